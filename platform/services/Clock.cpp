@@ -1,0 +1,30 @@
+#include "platform/services/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace orv {
+namespace {
+std::function<int64_t()>& Source() { static std::function<int64_t()> f; return f; }
+}
+
+int64_t Clock::NowTicks() {
+    if (Source()) return Source()();
+    auto d = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count() / 100;
+}
+
+void Clock::SetSource(std::function<int64_t()> source) { Source() = std::move(source); }
+
+std::string Clock::Stamp() {
+    std::time_t t = static_cast<std::time_t>(NowTicks() / TimeSpan::TicksPerSecond);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::localtime(&t));
+    return buf;
+}
+
+void ManualClock::Install() {
+    Clock::SetSource([this] { return now_; });
+}
+
+}  // namespace orv
