@@ -1,0 +1,21 @@
+#pragma once
+#include <pugixml.hpp>
+#include <string>
+
+// Shared by the two game-3 files: reading them, and the few value formats they use.
+namespace Game3::DataFile {
+
+// Loads one of our files, whose root element is "data". Returns false when the file is
+// missing or unusable; an unparsable file or one with another root is renamed aside
+// (and logged), so the next save starts a fresh, valid file instead of writing into it.
+bool Load(const std::string& path, pugi::xml_document& doc);
+
+// A new document holding the XML declaration and an empty root "data".
+pugi::xml_node NewDocument(pugi::xml_document& doc);
+
+// Decimal 32-bit integer, surrounding space allowed.
+bool ParseInt(const char* text, int& value);
+// "true" or "false" in any case, surrounding space allowed.
+bool ParseBool(const char* text, bool& value);
+
+}  // namespace Game3::DataFile
