@@ -1,0 +1,46 @@
+#include "game1/model/Game1Context.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game1/model/Game1LevelsStateStorage.h"
+#include "game1/model/Game1NameCompare.h"
+#include "game1/model/Game1TaskFabric.h"
+
+namespace orv {
+
+// In the body: LoadAllTasks reads OpenedByAdsTasks, which is declared after TaskVMList.
+Game1Context::Game1Context() { TaskVMList = LoadAllTasks(); }
+
+std::vector<Game1TaskViewModel> Game1Context::LoadAllTasks() const {
+    Game1LevelsStateStorage storage;
+    std::vector<Game1TaskViewModel> list;
+    for (auto& task : Game1TaskFabric().GetAllTasks()) {
+        Game1TaskViewModel vm;
+        vm.IsDone = storage.GetIsDone(task->TaskName);
+        vm.IsClosed = !vm.IsDone;
+        vm.Task = std::move(task);
+        list.push_back(std::move(vm));
+    }
+    auto firstClosed = std::find_if(list.begin(), list.end(), [](const Game1TaskViewModel& vm) { return vm.IsClosed; });
+    if (firstClosed != list.end()) firstClosed->IsClosed = false;
+    for (auto& vm : list) {
+        for (const auto& opened : OpenedByAdsTasks)
+            if (Game1NamesEqual(vm.Task->TaskName, opened)) vm.IsClosed = false;
+    }
+    return list;
+}
+
+void Game1Context::KeepTaskAsOpenedInTheSession(const std::string& taskName) {
+    for (const auto& opened : OpenedByAdsTasks)
+        if (Game1NamesEqual(opened, taskName)) return;
+    OpenedByAdsTasks.push_back(taskName);
+}
+
+void Game1Context::SaveCurrentTaskIsDone() {
+    if (!CurrentTask) throw std::logic_error("No current task to record as solved");
+    Game1LevelsStateStorage().SaveIsDone(CurrentTask->TaskName);
+    TaskVMList = LoadAllTasks();
+}
+
+}  // namespace orv

@@ -1,0 +1,73 @@
+#include "game1/model/Game1LevelsStateStorage.h"
+
+#include <pugixml.hpp>
+
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+#include "platform/services/Xml.h"
+
+namespace orv {
+namespace {
+
+// A Task without a Name cannot be matched to any task: the file is damaged. It is moved
+// aside (kept for the player) and counts as empty, so the next save writes a sound file.
+bool HasNamelessTask(const pugi::xml_document& doc) {
+    for (pugi::xml_node t : doc.document_element().children("Task"))
+        if (!t.child("Name")) return true;
+    return false;
+}
+
+// Loads the progress file into doc; false (doc empty) when it is missing or damaged.
+bool LoadProgress(const std::string& path, pugi::xml_document& doc) {
+    if (Xml::LoadFile(path, doc) != Xml::LoadStatus::Loaded) return false;
+    if (HasNamelessTask(doc)) {
+        Log::Error("Progress file " + path + " has a Task without Name");
+        doc.reset();
+        Files::MoveAside(path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Game1LevelsStateStorage::Fullpathfile() const { return Files::DataPath(FILENAME_levels_states); }
+
+bool Game1LevelsStateStorage::GetIsDone(const std::string& name) {
+    if (!cacheValues) {
+        cacheValues.emplace();
+        pugi::xml_document doc;
+        if (LoadProgress(Fullpathfile(), doc)) {
+            for (pugi::xml_node t : doc.document_element().children("Task")) {
+                pugi::xml_node isDone = t.child("IsDone");
+                // Anything but a readable "true" counts as not solved.
+                (*cacheValues)[t.child("Name").text().get()] = isDone && Xml::TextAsBool(isDone);
+            }
+        }
+    }
+    auto it = cacheValues->find(name);
+    return it != cacheValues->end() && it->second;
+}
+
+void Game1LevelsStateStorage::SaveIsDone(const std::string& name) {
+    if (GetIsDone(name)) return;
+    (*cacheValues)[name] = true;
+
+    const std::string path = Fullpathfile();
+    pugi::xml_document doc;
+    if (!LoadProgress(path, doc)) doc.load_string("<data/>");
+    pugi::xml_node root = doc.document_element();
+
+    for (pugi::xml_node t : root.children("Task")) {
+        if (Game1NamesEqual(t.child("Name").text().get(), name)) {
+            root.remove_child(t);
+            break;
+        }
+    }
+    pugi::xml_node task = root.append_child("Task");
+    task.append_child("Name").text().set(name.c_str());
+    task.append_child("IsDone").text().set(true);
+    Xml::SaveFile(doc, path);
+}
+
+}  // namespace orv
