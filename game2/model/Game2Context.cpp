@@ -1,0 +1,26 @@
+#include "game2/model/Game2Context.h"
+
+#include <algorithm>
+
+#include "game2/model/Game2LevelsService.h"
+#include "game2/model/Game2Text.h"
+
+bool Game2Context::IsLevelOpenedInTheSession(const std::string& name) const {
+    return std::any_of(LevelsOpenedByAds.begin(), LevelsOpenedByAds.end(),
+                       [&](const std::string& n) { return Game2Text::EqualsIgnoreCase(n, name); });
+}
+
+void Game2Context::KeepLevelAsOpenedInTheSession(const std::string& name) {
+    if (!IsLevelOpenedInTheSession(name)) LevelsOpenedByAds.push_back(name);
+}
+
+Game2LevelPtr Game2Context::GetNextLevel() const {
+    if (!CurrentLevel) return nullptr;
+    auto levels = Game2LevelsService().GetLevels(*this);
+    auto it = std::find_if(levels.begin(), levels.end(),
+                           [&](const Game2LevelPtr& l) { return l->Name == CurrentLevel->Name; });
+    if (it == levels.end()) return nullptr;
+    const auto position = it - levels.begin();
+    if (position >= static_cast<std::ptrdiff_t>(levels.size()) - 2) return nullptr;
+    return *(it + 1);
+}

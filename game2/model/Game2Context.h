@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game2/model/Game2Level.h"
+
+// The per-run state of game 2, held by GameContext for the whole run; nothing of it
+// is saved.
+class Game2Context {
+public:
+    // The level to play; none when the run starts.
+    Game2LevelPtr CurrentLevel;
+    // Levels opened by watching an advert during this run.
+    std::vector<std::string> LevelsOpenedByAds;
+
+    bool IsLevelOpenedInTheSession(const std::string& name) const;
+    void KeepLevelAsOpenedInTheSession(const std::string& name);
+
+    // The level after CurrentLevel in a fresh catalogue, open or not. None without a
+    // current level, for an unknown one, and for the last two levels of the catalogue.
+    Game2LevelPtr GetNextLevel() const;
+};

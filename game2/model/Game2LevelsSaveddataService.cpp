@@ -1,0 +1,114 @@
+#include "game2/model/Game2LevelsSaveddataService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <pugixml.hpp>
+
+#include "game2/model/Game2Text.h"
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+#include "platform/services/Xml.h"
+
+using orv::Files;
+using orv::Log;
+using orv::Xml;
+
+namespace {
+
+std::optional<bool> ParseBool(const pugi::xml_node& node) {
+    std::string t = node.text().get();
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    t.erase(t.begin(), std::find_if(t.begin(), t.end(), notSpace));
+    t.erase(std::find_if(t.rbegin(), t.rend(), notSpace).base(), t.end());
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (t == "true" || t == "1") return true;
+    if (t == "false" || t == "0") return false;
+    return std::nullopt;
+}
+
+// A record as the app writes it, or nothing when the element is damaged.
+std::optional<Game2LevelsSaveddata> ReadRecord(const pugi::xml_node& level) {
+    Game2LevelsSaveddata r;
+    r.Name = level.attribute("name").value();
+    if (r.Name.empty()) return std::nullopt;
+    pugi::xml_node best = level.child("bestTime"), done = level.child("isDone");
+    if (!best || !done) return std::nullopt;
+    bool ok = false;
+    r.BestTime.ticks = Xml::TextAsInt64(best, &ok);
+    if (!ok || r.BestTime.ticks < 0) return std::nullopt;
+    auto isDone = ParseBool(done);
+    if (!isDone) return std::nullopt;
+    r.IsDone = *isDone;
+    return r;
+}
+
+void SetChildText(pugi::xml_node parent, const char* name, const std::string& text) {
+    pugi::xml_node child = parent.child(name);
+    if (!child) child = parent.append_child(name);
+    child.text().set(text.c_str());
+}
+
+}  // namespace
+
+std::string Game2LevelsSaveddataService::Fullpathfile() const { return Files::DataPath(FILENAME_levels_states); }
+
+std::vector<Game2LevelsSaveddata> Game2LevelsSaveddataService::GetSavedData() const {
+    std::vector<Game2LevelsSaveddata> records;
+    pugi::xml_document doc;
+    const std::string path = Fullpathfile();
+    if (Xml::LoadFile(path, doc) != Xml::LoadStatus::Loaded) return records;
+    int damaged = 0;
+    for (pugi::xml_node level : doc.document_element().children("level")) {
+        if (auto r = ReadRecord(level))
+            records.push_back(std::move(*r));
+        else
+            ++damaged;
+    }
+    if (damaged > 0) Log::Error("Skipped " + std::to_string(damaged) + " damaged level record(s) in " + path);
+    return records;
+}
+
+void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) const {
+    const std::string path = Fullpathfile();
+    pugi::xml_document doc;
+    const bool loaded = Xml::LoadFile(path, doc) == Xml::LoadStatus::Loaded;
+    pugi::xml_node root = loaded ? doc.document_element() : doc.append_child("data");
+
+    // Drop damaged records and later duplicates of this name, remembering the best
+    // time any of them held, so the rewrite never makes the stored result worse.
+    int damaged = 0;
+    pugi::xml_node found;
+    int64_t storedBest = 0;
+    for (pugi::xml_node level = root.child("level"); level;) {
+        pugi::xml_node next = level.next_sibling("level");
+        auto r = ReadRecord(level);
+        if (!r) {
+            root.remove_child(level);
+            ++damaged;
+        } else if (Game2Text::EqualsIgnoreCase(r->Name, data.Name)) {
+            if (r->BestTime.ticks > 0 && (storedBest == 0 || r->BestTime.ticks < storedBest))
+                storedBest = r->BestTime.ticks;
+            if (!found)
+                found = level;
+            else
+                root.remove_child(level);
+        }
+        level = next;
+    }
+    if (damaged > 0) {
+        Log::Error("Dropping " + std::to_string(damaged) + " damaged level record(s) from " + path);
+        Files::MoveAside(path);
+    }
+
+    int64_t best = data.BestTime.ticks;
+    if (storedBest > 0 && (best <= 0 || storedBest < best)) best = storedBest;
+
+    if (!found) {
+        found = root.append_child("level");
+        found.append_attribute("name").set_value(data.Name.c_str());
+    }
+    SetChildText(found, "bestTime", std::to_string(best));
+    SetChildText(found, "isDone", data.IsDone ? "true" : "false");
+    Xml::SaveFile(doc, path);
+}

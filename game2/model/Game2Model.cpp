@@ -1,0 +1,11 @@
+#include "game2/model/Game2Model.h"
+
+#include <stdexcept>
+
+namespace Game2 {
+
+Div::DivTypes Div::DivType() const {
+    throw std::logic_error("Div::DivType is not implemented for a plain Div; use DivItem or DivGroup.");
+}
+
+}  // namespace Game2
