@@ -1,0 +1,78 @@
+#include "platform/backend/headless/Headless.h"
+
+#include "platform/backend/sdl/Software.h"
+#include "platform/core/Systems.h"
+#include "platform/ui/Sprite.h"
+
+namespace orv {
+
+HeadlessApp::HeadlessApp(int width, int height) {
+    renderer_ = sdl::CreateSoftwareRenderer(width, height);
+    audio_ = std::make_unique<RecordingAudio>();
+    engine_ = std::make_unique<Engine>();
+    engine_->SetRenderer(renderer_.get());
+    engine_->SetAudio(audio_.get());
+    engine_->renderEnabled = false;  // drawn on request only
+    AddEngineSystems(*engine_);
+}
+
+HeadlessApp::~HeadlessApp() {
+    engine_.reset();
+    ClearSpriteCache();
+    audio_.reset();
+    renderer_.reset();
+}
+
+void HeadlessApp::Step(float dt) {
+    InputFrame in = pending_;
+    pending_ = InputFrame{};
+    in.pointer = pointer_;
+    in.pointerHeld = held_;
+    if (in.pointerReleased) in.pointerHeld = false;
+    audio_->SetNow(engine_->timeD() + dt);
+    engine_->Frame(dt, in);
+}
+
+void HeadlessApp::PointerDown(glm::vec2 p) {
+    pending_.pointerDelta += p - pointer_;
+    pointer_ = p;
+    held_ = true;
+    pending_.pointerPressed = true;
+    pending_.any = true;
+}
+
+void HeadlessApp::PointerMove(glm::vec2 p) {
+    pending_.pointerDelta += p - pointer_;
+    pointer_ = p;
+    pending_.any = pending_.any || held_;
+}
+
+void HeadlessApp::PointerUp(glm::vec2 p) {
+    pending_.pointerDelta += p - pointer_;
+    pointer_ = p;
+    held_ = false;
+    pending_.pointerReleased = true;
+    pending_.any = true;
+}
+
+void HeadlessApp::Wheel(float dy) {
+    pending_.wheel += dy;
+    pending_.any = true;
+}
+
+void HeadlessApp::Key(const std::string& name) {
+    pending_.keysPressed.insert(name);
+    pending_.any = true;
+}
+
+void HeadlessApp::RequestQuit() {
+    pending_.quitRequested = true;
+    pending_.any = true;
+}
+
+bool HeadlessApp::Screenshot(const std::string& path) {
+    engine_->RenderNow();
+    return renderer_->SavePng(path);
+}
+
+}  // namespace orv

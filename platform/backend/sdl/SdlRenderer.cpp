@@ -1,0 +1,231 @@
+#include "platform/backend/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+
+namespace orv::sdl {
+
+std::string FontPath(bool bold) {
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/local/share/fonts/truetype/dejavu/",
+                            "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/"}) {
+        std::string p = std::string(dir) + name;
+        if (Files::Exists(p)) return p;
+    }
+    std::string bundled = Files::AssetPath(std::string("fonts/") + name);
+    if (Files::Exists(bundled)) return bundled;
+    throw std::runtime_error(std::string("Font file ") + name +
+                             " not found (install the Debian package fonts-dejavu-core)");
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    textCache_.clear();
+    target_.reset();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (owns_) {
+        SDL_DestroyRenderer(r_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+}
+
+int SdlRenderer::OutputWidth() const {
+    if (target_) return target_->width;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::OutputHeight() const {
+    if (target_) return target_->height;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::Clear(const Color& c) {
+    SDL_SetRenderDrawColor(r_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255));
+    SDL_RenderClear(r_);
+}
+
+void SdlRenderer::DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
+    static thread_local std::vector<SDL_Vertex> sv;
+    sv.resize(count);
+    for (int i = 0; i < count; ++i) {
+        sv[i].position = SDL_FPoint{v[i].position.x, v[i].position.y};
+        auto ch = [](float f) { return Uint8(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        sv[i].color = SDL_Color{ch(v[i].color.r), ch(v[i].color.g), ch(v[i].color.b), ch(v[i].color.a)};
+        sv[i].tex_coord = SDL_FPoint{v[i].uv.x, v[i].uv.y};
+    }
+    SDL_Texture* t = tex ? static_cast<const SdlTexture*>(tex)->tex : nullptr;
+    SDL_RenderGeometry(r_, t, sv.data(), count, indices, indexCount);
+}
+
+void SdlRenderer::SetClip(const std::optional<PixelRect>& clip) {
+    if (!clip) { SDL_RenderSetClipRect(r_, nullptr); return; }
+    SDL_Rect rc{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    SDL_RenderSetClipRect(r_, &rc);
+}
+
+TexturePtr SdlRenderer::CreateTarget(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        Log::Error(std::string("Cannot create a render target: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(t, w, h);
+}
+
+void SdlRenderer::SetTarget(const TexturePtr& target) {
+    target_ = target;
+    SDL_SetRenderTarget(r_, target ? static_cast<SdlTexture*>(target.get())->tex : nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+std::vector<uint8_t> SdlRenderer::ReadPixels() {
+    int w = OutputWidth(), h = OutputHeight();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) != 0)
+        Log::Error(std::string("Cannot read pixels: ") + SDL_GetError());
+    return px;
+}
+
+TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(t, w, h);
+}
+
+TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(t, w, h);
+}
+
+TexturePtr SdlRenderer::LoadImage(const std::string& path, int w, int h) {
+    bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+    if (svg) {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (!rw) return nullptr;
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        return FromSurface(s);
+    }
+    return FromSurface(IMG_Load(path.c_str()));
+}
+
+TexturePtr SdlRenderer::LoadSvgText(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return FromSurface(s);
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+    px = std::clamp(px, 4, 400);
+    auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    try {
+        f = TTF_OpenFont(FontPath(bold).c_str(), px);
+    } catch (const std::exception& e) {
+        if (!fontError_) Log::Error(e.what());
+        fontError_ = true;
+        return nullptr;
+    }
+    if (!f) {
+        if (!fontError_) Log::Error(std::string("Cannot open font: ") + TTF_GetError());
+        fontError_ = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+static int WrapAlign(TextAlignH a) {
+    return a == TextAlignH::Center ? TTF_WRAPPED_ALIGN_CENTER : a == TextAlignH::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                          : TTF_WRAPPED_ALIGN_LEFT;
+}
+
+glm::ivec2 SdlRenderer::MeasureText(const TextRequest& req) {
+    auto key = std::make_tuple(req.text, req.pixelSize, req.wrapWidth, static_cast<int>(req.align), req.bold);
+    auto it = measureCache_.find(key);
+    if (it != measureCache_.end()) return it->second;
+    TTF_Font* f = Font(req.pixelSize, req.bold);
+    glm::ivec2 out{0, 0};
+    if (f) {
+        SDL_Surface* s = req.wrapWidth > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, req.wrapWidth)
+                             : TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        if (s) { out = {s->w, s->h}; SDL_FreeSurface(s); }
+    }
+    if (measureCache_.size() > 4000) measureCache_.clear();
+    measureCache_[key] = out;
+    return out;
+}
+
+TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
+    auto key = std::make_tuple(req.text, req.pixelSize, req.wrapWidth, static_cast<int>(req.align), req.bold);
+    auto it = textCache_.find(key);
+    if (it != textCache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    TTF_Font* f = Font(req.pixelSize, req.bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, WrapAlign(req.align));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    req.wrapWidth > 0 ? req.wrapWidth : 0);
+    TexturePtr t = FromSurface(s);
+    if (t) textCache_[key] = TextEntry{t, frame_};
+    return t;
+}
+
+void SdlRenderer::EndFrame() {
+    ++frame_;
+    if (frame_ % 120 != 0) return;
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (frame_ - it->second.lastUsed > 600) it = textCache_.erase(it);
+        else ++it;
+    }
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    int w = OutputWidth(), h = OutputHeight();
+    auto px = ReadPixels();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot save " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlRenderer::Present() {
+    if (!surface_) SDL_RenderPresent(r_);
+    EndFrame();
+}
+
+}  // namespace orv::sdl

@@ -1,0 +1,67 @@
+#pragma once
+// Internal to the SDL back end.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/core/Graphics.h"
+
+namespace orv::sdl {
+
+class SdlTexture : public Texture {
+public:
+    explicit SdlTexture(SDL_Texture* t, int w, int h) : tex(t) { width = w; height = h; }
+    ~SdlTexture() override { if (tex) SDL_DestroyTexture(tex); }
+    SDL_Texture* tex;
+};
+
+// Draws through an SDL_Renderer: the GPU one of a window, or the software one of a surface.
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* surface /* software target, may be null */);
+    ~SdlRenderer() override;
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    void Clear(const Color& c) override;
+    void DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) override;
+    void SetClip(const std::optional<PixelRect>& clip) override;
+    TexturePtr CreateTarget(int w, int h) override;
+    void SetTarget(const TexturePtr& target) override;
+    std::vector<uint8_t> ReadPixels() override;
+    TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
+    TexturePtr LoadImage(const std::string& path, int w, int h) override;
+    TexturePtr LoadSvgText(const std::string& svg, int w, int h) override;
+    TexturePtr RenderText(const TextRequest& req) override;
+    glm::ivec2 MeasureText(const TextRequest& req) override;
+    bool SavePng(const std::string& path) override;
+    void Present() override;
+    SDL_Renderer* native() const { return r_; }
+    // Destroy the SDL renderer (and surface) with this object.
+    void TakeOwnership() { owns_ = true; }
+    // Text textures not used for this many frames are freed.
+    void EndFrame();
+
+private:
+    TexturePtr FromSurface(SDL_Surface* s);
+    TTF_Font* Font(int px, bool bold);
+    SDL_Renderer* r_;
+    SDL_Surface* surface_;
+    TexturePtr target_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct TextEntry { TexturePtr tex; uint64_t lastUsed; };
+    std::map<std::tuple<std::string, int, int, int, bool>, TextEntry> textCache_;
+    std::map<std::tuple<std::string, int, int, int, bool>, glm::ivec2> measureCache_;
+    uint64_t frame_ = 0;
+    bool fontError_ = false;
+    bool owns_ = false;
+};
+
+// Finds the DejaVu font files; a clear error names the missing file.
+std::string FontPath(bool bold);
+
+}  // namespace orv::sdl

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Decoded or generated sound, owned by the back end.
+class SoundClip {
+public:
+    virtual ~SoundClip() = default;
+    std::string name;
+    float seconds = 0.0f;
+};
+using SoundClipPtr = std::shared_ptr<SoundClip>;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Loads a WAV file; the clip carries `name`. Null (and a log line) when it cannot.
+    virtual SoundClipPtr LoadClip(const std::string& name, const std::string& path) = 0;
+    // 16-bit PCM, interleaved when stereo.
+    virtual SoundClipPtr CreateClip(const std::string& name, const std::vector<int16_t>& pcm, int channels, int rate) = 0;
+    // Returns a voice id (>0), or 0 when nothing plays.
+    virtual int Play(const SoundClipPtr& clip, bool loop, float volume) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+};
+
+}  // namespace orv

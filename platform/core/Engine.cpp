@@ -1,0 +1,416 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "platform/core/RoutineState.h"
+#include "platform/services/Log.h"
+
+namespace orv {
+namespace {
+Engine* g_current = nullptr;
+std::map<std::string, Engine::SceneBuilder>& Registry() {
+    static std::map<std::string, Engine::SceneBuilder> r;
+    return r;
+}
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+void Guarded(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + ": unknown error");
+    }
+}
+
+float Time::time() { return g_current ? g_current->time() : 0.0f; }
+float Time::deltaTime() { return g_current ? g_current->deltaTime() : 0.0f; }
+double Time::timeAsDouble() { return g_current ? g_current->timeD() : 0.0; }
+uint64_t Time::frameCount() { return g_current ? g_current->frameCount() : 0; }
+
+const InputFrame& Input::Frame() {
+    static InputFrame empty;
+    return g_current ? g_current->input() : empty;
+}
+
+Engine::Engine() {
+    if (g_current) throw std::logic_error("Only one engine may run at a time");
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Scene objects go first, with their OnDestroy, while the engine is still current.
+    for (auto& r : Roots()) DestroyNow(r);
+    routines_.clear();
+    systems_.clear();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }
+bool Engine::SceneRegistered(const std::string& name) { return Registry().count(name) > 0; }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!SceneRegistered(name)) throw std::runtime_error("Scene '" + name + "' is not registered");
+    pendingScene_ = name;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    if (!SceneRegistered(name)) throw std::runtime_error("Scene '" + name + "' is not registered");
+    pendingScene_ = name;
+    DoSceneLoad();
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+void Engine::AddRoot(std::unique_ptr<GameObject> o) { roots_.push_back(std::move(o)); }
+
+std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* o) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [o](auto& p) { return p.get() == o; });
+    if (it == roots_.end()) return nullptr;
+    auto self = std::move(*it);
+    roots_.erase(it);
+    return self;
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    c->serial_ = ++serial_;
+    all_.push_back(c);
+    alive_.insert(c);
+    toStart_.push_back(c);
+    sortDirty_ = true;
+    dirty_ = true;
+    if (!c->gameObject()->activeInHierarchy()) return;
+    if (building_) {
+        toAwake_.push_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    Guarded(c->TypeName(), [c] { c->Awake(); });
+    if (c->enabled_ && !c->destroyed_) Guarded(c->TypeName(), [c] { c->OnEnable(); });
+}
+
+void Engine::FlushAwakes() {
+    auto list = std::move(toAwake_);
+    toAwake_.clear();
+    std::stable_sort(list.begin(), list.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (Component* c : list) {
+        if (c->destroyed_ || c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        Guarded(c->TypeName(), [c] { c->Awake(); });
+    }
+    for (Component* c : list)
+        if (c->awoken_ && !c->destroyed_ && c->enabled_ && c->gameObject()->activeInHierarchy())
+            Guarded(c->TypeName(), [c] { c->OnEnable(); });
+}
+
+void Engine::OnActivated(GameObject* o) {
+    dirty_ = true;
+    std::vector<Component*> list;
+    struct Walk {
+        static void Go(GameObject* g, std::vector<Component*>& out) {
+            for (auto& c : g->components()) out.push_back(c.get());
+            for (auto& ch : g->children())
+                if (ch->activeSelf()) Go(ch.get(), out);
+        }
+    };
+    Walk::Go(o, list);
+    if (building_) {
+        for (Component* c : list)
+            if (!c->awoken_) toAwake_.push_back(c);
+        return;
+    }
+    for (Component* c : list) {
+        if (c->awoken_ || c->destroyed_) continue;
+        c->awoken_ = true;
+        Guarded(c->TypeName(), [c] { c->Awake(); });
+    }
+    for (Component* c : list)
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded(c->TypeName(), [c] { c->OnEnable(); });
+}
+
+void Engine::OnDeactivated(GameObject* o) {
+    dirty_ = true;
+    for (auto& st : routines_)
+        if (!st->finished && st->owner && !st->owner->gameObject()->activeInHierarchy()) StopRoutine(st.get());
+    struct Walk {
+        static void Go(GameObject* g, std::vector<Component*>& out) {
+            for (auto& c : g->components()) out.push_back(c.get());
+            for (auto& ch : g->children())
+                if (ch->activeSelf()) Go(ch.get(), out);
+        }
+    };
+    std::vector<Component*> list;
+    Walk::Go(o, list);
+    for (Component* c : list)
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded(c->TypeName(), [c] { c->OnDisable(); });
+}
+
+void Engine::QueueDestroy(GameObject* o) { toDestroy_.push_back(o); }
+
+void Engine::CollectDestroyCalls(GameObject* o, std::vector<Component*>& out) {
+    for (auto& c : o->components()) out.push_back(c.get());
+    for (auto& ch : o->children()) CollectDestroyCalls(ch.get(), out);
+}
+
+void Engine::DestroyNow(GameObject* o) {
+    if (!o) return;
+    std::vector<Component*> comps;
+    CollectDestroyCalls(o, comps);
+    std::unordered_set<Component*> gone(comps.begin(), comps.end());
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        StopRoutinesOf(c);
+    }
+    for (Component* c : comps)
+        if (c->awoken_) Guarded(c->TypeName(), [c] { c->OnDestroy(); });
+    auto isGone = [&gone](Component* c) { return gone.count(c) > 0; };
+    std::erase_if(all_, isGone);
+    for (Component* c : comps) alive_.erase(c);
+    std::erase_if(toStart_, isGone);
+    std::erase_if(toAwake_, isGone);
+    std::replace_if(updateOrder_.begin(), updateOrder_.end(), isGone, nullptr);
+    for (auto& st : routines_)
+        if (st->owner && gone.count(st->owner)) st->owner = nullptr;
+    for (auto& d : toDestroy_)
+        if (d && d->IsDescendantOf(o)) d = nullptr;
+    dirty_ = true;
+    if (GameObject* p = o->parent()) {
+        auto& list = const_cast<std::vector<std::unique_ptr<GameObject>>&>(p->children());
+        auto it = std::find_if(list.begin(), list.end(), [o](auto& q) { return q.get() == o; });
+        if (it != list.end()) {
+            auto keep = std::move(*it);  // freed here, after it left the list
+            list.erase(it);
+        }
+    } else {
+        auto self = TakeRoot(o);
+    }
+}
+
+RoutineRef Engine::Start(Component* owner, Routine r) {
+    if (!r.Valid()) return RoutineRef{};
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+        Log::Error(std::string("Cannot start a routine on an inactive object") +
+                   (owner ? " " + owner->gameObject()->Path() : std::string()));
+        return RoutineRef{};
+    }
+    auto st = std::make_shared<RoutineState>();
+    st->owner = owner;
+    st->root = r.Release();
+    st->root.promise().root = st.get();
+    st->leaf = st->root;
+    st->readyFrame = 0;
+    routines_.push_back(st);
+    RoutineRef ref(st);
+    // Runs at once up to its first wait.
+    st->running = true;
+    st->leaf.resume();
+    st->running = false;
+    if (st->root.done() || st->killRequested) {
+        if (st->root.done() && st->root.promise().error) {
+            try { std::rethrow_exception(st->root.promise().error); }
+            catch (const std::exception& e) { Log::Error(std::string("Routine: ") + e.what()); }
+            catch (...) { Log::Error("Routine: unknown error"); }
+        }
+        st->finished = true;
+        st->root.destroy();
+        st->root = {};
+    }
+    return ref;
+}
+
+void Engine::StopRoutine(RoutineState* st) {
+    if (st->finished) return;
+    if (st->running) {
+        st->killRequested = true;
+        return;
+    }
+    st->finished = true;
+    if (st->root) {
+        st->root.destroy();
+        st->root = {};
+    }
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    for (auto& st : routines_)
+        if (st->owner == owner && !st->finished) StopRoutine(st.get());
+}
+
+void Engine::ResumeAfterWait(RoutineState* st, double wakeTime) {
+    st->wake = wakeTime;
+    st->readyFrame = frame_ + 1;
+}
+
+bool Engine::HasActiveRoutines() const {
+    for (auto& st : routines_)
+        if (!st->finished) return true;
+    return false;
+}
+
+double Engine::SecondsUntilNextWake() const {
+    double best = std::numeric_limits<double>::max();
+    for (auto& st : routines_) {
+        if (st->finished) continue;
+        best = std::min(best, std::max(0.0, st->wake - time_));
+    }
+    return best;
+}
+
+void Engine::RunStarts() {
+    if (toStart_.empty()) return;
+    auto list = toStart_;
+    std::stable_sort(list.begin(), list.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::vector<Component*> later;
+    std::unordered_set<Component*> started;
+    for (Component* c : list) {
+        if (c->destroyed_ || c->started_) { started.insert(c); continue; }
+        if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        started.insert(c);
+        Guarded(c->TypeName(), [c] { c->Start(); });
+    }
+    std::erase_if(toStart_, [&](Component* c) { return started.count(c) > 0; });
+}
+
+void Engine::RunUpdates() {
+    if (sortDirty_) {
+        updateOrder_ = all_;
+        std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](Component* a, Component* b) {
+            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+            return oa != ob ? oa < ob : a->serial_ < b->serial_;
+        });
+        sortDirty_ = false;
+    }
+    for (size_t i = 0; i < updateOrder_.size(); ++i) {
+        Component* c = updateOrder_[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        Guarded(c->TypeName(), [c] { c->Update(); });
+    }
+}
+
+void Engine::RunRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto st = routines_[i];
+        if (st->finished) continue;
+        if (!st->owner || !st->owner->gameObject()->activeInHierarchy()) {
+            StopRoutine(st.get());
+            continue;
+        }
+        if (frame_ < st->readyFrame || time_ + kTimeEpsilon < st->wake) continue;
+        dirty_ = true;
+        st->running = true;
+        st->leaf.resume();
+        st->running = false;
+        if (st->root.done()) {
+            if (st->root.promise().error) {
+                try { std::rethrow_exception(st->root.promise().error); }
+                catch (const std::exception& e) { Log::Error(std::string("Routine: ") + e.what()); }
+                catch (...) { Log::Error("Routine: unknown error"); }
+            }
+            st->finished = true;
+            st->root.destroy();
+            st->root = {};
+        } else if (st->killRequested) {
+            st->killRequested = false;
+            StopRoutine(st.get());
+        }
+    }
+    std::erase_if(routines_, [](auto& st) { return st->finished; });
+}
+
+void Engine::FlushDestroys() {
+    while (!toDestroy_.empty()) {
+        auto list = std::move(toDestroy_);
+        toDestroy_.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            GameObject* o = list[i];
+            if (!o) continue;
+            // Later entries below this object are freed with it.
+            for (size_t j = i + 1; j < list.size(); ++j)
+                if (list[j] && list[j]->IsDescendantOf(o)) list[j] = nullptr;
+            DestroyNow(o);
+        }
+    }
+}
+
+void Engine::DoSceneLoad() {
+    std::string name = pendingScene_;
+    pendingScene_.clear();
+    for (auto& s : systems_) s->OnSceneUnload();
+    for (GameObject* r : Roots())
+        if (!r->keptAcrossLoads()) DestroyNow(r);
+    toDestroy_.clear();
+    sceneName_ = name;
+    building_ = true;
+    try {
+        Registry().at(name)();
+    } catch (const std::exception& e) {
+        Log::Error("Building scene " + name + ": " + e.what());
+    }
+    building_ = false;
+    FlushAwakes();
+    dirty_ = true;
+    Log::Info("Scene " + name + " loaded");
+}
+
+void Engine::Render() {
+    presentNeeded_ = false;
+    for (auto& s : systems_) s->PrepareFrame();
+    if (!renderer_ || !renderEnabled) return;
+    uint64_t sig = 0x51ed270b27f3a1ULL;
+    for (auto& s : systems_) sig = sig * 1099511628211ULL ^ s->Signature();
+    sig ^= static_cast<uint64_t>(renderer_->OutputWidth()) << 32 | static_cast<uint64_t>(renderer_->OutputHeight());
+    if (sig == lastSignature_ && !forceRedraw_) return;
+    lastSignature_ = sig;
+    forceRedraw_ = false;
+    renderer_->SetTarget(nullptr);
+    renderer_->SetClip(std::nullopt);
+    renderer_->Clear(clearColor);
+    for (auto& s : systems_) {
+        EngineSystem* sys = s.get();
+        Guarded("Render", [&] { sys->Render(*renderer_); });
+    }
+    presentNeeded_ = true;
+}
+
+void Engine::Frame(float dt, const InputFrame& input) {
+    ++frame_;
+    dt_ = dt;
+    time_ += dt;
+    input_ = input;
+    if (input.any) dirty_ = true;
+    for (auto& s : systems_) {
+        EngineSystem* sys = s.get();
+        Guarded("Input", [&] { sys->HandleInput(input_); });
+    }
+    RunStarts();
+    RunUpdates();
+    RunRoutines();
+    FlushDestroys();
+    if (!pendingScene_.empty()) DoSceneLoad();
+    Render();
+}
+
+}  // namespace orv

@@ -1,0 +1,153 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Input.h"
+
+namespace orv {
+
+struct RoutineState;
+
+// A piece of the engine that hooks into the frame (the UI event system, the 3D world).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int Order() const { return 0; }
+    // Step 2 of the frame: deliver pointer input.
+    virtual void HandleInput(const InputFrame&) {}
+    // Before drawing: bring layouts and matrices up to date.
+    virtual void PrepareFrame() {}
+    // Drawing, in Order(): the world's cameras first, then the canvases.
+    virtual void Render(Renderer&) {}
+    // The outgoing scene is about to be destroyed.
+    virtual void OnSceneUnload() {}
+    // Hash of what this system would draw (after PrepareFrame).
+    virtual uint64_t Signature() const { return 0; }
+};
+
+class Time {
+public:
+    static float time();          // game time since start, seconds
+    static float deltaTime();     // duration of this frame
+    static double timeAsDouble();
+    static uint64_t frameCount();
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    static Engine* Current();
+
+    // Back end hooks (not owned).
+    void SetRenderer(Renderer* r) { renderer_ = r; }
+    void SetAudio(AudioDevice* a) { audio_ = a; }
+    Renderer* renderer() const { return renderer_; }
+    AudioDevice* audio() const { return audio_; }
+    void AddSystem(std::unique_ptr<EngineSystem> s);
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_) if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    using SceneBuilder = std::function<void()>;
+    static void RegisterScene(const std::string& name, SceneBuilder builder);  // global registry
+    static bool SceneRegistered(const std::string& name);
+    // The load happens at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Loads at once (outside a frame: start-up, tests).
+    void LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    const std::string& pendingScene() const { return pendingScene_; }
+
+    // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
+    void Frame(float dt, const InputFrame& input);
+    // Whether the last frame changed what is drawn or anything is due soon.
+    bool LastFrameIdle() const { return lastIdle_; }
+    // Seconds until the next waiting routine wakes (large when none waits).
+    double SecondsUntilNextWake() const;
+    bool HasActiveRoutines() const;
+
+    const InputFrame& input() const { return input_; }
+    float time() const { return static_cast<float>(time_); }
+    double timeD() const { return time_; }
+    float deltaTime() const { return dt_; }
+    uint64_t frameCount() const { return frame_; }
+
+    std::vector<GameObject*> Roots() const;
+
+    // Internal: used by GameObject, Component and routines.
+    void AddRoot(std::unique_ptr<GameObject> o);
+    std::unique_ptr<GameObject> TakeRoot(GameObject* o);
+    void OnComponentAdded(Component* c);
+    void OnActivated(GameObject* o);    // became active in hierarchy
+    void OnDeactivated(GameObject* o);  // became inactive in hierarchy
+    void QueueDestroy(GameObject* o);
+    void DestroyNow(GameObject* o);
+    RoutineRef Start(Component* owner, Routine r);
+    void StopRoutinesOf(Component* owner);
+    void StopRoutine(RoutineState* st);
+    void ResumeAfterWait(RoutineState* st, double wakeTime);  // from awaiters
+    void MarkDirty() { dirty_ = true; }
+    bool IsAlive(const Component* c) const { return alive_.count(const_cast<Component*>(c)) > 0; }
+    // Skip drawing (the headless back end draws only for screenshots).
+    bool renderEnabled = true;
+
+    // Whether the last frame drew something new (the back end presents only then).
+    bool presentNeeded() const { return presentNeeded_; }
+    // Prepares and draws a frame now, whether or not it changed.
+    void RenderNow() { forceRedraw_ = true; bool keep = renderEnabled; renderEnabled = true; Render(); renderEnabled = keep; }
+    // Draw the next frame even if nothing changed (window exposed or resized).
+    void ForceRedraw() { forceRedraw_ = true; }
+    Color clearColor = Color::RGB(0x14161f);
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void FlushDestroys();
+    void DoSceneLoad();
+    void Render();
+    void DestroyTree(GameObject* o);
+    void CollectDestroyCalls(GameObject* o, std::vector<Component*>& out);
+    void FlushAwakes();
+
+    Renderer* renderer_ = nullptr;
+    AudioDevice* audio_ = nullptr;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> all_;       // every live component, creation order
+    std::vector<Component*> toStart_;
+    std::vector<Component*> toAwake_;   // deferred while a scene is being built
+    std::vector<GameObject*> toDestroy_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    bool building_ = false;
+    bool sortDirty_ = true;
+    bool dirty_ = true;
+    bool lastIdle_ = false;
+    std::string sceneName_;
+    std::string pendingScene_;
+    InputFrame input_;
+    double time_ = 0.0;
+    float dt_ = 0.0f;
+    uint64_t frame_ = 0;
+    uint64_t serial_ = 0;
+    std::vector<Component*> updateOrder_;
+    std::unordered_set<Component*> alive_;
+    uint64_t lastSignature_ = 0;
+    bool presentNeeded_ = false;
+    bool forceRedraw_ = true;
+};
+
+// Runs a call and logs, instead of propagating, an exception: it ends only that call.
+void Guarded(const char* what, const std::function<void()>& fn);
+
+}  // namespace orv

@@ -1,0 +1,244 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+
+namespace orv {
+
+class GameObject;
+class Component;
+class RectTransform;
+
+// Maps originals to their copies while a subtree is cloned, so that references
+// inside the copied subtree point at the copies.
+class CloneMap {
+public:
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    GameObject* Map(GameObject* o) const {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    template <class T>
+    T* Map(T* c) const {
+        if (!c) return nullptr;
+        auto it = components.find(c);
+        return it == components.end() ? c : static_cast<T*>(it->second);
+    }
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    RectTransform* rectTransform() const;
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Lower runs first (Awake/Start/Update order between components).
+    virtual int ExecutionOrder() const { return 0; }
+    // A readable name of the component type, for `describe` and logs.
+    virtual const char* TypeName() const { return "Component"; }
+    // What the component reports of its state for the automation `describe` command.
+    virtual std::string Describe() const { return ""; }
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a clone: turn references into the original subtree into references into the copy.
+    virtual void RemapReferences(const CloneMap&) {}
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool IsActiveAndEnabled() const;
+
+    // Timed routines owned by this component.
+    RoutineRef StartRoutine(Routine r);
+    void StopRoutines();
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    uint64_t serial_ = 0;
+};
+
+// Implements Clone by copy construction for a concrete component type.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class GameObject {
+public:
+    // Creates an object under a parent (nullptr: a root of the current scene).
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr, bool rect = false);
+    // Creates a UI object with a rect transform.
+    static GameObject* CreateUI(const std::string& name, GameObject* parent);
+    // Deep copy of a subtree and its components; the copy is named "<name>#<k>" for the k-th clone.
+    static GameObject* Instantiate(const GameObject* original, GameObject* parent);
+    // Destroyed at the end of the frame (still found until then).
+    static void Destroy(GameObject* obj);
+    static void DestroyImmediate(GameObject* obj);
+    static void DontDestroyOnLoad(GameObject* obj);
+
+    // "A/B/C": A anywhere in the scene, B among A's descendants, ... depth first, hidden included.
+    static GameObject* Find(const std::string& path);
+    template <class T> static T* FindObjectOfType(bool includeInactive = false);
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(const std::string& n) { name_ = n; }
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool destroyed() const { return pendingDestroy_; }
+    bool keptAcrossLoads() const { return keep_; }
+
+    Transform* transform() const { return transform_.get(); }
+    RectTransform* rect() const;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int i) const { return children_.at(i).get(); }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    // Moves under another parent (nullptr: scene root), keeping local values.
+    void SetParent(GameObject* newParent);
+    bool IsDescendantOf(const GameObject* ancestor) const;
+    // Full path from the root, for messages.
+    std::string Path() const;
+
+    // Direct child by name, or a relative path "A/B" below this object.
+    GameObject* FindChild(const std::string& nameOrPath) const;
+    // First descendant (depth first) with this name.
+    GameObject* FindDescendant(const std::string& name) const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    GameObject(std::string name, bool rect);
+    Component* AddComponentRaw(std::unique_ptr<Component> c);
+    static GameObject* CloneInto(const GameObject* original, GameObject* parent, CloneMap& map);
+    void Propagate(bool becameActive);
+
+    std::string name_;
+    bool active_ = true;
+    bool keep_ = false;
+    bool pendingDestroy_ = false;
+    int layer_ = 0;
+    int cloneCounter_ = 0;
+    GameObject* parent_ = nullptr;
+    std::unique_ptr<Transform> transform_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponentRaw(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_) {
+        if (!includeInactive && !ch->activeSelf()) continue;
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    struct Walk {
+        static void Go(const GameObject* o, bool inc, std::vector<T*>& out) {
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            for (auto& ch : o->children())
+                if (inc || ch->activeSelf()) Go(ch.get(), inc, out);
+        }
+    };
+    Walk::Go(this, includeInactive, out);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+
+std::vector<GameObject*> SceneRoots();
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    for (GameObject* r : SceneRoots())
+        if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* r : SceneRoots()) {
+        auto v = r->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), v.begin(), v.end());
+    }
+    return out;
+}
+
+}  // namespace orv

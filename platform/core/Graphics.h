@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static Color RGB(uint32_t hex, float a = 1.0f) {
+        return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
+    }
+    Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    bool operator==(const Color&) const = default;
+    static Color White() { return {1, 1, 1, 1}; }
+    static Color Black() { return {0, 0, 0, 1}; }
+    static Color Clear() { return {0, 0, 0, 0}; }
+};
+
+// A texture owned by the back end; freed when the last reference goes.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int width = 0;
+    int height = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct Vertex {
+    glm::vec2 position;  // output pixels, origin top left
+    Color color;
+    glm::vec2 uv;
+};
+
+struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+
+// The reference screen (720 x 1280 units, y up) fitted into an output of w x h pixels,
+// letterboxed and centred.
+struct ScreenMapping {
+    float scale = 1.0f, ox = 0.0f, oy = 0.0f;
+    static ScreenMapping For(int w, int h) {
+        ScreenMapping m;
+        float sx = w / 720.0f, sy = h / 1280.0f;
+        m.scale = sx < sy ? sx : sy;
+        if (m.scale <= 0) m.scale = 1.0f;
+        m.ox = (w - 720.0f * m.scale) * 0.5f;
+        m.oy = (h - 1280.0f * m.scale) * 0.5f;
+        return m;
+    }
+    glm::vec2 ToPixels(glm::vec2 c) const { return {ox + c.x * scale, oy + (1280.0f - c.y) * scale}; }
+    glm::vec2 ToCanvas(glm::vec2 p) const { return {(p.x - ox) / scale, 1280.0f - (p.y - oy) / scale}; }
+};
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Middle, Bottom };
+
+struct TextRequest {
+    std::string text;     // UTF-8, "\n" breaks lines
+    int pixelSize = 24;
+    int wrapWidth = 0;    // pixels; 0: no wrapping
+    TextAlignH align = TextAlignH::Left;
+    bool bold = false;
+};
+
+// The drawing interface the engine draws through; one implementation per back end.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Size of the current target in pixels.
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+    virtual void Clear(const Color& c) = 0;
+    // Triangles in target pixels; tex may be null (plain colour).
+    virtual void DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) = 0;
+    virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
+    // Render targets (null: the screen).
+    virtual TexturePtr CreateTarget(int w, int h) = 0;
+    virtual void SetTarget(const TexturePtr& target) = 0;
+    // RGBA8 pixels of the current target, rows from the top.
+    virtual std::vector<uint8_t> ReadPixels() = 0;
+    virtual TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+    // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
+    virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
+    virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;
+    // A white text block, tinted when drawn.
+    virtual TexturePtr RenderText(const TextRequest& req) = 0;
+    // Measure a text block in pixels (width, height) without keeping a texture.
+    virtual glm::ivec2 MeasureText(const TextRequest& req) = 0;
+    virtual bool SavePng(const std::string& path) = 0;
+    virtual void Present() = 0;
+};
+
+}  // namespace orv

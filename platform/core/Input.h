@@ -1,0 +1,44 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// One frame's input, in screen units: the 720 x 1280 reference screen, origin bottom left.
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 delta{0.0f};
+};
+
+struct InputFrame {
+    bool pointerHeld = false;
+    bool pointerPressed = false;   // went down in this frame
+    bool pointerReleased = false;  // went up in this frame
+    glm::vec2 pointer{0.0f};       // primary pointer position
+    glm::vec2 pointerDelta{0.0f};  // movement of the primary pointer in this frame
+    float wheel = 0.0f;            // wheel movement in this frame (positive: away from the user)
+    std::vector<Touch> touches;    // active touches (empty for a mouse)
+    std::set<std::string> keysPressed;  // keys that went down in this frame ("Escape", "Return", ...)
+    bool quitRequested = false;    // window close button
+    bool any = false;              // something happened in this frame
+};
+
+// Read access for components.
+class Input {
+public:
+    static const InputFrame& Frame();
+    static bool GetMouseButtonDown() { return Frame().pointerPressed; }
+    static bool GetMouseButtonUp() { return Frame().pointerReleased; }
+    static bool GetMouseButton() { return Frame().pointerHeld; }
+    static glm::vec2 MousePosition() { return Frame().pointer; }
+    static glm::vec2 PointerDelta() { return Frame().pointerDelta; }
+    static float Wheel() { return Frame().wheel; }
+    static int TouchCount() { return static_cast<int>(Frame().touches.size()); }
+    static const Touch& GetTouch(int i) { return Frame().touches.at(i); }
+    static bool GetKeyDown(const std::string& key) { return Frame().keysPressed.count(key) > 0; }
+};
+
+}  // namespace orv

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The operating system as the app sees it. The back end installs the real hooks.
+class Os {
+public:
+    // Lower-case two-letter code of the device language ("de", "ru", "en", "fr", ...), "" if unknown.
+    // Order: the --lang override, the platform's preferred locales, then LC_ALL / LC_MESSAGES / LANG.
+    static std::string DeviceLanguage();
+    static void SetLanguageOverride(const std::string& code);
+    static void SetPreferredLocalesSource(std::function<std::vector<std::string>()> f);
+    // Opens a web address without a shell. Only http(s) addresses are passed on.
+    static bool OpenUrl(const std::string& url);
+    static void SetOpenUrlHandler(std::function<bool(const std::string&)> f);
+    static const std::vector<std::string>& OpenedUrls();  // for tests and scripts
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetForTests();
+    // "de_DE.UTF-8" -> "de"; "" for "C" / "POSIX" / empty.
+    static std::string LanguageFromLocale(const std::string& locale);
+};
+
+}  // namespace orv

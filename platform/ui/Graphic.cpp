@@ -1,0 +1,44 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace orv {
+
+static void Dirty() { if (auto* e = Engine::Current()) e->MarkDirty(); }
+
+void Graphic::SetColor(const Color& c) { color = c; Dirty(); }
+
+void Image::SetSprite(SpritePtr s) { sprite = std::move(s); Dirty(); }
+void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); Dirty(); }
+
+std::string Image::Describe() const {
+    std::string s = "sprite=" + (sprite ? sprite->name() : std::string("none"));
+    if (filled) s += " fill=" + std::to_string(fillAmount);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " color=%.2f,%.2f,%.2f,%.2f", color.r, color.g, color.b, color.a);
+    return s + buf;
+}
+
+void Text::SetText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    Dirty();
+}
+
+std::string Text::DisplayText() const {
+    std::string out;
+    out.reserve(text_.size());
+    for (size_t i = 0; i < text_.size(); ++i) {
+        if (text_[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+        } else out += text_[i];
+    }
+    return out;
+}
+
+std::string Text::Describe() const { return "text=\"" + text_ + "\" size=" + std::to_string(fontSize); }
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace orv {
+
+// Content dragged or wheeled inside a viewport, kept inside it.
+class ScrollRect : public ComponentT<ScrollRect>, public PointerHandler {
+public:
+    const char* TypeName() const override { return "ScrollRect"; }
+    std::string Describe() const override;
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;
+    bool horizontal = false;
+    bool vertical = true;
+    float scrollSensitivity = 60.0f;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept after one second
+    void RemapReferences(const CloneMap& m) override;
+    void Update() override;
+
+    bool HandlesDrag() const override { return true; }
+    bool DragCancelsClick() const override { return true; }
+    bool HandlesScroll() const override { return true; }
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+    void OnScroll(float wheel) override;
+    // Keeps the content inside the viewport (called by the layout pass too).
+    void Clamp();
+    // 1 at the top, 0 at the bottom.
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+private:
+    glm::vec2 velocity_{0.0f};
+    bool dragging_ = false;
+};
+
+}  // namespace orv

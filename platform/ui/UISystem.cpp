@@ -1,0 +1,367 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <functional>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace orv {
+namespace {
+inline void Mix(uint64_t& h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+inline void MixF(uint64_t& h, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    Mix(h, u);
+}
+bool PointInQuad(const glm::vec2 q[4], glm::vec2 p) {
+    // Works for either winding (mirrored quads wind the other way).
+    float sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 a = q[i], b = q[(i + 1) % 4];
+        float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::abs(c) < 1e-6f) continue;
+        if (sign == 0) sign = c;
+        else if ((c > 0) != (sign > 0)) return false;
+    }
+    return true;
+}
+std::vector<std::pair<int, GameObject*>> Canvases() {
+    std::vector<std::pair<int, GameObject*>> out;
+    for (GameObject* r : SceneRoots()) {
+        if (!r->activeSelf()) continue;
+        if (auto* c = r->GetComponent<Canvas>()) out.push_back({c->sortingOrder, r});
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    return out;
+}
+}  // namespace
+
+GameObject* Canvas::CreateRoot(const std::string& name, int sortingOrder) {
+    GameObject* o = GameObject::CreateUI(name, nullptr);
+    auto* c = o->AddComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    RectTransform* rt = o->rect();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = {kWidth, kHeight};
+    rt->anchoredPosition = {kWidth / 2, kHeight / 2};
+    return o;
+}
+
+void ForceRebuildLayout() {
+    if (auto* e = Engine::Current())
+        if (auto* ui = e->GetSystem<UISystem>()) ui->Layout();
+}
+
+void UISystem::Visit(GameObject* o, const glm::mat4& parentWorld, const Rect& parentRect, int clip, bool layoutOnly) {
+    RectTransform* rt = o->rect();
+    if (!rt) return;
+    rt->ComputeFromParent(parentRect);
+    if (auto* fit = o->GetComponent<ContentSizeFitter>()) {
+        if (auto* g = o->GetComponent<LayoutGroup>()) {
+            glm::vec2 pref = g->PreferredSize(*rt);
+            glm::vec2 psize{parentRect.width, parentRect.height};
+            if (fit->horizontalFit) rt->sizeDelta.x = pref.x - psize.x * (rt->anchorMax.x - rt->anchorMin.x);
+            if (fit->verticalFit) rt->sizeDelta.y = pref.y - psize.y * (rt->anchorMax.y - rt->anchorMin.y);
+            rt->ComputeFromParent(parentRect);
+        }
+    }
+    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange(*rt);
+    glm::mat4 world = parentWorld * rt->LocalMatrix();
+    if (!layoutOnly) {
+        float sx = glm::length(glm::vec2(world[0]));
+        for (auto& c : o->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            Item it{g, {}, clip, sx};
+            const Rect& r = rt->rect();
+            glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+            for (int i = 0; i < 4; ++i) {
+                glm::vec4 w = world * glm::vec4(lc[i], 0.0f, 1.0f);
+                it.corners[i] = {w.x, w.y};
+            }
+            items_.push_back(it);
+        }
+        if (o->GetComponent<RectMask2D>()) {
+            glm::vec2 lo{1e9f}, hi{-1e9f};
+            const Rect& r = rt->rect();
+            glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+            for (auto& p : lc) {
+                glm::vec4 w = world * glm::vec4(p, 0.0f, 1.0f);
+                lo = glm::min(lo, glm::vec2(w));
+                hi = glm::max(hi, glm::vec2(w));
+            }
+            Rect cr{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            if (clip >= 0) {
+                const Rect& pc = clips_[clip];
+                float x0 = std::max(cr.x, pc.x), y0 = std::max(cr.y, pc.y);
+                float x1 = std::min(cr.x + cr.width, pc.x + pc.width), y1 = std::min(cr.y + cr.height, pc.y + pc.height);
+                cr = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            clips_.push_back(cr);
+            clip = static_cast<int>(clips_.size()) - 1;
+        }
+    }
+    for (auto& ch : o->children())
+        if (ch->activeSelf()) Visit(ch.get(), world, rt->rect(), clip, layoutOnly);
+}
+
+void UISystem::Layout() {
+    Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
+    for (auto& [order, root] : Canvases()) Visit(root, glm::mat4(1.0f), screen, -1, true);
+}
+
+void UISystem::Build() {
+    items_.clear();
+    clips_.clear();
+    Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
+    for (auto& [order, root] : Canvases()) Visit(root, glm::mat4(1.0f), screen, -1, false);
+    uint64_t h = 1469598103934665603ULL;
+    for (auto& it : items_) {
+        Graphic* g = it.graphic;
+        Mix(h, reinterpret_cast<uintptr_t>(g));
+        for (auto& c : it.corners) { MixF(h, c.x); MixF(h, c.y); }
+        Color col = g->color * g->tint;
+        MixF(h, col.r); MixF(h, col.g); MixF(h, col.b); MixF(h, col.a);
+        if (auto* img = dynamic_cast<Image*>(g)) {
+            Mix(h, reinterpret_cast<uintptr_t>(img->sprite.get()));
+            MixF(h, img->filled ? img->fillAmount : 1.0f);
+        } else if (auto* t = dynamic_cast<Text*>(g)) {
+            Mix(h, std::hash<std::string>{}(t->text()));
+            Mix(h, t->fontSize);
+        }
+        Mix(h, it.clip + 7);
+    }
+    for (auto& c : clips_) { MixF(h, c.x); MixF(h, c.y); MixF(h, c.width); MixF(h, c.height); }
+    Mix(h, outW_);
+    Mix(h, outH_);
+    signature_ = h;
+    built_ = true;
+}
+
+void UISystem::PrepareFrame() { Build(); }
+
+Graphic* UISystem::HitTest(glm::vec2 p) {
+    Build();
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        if (it->clip >= 0 && !clips_[it->clip].Contains(p)) continue;
+        if (PointInQuad(it->corners, p)) return it->graphic;
+    }
+    return nullptr;
+}
+
+PointerHandler* UISystem::FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const {
+    for (GameObject* o = from; o; o = o->parent()) {
+        for (auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && c->IsActiveAndEnabled() && (h->*pred)()) return h;
+        }
+    }
+    return nullptr;
+}
+
+void UISystem::OnSceneUnload() {
+    down_ = dragging_ = false;
+    clickTarget_ = dragTarget_ = nullptr;
+    clickComp_ = dragComp_ = nullptr;
+    items_.clear();
+    clips_.clear();
+}
+
+void UISystem::HandleInput(const InputFrame& in) {
+    Engine* e = Engine::Current();
+    auto alive = [e](Component* c) { return c && e && e->IsAlive(c); };
+    PointerEvent ev{in.pointer, in.pointerDelta, pressPos_};
+    if (in.pointerPressed) {
+        Graphic* hit = HitTest(in.pointer);
+        GameObject* obj = hit ? hit->gameObject() : nullptr;
+        down_ = true;
+        dragging_ = false;
+        pressPos_ = in.pointer;
+        ev.pressPosition = pressPos_;
+        clickTarget_ = obj ? FindHandler(obj, &PointerHandler::HandlesClick) : nullptr;
+        dragTarget_ = obj ? FindHandler(obj, &PointerHandler::HandlesDrag) : nullptr;
+        clickComp_ = dynamic_cast<Component*>(clickTarget_);
+        dragComp_ = dynamic_cast<Component*>(dragTarget_);
+        if (clickTarget_) clickTarget_->OnPointerDown(ev);
+        if (dragTarget_ && dragTarget_ != clickTarget_) dragTarget_->OnPointerDown(ev);
+    }
+    if (down_ && in.pointerHeld && !in.pointerPressed && glm::length(in.pointerDelta) > 0.0f) {
+        if (dragTarget_ && alive(dragComp_)) {
+            if (!dragging_ && (!dragTarget_->DragCancelsClick() || glm::length(in.pointer - pressPos_) > kDragThreshold)) {
+                dragging_ = true;
+                dragTarget_->OnBeginDrag(ev);
+                if (dragTarget_->DragCancelsClick() && clickTarget_ && clickTarget_ != dragTarget_) {
+                    if (alive(clickComp_)) clickTarget_->OnPointerUp(ev);
+                    clickTarget_ = nullptr;
+                    clickComp_ = nullptr;
+                }
+            }
+            if (dragging_) dragTarget_->OnDrag(ev);
+        }
+    }
+    if (in.pointerReleased && down_) {
+        down_ = false;
+        if (dragging_ && dragTarget_ && alive(dragComp_)) dragTarget_->OnEndDrag(ev);
+        dragging_ = false;
+        Graphic* hit = HitTest(in.pointer);
+        PointerHandler* releaseClick = hit ? FindHandler(hit->gameObject(), &PointerHandler::HandlesClick) : nullptr;
+        bool same = clickTarget_ && releaseClick == clickTarget_ && alive(clickComp_);
+        if (clickTarget_ && alive(clickComp_)) clickTarget_->OnPointerUp(ev);
+        if (dragTarget_ && dragTarget_ != clickTarget_ && alive(dragComp_)) dragTarget_->OnPointerUp(ev);
+        if (same) clickTarget_->OnPointerClick(ev);
+        clickTarget_ = dragTarget_ = nullptr;
+        clickComp_ = dragComp_ = nullptr;
+    }
+    if (in.wheel != 0.0f) {
+        Graphic* hit = HitTest(in.pointer);
+        if (hit)
+            if (auto* h = FindHandler(hit->gameObject(), &PointerHandler::HandlesScroll)) h->OnScroll(in.wheel);
+    }
+}
+
+void UISystem::Render(Renderer& r) {
+    if (!built_) Build();
+    ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    int lastClip = -2;
+    for (auto& it : items_) {
+        if (it.clip != lastClip) {
+            if (it.clip < 0) r.SetClip(std::nullopt);
+            else {
+                const Rect& c = clips_[it.clip];
+                glm::vec2 a = m.ToPixels({c.x, c.y + c.height});
+                glm::vec2 b = m.ToPixels({c.x + c.width, c.y});
+                r.SetClip(PixelRect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                                    static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))});
+            }
+            lastClip = it.clip;
+        }
+        if (dynamic_cast<Image*>(it.graphic)) DrawImage(r, it, m);
+        else if (dynamic_cast<Text*>(it.graphic)) DrawText(r, it, m);
+    }
+    r.SetClip(std::nullopt);
+}
+
+void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
+    auto* img = static_cast<Image*>(it.graphic);
+    Color col = img->color * img->tint;
+    if (col.a <= 0.001f) return;
+    glm::vec2 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = it.corners[i];
+    glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    if (img->preserveAspect && img->sprite) {
+        float w = glm::length(c[3] - c[0]), h = glm::length(c[1] - c[0]);
+        float a = img->sprite->Aspect();
+        if (w > 0 && h > 0) {
+            float fw = w, fh = h;
+            if (w / h > a) fw = h * a; else fh = w / a;
+            glm::vec2 ux = (c[3] - c[0]) / w, uy = (c[1] - c[0]) / h;
+            glm::vec2 center = (c[0] + c[2]) * 0.5f;
+            c[0] = center - ux * fw * 0.5f - uy * fh * 0.5f;
+            c[1] = center - ux * fw * 0.5f + uy * fh * 0.5f;
+            c[2] = center + ux * fw * 0.5f + uy * fh * 0.5f;
+            c[3] = center + ux * fw * 0.5f - uy * fh * 0.5f;
+        }
+    }
+    if (img->filled && img->fillAmount < 1.0f) {
+        float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        if (f <= 0.0f) return;
+        if (img->fillMethod == Image::FillMethod::Horizontal) {
+            if (img->fillOrigin == 0) {
+                c[2] = c[1] + (c[2] - c[1]) * f; c[3] = c[0] + (c[3] - c[0]) * f;
+                uv[2].x = uv[3].x = f;
+            } else {
+                c[1] = c[2] + (c[1] - c[2]) * f; c[0] = c[3] + (c[0] - c[3]) * f;
+                uv[0].x = uv[1].x = 1.0f - f;
+            }
+        } else {
+            if (img->fillOrigin == 0) {
+                c[1] = c[0] + (c[1] - c[0]) * f; c[2] = c[3] + (c[2] - c[3]) * f;
+                uv[1].y = uv[2].y = 1.0f - f;
+            } else {
+                c[0] = c[1] + (c[0] - c[1]) * f; c[3] = c[2] + (c[3] - c[2]) * f;
+                uv[0].y = uv[3].y = f;
+            }
+        }
+    }
+    const Texture* tex = nullptr;
+    TexturePtr holder;
+    if (img->sprite) {
+        glm::vec2 p0 = m.ToPixels(it.corners[0]), p1 = m.ToPixels(it.corners[1]), p3 = m.ToPixels(it.corners[3]);
+        int pw = static_cast<int>(std::lround(glm::length(p3 - p0)));
+        int ph = static_cast<int>(std::lround(glm::length(p1 - p0)));
+        if (img->preserveAspect) {
+            float a = img->sprite->Aspect();
+            if (ph > 0 && static_cast<float>(pw) / ph > a) pw = static_cast<int>(std::lround(ph * a));
+            else if (a > 0) ph = static_cast<int>(std::lround(pw / a));
+        }
+        holder = img->sprite->TextureFor(r, std::max(pw, 1), std::max(ph, 1));
+        tex = holder.get();
+        if (!tex) return;
+    }
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{m.ToPixels(c[i]), col, uv[i]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(tex, v, 4, idx, 6);
+}
+
+void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
+    auto* t = static_cast<Text*>(it.graphic);
+    Color col = t->color * t->tint;
+    if (col.a <= 0.001f || t->text().empty()) return;
+    float scale = m.scale * it.pixelScale;
+    if (scale <= 0.0f) return;
+    float w = glm::length(it.corners[3] - it.corners[0]);
+    float h = glm::length(it.corners[1] - it.corners[0]);
+    float lw = w / std::max(it.pixelScale, 1e-4f), lh = h / std::max(it.pixelScale, 1e-4f);
+    TextRequest req;
+    req.text = t->DisplayText();
+    req.bold = t->bold;
+    int ai = static_cast<int>(t->alignment);
+    req.align = ai % 3 == 0 ? TextAlignH::Left : ai % 3 == 1 ? TextAlignH::Center : TextAlignH::Right;
+    req.wrapWidth = t->wrap ? std::max(1, static_cast<int>(lw * scale)) : 0;
+    int size = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
+    req.pixelSize = size;
+    if (t->bestFit) {
+        int minPx = std::max(1, static_cast<int>(std::lround(t->minSize * scale)));
+        while (req.pixelSize > minPx) {
+            glm::ivec2 sz = r.MeasureText(req);
+            if (sz.y <= lh * scale + 0.5f && (t->wrap || sz.x <= lw * scale + 0.5f)) break;
+            req.pixelSize = std::max(minPx, static_cast<int>(req.pixelSize * 0.92f));
+        }
+    }
+    TexturePtr tex = r.RenderText(req);
+    if (!tex) return;
+    // Place the text block inside the rect by the alignment, in the rect's own axes.
+    float tw = tex->width / scale * it.pixelScale, th = tex->height / scale * it.pixelScale;
+    glm::vec2 ux = w > 0 ? (it.corners[3] - it.corners[0]) / w : glm::vec2(1, 0);
+    glm::vec2 uy = h > 0 ? (it.corners[1] - it.corners[0]) / h : glm::vec2(0, 1);
+    float fx = ai % 3 == 0 ? 0.0f : ai % 3 == 1 ? 0.5f : 1.0f;
+    float fy = ai / 3 == 0 ? 1.0f : ai / 3 == 1 ? 0.5f : 0.0f;  // from the bottom
+    float ox = (w - tw) * fx, oy = (h - th) * fy;
+    glm::vec2 base = it.corners[0] + ux * ox + uy * oy;
+    glm::vec2 c[4] = {base, base + uy * th, base + uy * th + ux * tw, base + ux * tw};
+    glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 p = m.ToPixels(c[i]);
+        v[i] = Vertex{p, col, uv[i]};
+    }
+    // Snap to whole pixels when upright, so text stays crisp.
+    if (std::abs(ux.y) < 1e-4f && ux.x > 0) {
+        glm::vec2 d = glm::round(v[1].position) - v[1].position;
+        for (auto& vv : v) vv.position += d;
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(tex.get(), v, 4, idx, 6);
+}
+
+}  // namespace orv

@@ -1,0 +1,65 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace orv {
+
+class Canvas;
+
+// Lays out every canvas, draws it, and sends the pointer to the top-most raycast target.
+class UISystem : public EngineSystem {
+public:
+    static constexpr float kDragThreshold = 12.0f;  // canvas units before a press becomes a drag
+    int Order() const override { return 100; }
+    void HandleInput(const InputFrame& in) override;
+    void PrepareFrame() override;
+    void Render(Renderer& r) override;
+    void OnSceneUnload() override;
+
+    // Layout of every canvas, now.
+    void Layout();
+    // The top-most raycast target at a canvas point (what a tap there would hit).
+    Graphic* HitTest(glm::vec2 canvasPoint);
+    // Hash of what would be drawn; equal hashes mean an unchanged picture.
+    uint64_t signature() const { return signature_; }
+    uint64_t Signature() const override { return signature_; }
+    // Output size used to pick text and picture resolutions (pixels).
+    void SetOutputSize(int w, int h) { outW_ = w; outH_ = h; }
+
+    struct Item {
+        Graphic* graphic;
+        glm::vec2 corners[4];   // canvas space: bottom-left, top-left, top-right, bottom-right
+        int clip;               // index into clips_, -1 none
+        float pixelScale;       // canvas units to output pixels, including the element's scale
+    };
+
+private:
+    void Build();
+    void Visit(GameObject* o, const glm::mat4& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
+    void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
+    void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
+    PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
+
+    std::vector<Item> items_;
+    std::vector<Rect> clips_;   // canvas-space, axis aligned
+    uint64_t signature_ = 0;
+    bool built_ = false;
+    int outW_ = 720, outH_ = 1280;
+
+    // Pointer state.
+    bool down_ = false;
+    bool dragging_ = false;
+    glm::vec2 pressPos_{0.0f};
+    PointerHandler* clickTarget_ = nullptr;
+    PointerHandler* dragTarget_ = nullptr;
+    Component* clickComp_ = nullptr;
+    Component* dragComp_ = nullptr;
+};
+
+}  // namespace orv
