@@ -1,11 +1,73 @@
+#define GLM_ENABLE_EXPERIMENTAL
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 
 namespace orv {
+
+namespace Quaternion {
+
+glm::quat Euler(const glm::vec3& degrees) { return Transform::EulerToQuat(degrees); }
+
+glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
+    float len = glm::length(axis);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    return glm::angleAxis(glm::radians(degrees), axis / len);
+}
+
+float Angle(const glm::quat& a, const glm::quat& b) {
+    float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    // Nearly equal rotations: acos is badly conditioned there, and tiny noise must read as 0.
+    if (d > 1.0f - 1e-7f) return 0.0f;
+    return glm::degrees(2.0f * std::acos(std::min(d, 1.0f)));
+}
+
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    glm::quat bb = glm::dot(a, b) < 0.0f ? -b : b;
+    glm::quat r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t);
+    return glm::normalize(r);
+}
+
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    glm::quat bb = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(glm::slerp(a, bb, t));
+}
+
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle <= 0.0f) return to;
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    float lf = glm::length(from), lt = glm::length(to);
+    if (lf < 1e-9f || lt < 1e-9f) return glm::quat(1, 0, 0, 0);
+    return glm::rotation(from / lf, to / lt);
+}
+
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    float lf = glm::length(forward);
+    if (lf < 1e-9f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = forward / lf;
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Up parallel to forward: any right axis will do; keep it stable.
+        r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
+}  // namespace Quaternion
 
 Transform* Transform::parent() const {
     GameObject* p = owner_ ? owner_->parent() : nullptr;
@@ -85,6 +147,25 @@ void Transform::SetUp(const glm::vec3& dir) {
     if (len < 1e-6f) return;
     glm::quat q = glm::rotation(glm::vec3(0, 1, 0), dir / len);
     SetWorldRotation(q);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    glm::mat4 m = WorldMatrix();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f)); }
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return WorldRotation() * d; }
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 dir = target - WorldPosition();
+    if (glm::length(dir) < 1e-9f) return;
+    SetWorldRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
 void Transform::RotateWorld(const glm::vec3& axis, float degrees) {

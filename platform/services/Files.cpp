@@ -32,6 +32,20 @@ const std::string& Files::DataDir() {
 void Files::SetAssetDir(const std::string& dir) { AssetDirRef() = dir; }
 const std::string& Files::AssetDir() { return AssetDirRef(); }
 
+namespace {
+std::string& SoundDirRef() {
+    static std::string d =
+#ifdef ORVALIS_SOUND_DIR_BUILD
+        ORVALIS_SOUND_DIR_BUILD;
+#else
+        "";
+#endif
+    return d;
+}
+}  // namespace
+void Files::SetSoundDir(const std::string& dir) { SoundDirRef() = dir; }
+const std::string& Files::SoundDir() { return SoundDirRef(); }
+
 std::string Files::LoadTextAsset(const std::string& name) {
     for (const char* ext : {"", ".xml", ".txt"}) {
         std::string p = AssetPath(name + ext);

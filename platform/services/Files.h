@@ -19,6 +19,10 @@ public:
     // Throws std::runtime_error naming the file when it is missing.
     static std::string LoadTextAsset(const std::string& name);
 
+    // Generated sounds (WAV files made at build time).
+    static void SetSoundDir(const std::string& dir);
+    static const std::string& SoundDir();
+
     static std::string Join(const std::string& a, const std::string& b);
     static bool Exists(const std::string& path);
     static bool Delete(const std::string& path);

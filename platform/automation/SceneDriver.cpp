@@ -1,0 +1,198 @@
+#include "platform/automation/SceneDriver.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/GameObject.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+#include "platform/services/Os.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/Random.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Widgets.h"
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+void (*g_setup)() = nullptr;
+ObjectScreenPointFn g_objectPoint = nullptr;
+std::atomic<int> g_counter{0};
+constexpr float kFrame = 1.0f / 60.0f;
+}  // namespace
+
+void SceneDriver::SetAppSetup(void (*setup)()) { g_setup = setup; }
+void SetObjectScreenPointHook(ObjectScreenPointFn fn) { g_objectPoint = fn; }
+
+SceneDriver::SceneDriver() : SceneDriver(Options{}) {}
+
+SceneDriver::SceneDriver(const Options& o) : opts_(o) {
+    Log::SetQuiet(o.quiet);
+    if (o.dataDir.empty()) {
+        dataDir_ = (fs::temp_directory_path() /
+                    ("orvalis-driver-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter++))).string();
+        fs::remove_all(dataDir_);
+        ownsDir_ = true;
+    } else {
+        dataDir_ = o.dataDir;
+    }
+    Files::SetDataDir(dataDir_);
+    if (Files::AssetDir().empty()) Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
+    Log::SetFile(Files::DataPath("orvalis.log"));
+    Prefs::Reload();
+    Os::ResetForTests();
+    Os::SetLanguageOverride(o.lang);
+    Random::Seed(o.seed);
+    ads::MobileAds::ResetForTests();
+    ads::MobileAds::SetMode(ads::ParseMode(o.ads));
+    clock_.Install();
+    app_ = std::make_unique<HeadlessApp>();
+    if (g_setup) g_setup();
+}
+
+SceneDriver::~SceneDriver() {
+    app_.reset();
+    Clock::SetSource(nullptr);
+    Log::SetFile("");
+    if (ownsDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void SceneDriver::LoadScene(const std::string& name) {
+    app_->engine().LoadSceneNow(name);
+    Frames(1);
+}
+
+GameObject* SceneDriver::Find(const std::string& path) const { return GameObject::Find(path); }
+
+GameObject* SceneDriver::Require(const std::string& path) const {
+    GameObject* o = Find(path);
+    if (!o) throw std::runtime_error("No object '" + path + "' in scene " + Scene());
+    return o;
+}
+
+glm::vec2 SceneDriver::CenterOf(GameObject* o) const {
+    if (RectTransform* rt = o->rect()) {
+        if (auto* ui = app_->engine().GetSystem<UISystem>()) ui->Layout();
+        return rt->WorldCenter();
+    }
+    glm::vec2 p;
+    if (g_objectPoint && g_objectPoint(o, p)) return p;
+    throw std::runtime_error("Object '" + o->name() + "' is not on the screen");
+}
+
+glm::vec2 SceneDriver::FromTopLeft(float x, float y) { return {x, 1280.0f - y}; }
+
+void SceneDriver::TapCanvas(glm::vec2 p) {
+    app_->PointerDown(p);
+    Frames(1);
+    app_->PointerUp(p);
+    Frames(1);
+}
+
+void SceneDriver::Click(const std::string& path) { TapCanvas(CenterOf(Require(path))); }
+void SceneDriver::Tap(float x, float y) { TapCanvas(FromTopLeft(x, y)); }
+void SceneDriver::Down(float x, float y) { app_->PointerDown(FromTopLeft(x, y)); Frames(1); }
+void SceneDriver::Move(float x, float y) { app_->PointerMove(FromTopLeft(x, y)); Frames(1); }
+void SceneDriver::Up(float x, float y) { app_->PointerUp(FromTopLeft(x, y)); Frames(1); }
+void SceneDriver::Wheel(float dy) { app_->Wheel(dy); Frames(1); }
+void SceneDriver::Key(const std::string& name) { app_->Key(name); Frames(1); }
+
+void SceneDriver::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        clock_.Advance(kFrame);
+        app_->Step(kFrame);
+    }
+}
+
+void SceneDriver::Wait(double seconds) {
+    int n = static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
+    Frames(std::max(n, 0));
+}
+
+void SceneDriver::SetLanguage(const std::string& code) { Os::SetLanguageOverride(code); }
+void SceneDriver::Seed(uint64_t seed) { Random::Seed(seed); }
+void SceneDriver::SetAds(const std::string& mode) { ads::MobileAds::SetMode(ads::ParseMode(mode)); }
+
+static Text* LabelOf(GameObject* o) {
+    if (auto* t = o->GetComponent<Text>()) return t;
+    if (GameObject* c = o->FindChild("Text"))
+        if (auto* t = c->GetComponent<Text>()) return t;
+    return o->GetComponentInChildren<Text>(true);
+}
+
+std::string SceneDriver::TextOf(const std::string& path) const {
+    Text* t = LabelOf(Require(path));
+    if (!t) throw std::runtime_error("Object '" + path + "' has no text label");
+    return t->text();
+}
+
+bool SceneDriver::Visible(const std::string& path) const { return Require(path)->activeInHierarchy(); }
+
+bool SceneDriver::Interactable(const std::string& path) const {
+    GameObject* o = Require(path);
+    auto* s = o->GetComponent<Selectable>();
+    if (!s) throw std::runtime_error("Object '" + path + "' is not a button or slider");
+    return s->interactable();
+}
+
+std::vector<std::string> SceneDriver::TakeSounds() { return app_->audio().TakePlayed(); }
+int SceneDriver::Music() const { return app_->audio().PlayingMusic(); }
+std::string SceneDriver::Scene() const { return app_->engine().sceneName(); }
+
+int SceneDriver::TakeAdverts() {
+    int now = ads::MobileAds::FullScreenShown();
+    int d = now - advertsBase_;
+    advertsBase_ = now;
+    return d;
+}
+
+bool SceneDriver::FileExists(const std::string& name) const { return Files::Exists(Files::DataPath(name)); }
+
+std::string SceneDriver::Describe(const std::string& path) const {
+    GameObject* o = Require(path);
+    std::ostringstream ss;
+    ss << o->Path() << (o->activeSelf() ? "" : " (inactive)") << "\n";
+    for (auto& c : o->components()) {
+        ss << "  " << c->TypeName();
+        std::string d = c->Describe();
+        if (!d.empty()) ss << ": " << d;
+        ss << "\n";
+    }
+    return ss.str();
+}
+
+std::string SceneDriver::Dump() const {
+    std::ostringstream ss;
+    std::function<void(GameObject*, int)> walk = [&](GameObject* o, int depth) {
+        ss << std::string(depth * 2, ' ') << o->name();
+        if (!o->activeSelf()) ss << " [hidden]";
+        if (auto* t = o->GetComponent<Text>()) ss << " \"" << t->text() << "\"";
+        ss << "\n";
+        for (auto& c : o->children()) walk(c.get(), depth + 1);
+    };
+    for (GameObject* r : SceneRoots()) walk(r, 0);
+    return ss.str();
+}
+
+bool SceneDriver::Screenshot(const std::string& path) {
+    fs::path p(path);
+    if (p.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(p.parent_path(), ec);
+    }
+    return app_->Screenshot(path);
+}
+
+}  // namespace orv

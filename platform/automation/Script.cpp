@@ -1,0 +1,218 @@
+#include "platform/automation/Script.h"
+
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/automation/SceneDriver.h"
+
+namespace orv {
+namespace {
+
+struct BadLine : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+float Number(const std::string& s) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used != s.size()) throw BadLine("not a number: " + s);
+        return v;
+    } catch (const BadLine&) {
+        throw;
+    } catch (...) {
+        throw BadLine("not a number: " + s);
+    }
+}
+
+bool YesNo(const std::string& s) {
+    if (s == "yes") return true;
+    if (s == "no") return false;
+    throw BadLine("expected yes or no, got " + s);
+}
+
+void Need(const std::vector<std::string>& w, size_t n) {
+    if (w.size() != n) throw BadLine("'" + w[0] + "' takes " + std::to_string(n - 1) + " argument(s)");
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string s;
+    for (auto& x : v) s += (s.empty() ? "" : " ") + x;
+    return s.empty() ? "none" : s;
+}
+
+std::string Quote(const std::string& s) {
+    std::string o = "\"";
+    for (char c : s) {
+        if (c == '\r') o += "\\r";
+        else if (c == '\n') o += "\\n";
+        else if (c == '"') o += "\\\"";
+        else if (c == '\\') o += "\\\\";
+        else o += c;
+    }
+    return o + "\"";
+}
+
+// The shape of every command: checked before anything runs.
+void Validate(const std::vector<std::string>& w) {
+    const std::string& c = w[0];
+    if (c == "scene" || c == "click" || c == "lang" || c == "print" || c == "describe" || c == "screenshot" || c == "key") Need(w, 2);
+    else if (c == "tap" || c == "down" || c == "move" || c == "up") { Need(w, 3); Number(w[1]); Number(w[2]); }
+    else if (c == "wheel" || c == "wait") { Need(w, 2); Number(w[1]); }
+    else if (c == "frames" || c == "seed") { Need(w, 2); if (Number(w[1]) < 0) throw BadLine("negative count"); }
+    else if (c == "ads") {
+        Need(w, 2);
+        if (w[1] != "instant" && w[1] != "slow" && w[1] != "empty" && w[1] != "failing") throw BadLine("ads takes instant, slow, empty or failing");
+    } else if (c == "dump") Need(w, 1);
+    else if (c == "expect") {
+        if (w.size() < 2) throw BadLine("expect what?");
+        const std::string& k = w[1];
+        if (k == "text") Need(w, 4);
+        else if (k == "visible" || k == "interactable") { Need(w, 4); YesNo(w[3]); }
+        else if (k == "sounds") { if (w.size() < 3) throw BadLine("expect sounds needs names or none"); }
+        else if (k == "music" || k == "adverts") { Need(w, 3); Number(w[2]); }
+        else if (k == "scene") Need(w, 3);
+        else if (k == "file") { Need(w, 4); if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing"); }
+        else throw BadLine("unknown expectation '" + k + "'");
+    } else throw BadLine("unknown command '" + c + "'");
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptRunner::Tokenize(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == '#') break;
+        if (c == '"') {
+            std::string s;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char ch = line[i++];
+                if (ch == '"') { closed = true; break; }
+                if (ch == '\\') {
+                    if (i >= n) throw BadLine("unterminated escape");
+                    char e = line[i++];
+                    if (e == 'r') s += '\r';
+                    else if (e == 'n') s += '\n';
+                    else if (e == '"') s += '"';
+                    else if (e == '\\') s += '\\';
+                    else throw BadLine(std::string("unknown escape \\") + e);
+                } else s += ch;
+            }
+            if (!closed) throw BadLine("unterminated string");
+            out.push_back(s);
+            continue;
+        }
+        std::string s;
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') s += line[i++];
+        out.push_back(s);
+    }
+    return out;
+}
+
+int ScriptRunner::FirstMalformedLine(const std::string& text, std::string* why) {
+    std::istringstream in(text);
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        try {
+            auto w = Tokenize(line);
+            if (!w.empty()) Validate(w);
+        } catch (const std::invalid_argument& e) {
+            if (why) *why = e.what();
+            return no;
+        }
+    }
+    return 0;
+}
+
+ScriptRunner::Result ScriptRunner::Run(const std::string& text) {
+    std::string why;
+    if (int bad = FirstMalformedLine(text, &why)) {
+        out_ << "line " << bad << ": malformed: " << why << "\n";
+        return Malformed;
+    }
+    std::istringstream in(text);
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        auto w = Tokenize(line);
+        if (w.empty()) continue;
+        Result r;
+        try {
+            r = RunLine(w, no);
+        } catch (const std::exception& e) {
+            out_ << "line " << no << ": " << e.what() << "\n";
+            return ExpectationFailed;
+        }
+        if (r != Passed) return r;
+    }
+    out_ << "script passed (" << no << " lines)\n";
+    return Passed;
+}
+
+ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, int no) {
+    const std::string& c = w[0];
+    auto fail = [&](const std::string& what, const std::string& expected, const std::string& actual) {
+        out_ << "line " << no << ": expect " << what << " failed\n  expected: " << expected << "\n  actual:   " << actual << "\n";
+        return ExpectationFailed;
+    };
+    if (c == "scene") d_.LoadScene(w[1]);
+    else if (c == "click") d_.Click(w[1]);
+    else if (c == "tap") d_.Tap(Number(w[1]), Number(w[2]));
+    else if (c == "down") d_.Down(Number(w[1]), Number(w[2]));
+    else if (c == "move") d_.Move(Number(w[1]), Number(w[2]));
+    else if (c == "up") d_.Up(Number(w[1]), Number(w[2]));
+    else if (c == "wheel") d_.Wheel(Number(w[1]));
+    else if (c == "key") d_.Key(w[1]);
+    else if (c == "wait") d_.Wait(Number(w[1]));
+    else if (c == "frames") d_.Frames(static_cast<int>(Number(w[1])));
+    else if (c == "lang") d_.SetLanguage(w[1]);
+    else if (c == "seed") d_.Seed(static_cast<uint64_t>(Number(w[1])));
+    else if (c == "ads") d_.SetAds(w[1]);
+    else if (c == "print") out_ << w[1] << ": " << Quote(d_.TextOf(w[1])) << "\n";
+    else if (c == "describe") out_ << d_.Describe(w[1]);
+    else if (c == "dump") out_ << d_.Dump();
+    else if (c == "screenshot") {
+        if (!d_.Screenshot(w[1])) { out_ << "line " << no << ": cannot write " << w[1] << "\n"; return ExpectationFailed; }
+        out_ << "screenshot " << w[1] << "\n";
+    } else if (c == "expect") {
+        const std::string& k = w[1];
+        if (k == "text") {
+            std::string actual = d_.TextOf(w[2]);
+            if (actual != w[3]) return fail("text " + w[2], Quote(w[3]), Quote(actual));
+        } else if (k == "visible") {
+            bool actual = d_.Visible(w[2]);
+            if (actual != YesNo(w[3])) return fail("visible " + w[2], w[3], actual ? "yes" : "no");
+        } else if (k == "interactable") {
+            bool actual = d_.Interactable(w[2]);
+            if (actual != YesNo(w[3])) return fail("interactable " + w[2], w[3], actual ? "yes" : "no");
+        } else if (k == "sounds") {
+            std::vector<std::string> want(w.begin() + 2, w.end());
+            if (want.size() == 1 && want[0] == "none") want.clear();
+            auto got = d_.TakeSounds();
+            if (got != want) return fail("sounds", Join(want), Join(got));
+        } else if (k == "music") {
+            int actual = d_.Music();
+            if (actual != static_cast<int>(Number(w[2]))) return fail("music", w[2], std::to_string(actual));
+        } else if (k == "scene") {
+            if (d_.Scene() != w[2]) return fail("scene", w[2], d_.Scene());
+        } else if (k == "adverts") {
+            int actual = d_.TakeAdverts();
+            if (actual != static_cast<int>(Number(w[2]))) return fail("adverts", w[2], std::to_string(actual));
+        } else if (k == "file") {
+            bool exists = d_.FileExists(w[2]);
+            if (exists != (w[3] == "exists")) return fail("file " + w[2], w[3], exists ? "exists" : "missing");
+        }
+    }
+    return Passed;
+}
+
+}  // namespace orv

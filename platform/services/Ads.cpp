@@ -1,0 +1,251 @@
+#include "platform/services/Ads.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace orv::ads {
+namespace {
+
+struct Timer {
+    double due;
+    std::function<void()> fn;
+};
+
+// Runs the service's delayed callbacks; lives across scene loads.
+class AdClock : public ComponentT<AdClock> {
+public:
+    const char* TypeName() const override { return "AdService"; }
+    static AdClock* instance;
+    std::vector<Timer> timers;
+    void Awake() override { instance = this; }
+    void OnDestroy() override { if (instance == this) instance = nullptr; }
+    void Update() override {
+        double now = Time::timeAsDouble();
+        std::vector<Timer> due;
+        for (auto it = timers.begin(); it != timers.end();) {
+            if (it->due <= now + 1e-6) { due.push_back(std::move(*it)); it = timers.erase(it); }
+            else ++it;
+        }
+        for (auto& t : due) Guarded("Advertising service", t.fn);
+    }
+    std::string Describe() const override { return "timers=" + std::to_string(timers.size()); }
+};
+AdClock* AdClock::instance = nullptr;
+
+struct State {
+    Mode mode = Mode::Slow;
+    std::function<std::vector<Creative>()> creatives;
+    int shown = 0;
+    int next = 0;
+    GameObject* overlay = nullptr;
+    InterstitialAd* showing = nullptr;
+};
+State& S() { static State s; return s; }
+
+GameObject* Root() {
+    for (GameObject* r : SceneRoots())
+        if (r->name() == "AdvertCanvas" && !r->destroyed()) return r;
+    GameObject* root = Canvas::CreateRoot("AdvertCanvas", 1000);
+    GameObject::DontDestroyOnLoad(root);
+    root->AddComponent<AdClock>();
+    return root;
+}
+
+void Schedule(double delay, std::function<void()> fn) {
+    if (!Engine::Current()) throw AdError("Advertising service has no engine");
+    Root()->GetComponent<AdClock>()->timers.push_back({Time::timeAsDouble() + delay, std::move(fn)});
+}
+
+void ThrowIfFailing(const char* op) {
+    if (S().mode == Mode::Failing) throw AdError(std::string("Advertising service unavailable (") + op + ")");
+}
+
+double LoadDelay() { return S().mode == Mode::Slow ? 5.0 : 0.0; }
+
+Creative NextCreative() {
+    std::vector<Creative> list;
+    if (S().creatives) list = S().creatives();
+    if (list.empty()) list.push_back({"Orvalis", "Three puzzle games for spatial thinking", 0x3a7bd5});
+    return list[static_cast<size_t>(S().next++) % list.size()];
+}
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, bool bold, Color c) {
+    GameObject* o = GameObject::CreateUI(name, parent);
+    auto* t = o->AddComponent<Text>();
+    t->SetText(text);
+    t->fontSize = size;
+    t->bold = bold;
+    t->color = c;
+    t->bestFit = true;
+    return t;
+}
+
+}  // namespace
+
+Mode ParseMode(const std::string& s) {
+    if (s == "instant") return Mode::Instant;
+    if (s == "slow") return Mode::Slow;
+    if (s == "empty") return Mode::Empty;
+    if (s == "failing") return Mode::Failing;
+    throw std::invalid_argument("Unknown advert mode '" + s + "' (instant, slow, empty, failing)");
+}
+
+AdSize AdSize::FullWidth() { return AdSize{720.0f, 100.0f}; }
+
+void MobileAds::Initialize(std::function<void()> onDone) {
+    ThrowIfFailing("initialise");
+    double delay = S().mode == Mode::Slow ? 1.0 : 0.0;
+    Schedule(delay, [onDone = std::move(onDone)] { if (onDone) onDone(); });
+}
+
+void MobileAds::SetMode(Mode m) { S().mode = m; }
+Mode MobileAds::GetMode() { return S().mode; }
+void MobileAds::SetCreatives(std::function<std::vector<Creative>()> p) { S().creatives = std::move(p); }
+int MobileAds::FullScreenShown() { return S().shown; }
+bool MobileAds::IsShowingFullScreen() { return S().overlay != nullptr; }
+
+void MobileAds::CloseFullScreen() {
+    auto& s = S();
+    if (!s.overlay) return;
+    GameObject::Destroy(s.overlay);
+    s.overlay = nullptr;
+    InterstitialAd* ad = s.showing;
+    s.showing = nullptr;
+    if (ad) ad->OnAdClosed.Invoke();
+}
+
+void MobileAds::ResetForTests() {
+    auto& s = S();
+    s.mode = Mode::Instant;
+    s.shown = 0;
+    s.next = 0;
+    s.overlay = nullptr;
+    s.showing = nullptr;
+}
+
+// ---- banner ----
+
+BannerView::BannerView(const std::string& unit, AdSize size, AdPosition pos) : unit_(unit), size_(size), pos_(pos) {
+    ThrowIfFailing("create banner");
+}
+
+BannerView::~BannerView() {
+    if (!destroyed_) Destroy();
+}
+
+void BannerView::LoadAd(const AdRequest&) {
+    ThrowIfFailing("load banner");
+    if (destroyed_) throw AdError("Banner was destroyed");
+    ++loads_;
+    if (S().mode == Mode::Empty) return;
+    std::weak_ptr<int> alive = alive_;
+    Schedule(LoadDelay(), [this, alive] {
+        if (alive.expired() || destroyed_) return;
+        loaded_ = true;
+        Show();
+    });
+}
+
+void BannerView::Show() {
+    if (view_) { GameObject::Destroy(view_); view_ = nullptr; }
+    Creative c = NextCreative();
+    GameObject* strip = GameObject::CreateUI("AdvertBanner", Root());
+    view_ = strip;
+    RectTransform* rt = strip->rect();
+    rt->anchorMin = {0, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->anchorMax = {1, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->pivot = {0.5f, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {size_.width - 720.0f, size_.height};
+    auto* bg = strip->AddComponent<Image>();
+    bg->color = Color::RGB(c.color);
+    Text* tag = Label(strip, "AdvertTag", "AD", 18, true, Color::RGB(0xffffff, 0.8f));
+    tag->gameObject()->rect()->anchorMin = {0, 0};
+    tag->gameObject()->rect()->anchorMax = {0, 1};
+    tag->gameObject()->rect()->pivot = {0, 0.5f};
+    tag->gameObject()->rect()->sizeDelta = {60, 0};
+    tag->gameObject()->rect()->anchoredPosition = {10, 0};
+    Text* t = Label(strip, "AdvertText", c.title + "  ·  " + c.line, 28, false, Color::White());
+    t->gameObject()->rect()->Stretch(80, 20, 10, 10);
+    t->alignment = Text::Align::MiddleLeft;
+}
+
+void BannerView::Destroy() {
+    ThrowIfFailing("destroy banner");
+    destroyed_ = true;
+    loaded_ = false;
+    if (view_ && Engine::Current()) GameObject::Destroy(view_);
+    view_ = nullptr;
+}
+
+// ---- full-screen ----
+
+InterstitialAd::InterstitialAd(const std::string& unit) : unit_(unit) { ThrowIfFailing("create interstitial"); }
+
+InterstitialAd::~InterstitialAd() {
+    if (S().showing == this) S().showing = nullptr;
+}
+
+void InterstitialAd::LoadAd(const AdRequest&) {
+    ThrowIfFailing("load interstitial");
+    if (destroyed_) throw AdError("Interstitial was destroyed");
+    loaded_ = false;
+    if (S().mode == Mode::Empty) return;
+    std::weak_ptr<int> alive = alive_;
+    Schedule(LoadDelay(), [this, alive] {
+        if (alive.expired() || destroyed_) return;
+        loaded_ = true;
+    });
+}
+
+bool InterstitialAd::IsLoaded() const {
+    ThrowIfFailing("query interstitial");
+    return loaded_ && !destroyed_;
+}
+
+void InterstitialAd::Show() {
+    ThrowIfFailing("show interstitial");
+    if (!loaded_ || destroyed_) return;
+    auto& s = S();
+    if (s.overlay) return;
+    loaded_ = false;
+    ++s.shown;
+    s.showing = this;
+    Creative c = NextCreative();
+    GameObject* ov = GameObject::CreateUI("AdvertOverlay", Root());
+    s.overlay = ov;
+    ov->rect()->Stretch();
+    auto* dim = ov->AddComponent<Image>();
+    dim->color = Color::RGB(0x0b0d14, 0.92f);
+    GameObject* card = GameObject::CreateUI("AdvertCard", ov);
+    card->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 820});
+    card->AddComponent<Image>()->color = Color::RGB(c.color);
+    Text* tag = Label(card, "AdvertTag", "AD", 22, true, Color::RGB(0xffffff, 0.75f));
+    tag->gameObject()->rect()->Anchor({0, 1}, {60, -40}, {80, 40});
+    Text* title = Label(card, "AdvertTitle", c.title, 72, true, Color::White());
+    title->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, 120}, {540, 120});
+    Text* line = Label(card, "AdvertText", c.line, 34, false, Color::White());
+    line->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, -60}, {520, 220});
+    GameObject* close = GameObject::CreateUI("AdvertClose", card);
+    close->rect()->Anchor({1, 1}, {-50, -50}, {80, 80});
+    close->AddComponent<Image>()->color = Color::RGB(0x000000, 0.35f);
+    auto* btn = close->AddComponent<Button>();
+    btn->onClick.AddListener([] { MobileAds::CloseFullScreen(); });
+    Text* x = Label(close, "Text", "✕", 40, true, Color::White());
+    x->gameObject()->rect()->Stretch();
+}
+
+void InterstitialAd::Destroy() {
+    ThrowIfFailing("destroy interstitial");
+    destroyed_ = true;
+    loaded_ = false;
+    if (S().showing == this) S().showing = nullptr;
+}
+
+}  // namespace orv::ads

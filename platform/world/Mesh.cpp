@@ -1,0 +1,160 @@
+#include "platform/world/Mesh.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/world/Physics.h"
+
+namespace orv {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// Resolution of the shared primitives: round enough at phone sizes, cheap enough to sort per triangle.
+constexpr int kSphereSegments = 16;
+constexpr int kSphereRings = 10;
+constexpr int kCylinderSides = 12;
+constexpr int kCylinderStacks = 4;  // long rods split along their length so per-triangle sorting stays local
+
+std::shared_ptr<Mesh> MakeSphere() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Sphere";
+    for (int i = 0; i <= kSphereRings; ++i) {
+        float lat = kPi * 0.5f - kPi * i / kSphereRings;
+        for (int j = 0; j <= kSphereSegments; ++j) {
+            float lon = 2.0f * kPi * j / kSphereSegments;
+            glm::vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+            m->positions.push_back(n * 0.5f);
+            m->normals.push_back(n);
+        }
+    }
+    int row = kSphereSegments + 1;
+    for (int i = 0; i < kSphereRings; ++i) {
+        for (int j = 0; j < kSphereSegments; ++j) {
+            int a = i * row + j, b = (i + 1) * row + j, c = b + 1, d = a + 1;
+            if (i != 0) m->indices.insert(m->indices.end(), {a, d, b});
+            if (i != kSphereRings - 1) m->indices.insert(m->indices.end(), {d, c, b});
+        }
+    }
+    m->ComputeBounds();
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeCylinder() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cylinder";
+    int row = kCylinderSides + 1;
+    for (int k = 0; k <= kCylinderStacks; ++k) {
+        float y = -1.0f + 2.0f * k / kCylinderStacks;
+        for (int j = 0; j <= kCylinderSides; ++j) {
+            float t = 2.0f * kPi * j / kCylinderSides;
+            glm::vec3 n(std::cos(t), 0.0f, std::sin(t));
+            m->positions.push_back({0.5f * n.x, y, 0.5f * n.z});
+            m->normals.push_back(n);
+        }
+    }
+    for (int k = 0; k < kCylinderStacks; ++k) {
+        for (int j = 0; j < kCylinderSides; ++j) {
+            int a = k * row + j, b = (k + 1) * row + j, c = b + 1, d = a + 1;
+            m->indices.insert(m->indices.end(), {a, b, d, b, c, d});
+        }
+    }
+    for (int cap = 0; cap < 2; ++cap) {
+        float y = cap == 0 ? 1.0f : -1.0f;
+        glm::vec3 n(0.0f, y, 0.0f);
+        int centre = static_cast<int>(m->positions.size());
+        m->positions.push_back({0.0f, y, 0.0f});
+        m->normals.push_back(n);
+        int first = centre + 1;
+        for (int j = 0; j <= kCylinderSides; ++j) {
+            float t = 2.0f * kPi * j / kCylinderSides;
+            m->positions.push_back({0.5f * std::cos(t), y, 0.5f * std::sin(t)});
+            m->normals.push_back(n);
+        }
+        for (int j = 0; j < kCylinderSides; ++j) {
+            if (cap == 0) m->indices.insert(m->indices.end(), {centre, first + j + 1, first + j});
+            else m->indices.insert(m->indices.end(), {centre, first + j, first + j + 1});
+        }
+    }
+    m->ComputeBounds();
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeCube() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cube";
+    const glm::vec3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
+    // (normal, u, v) with cross(u, v) = normal.
+    const glm::vec3 faces[6][3] = {{X, Y, Z}, {-X, Z, Y}, {Y, Z, X}, {-Y, X, Z}, {Z, X, Y}, {-Z, Y, X}};
+    for (auto& f : faces) {
+        int base = static_cast<int>(m->positions.size());
+        glm::vec3 n = f[0], u = f[1], v = f[2];
+        glm::vec3 c = n * 0.5f;
+        for (glm::vec2 s : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            m->positions.push_back(c + u * (0.5f * s.x) + v * (0.5f * s.y));
+            m->normals.push_back(n);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m->ComputeBounds();
+    return m;
+}
+}  // namespace
+
+void Mesh::ComputeBounds() {
+    if (positions.empty()) { boundsMin = boundsMax = glm::vec3(0.0f); return; }
+    boundsMin = boundsMax = positions[0];
+    for (auto& p : positions) {
+        boundsMin = glm::min(boundsMin, p);
+        boundsMax = glm::max(boundsMax, p);
+    }
+}
+
+MeshPtr Mesh::Sphere() { static MeshPtr m = MakeSphere(); return m; }
+MeshPtr Mesh::Cylinder() { static MeshPtr m = MakeCylinder(); return m; }
+MeshPtr Mesh::Cube() { static MeshPtr m = MakeCube(); return m; }
+
+MaterialPtr Material::Default() {
+    static MaterialPtr m = Create(Color::RGB(0xcfd2d8), "Default-Material");
+    return m;
+}
+
+WorldLight& WorldLight::Get() {
+    static WorldLight l;
+    return l;
+}
+
+std::string MeshRenderer::Describe() const {
+    char buf[160];
+    Color c = material ? material->color : Color::Clear();
+    std::snprintf(buf, sizeof buf, "mesh=%s material=%s color=#%02x%02x%02x%02x",
+                  mesh ? mesh->name.c_str() : "none", material ? material->name.c_str() : "none",
+                  int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f), int(c.a * 255 + 0.5f));
+    return buf;
+}
+
+glm::vec3 MeshRenderer::BoundsCenterWorld() const {
+    glm::vec3 local = mesh ? mesh->BoundsCenter() : glm::vec3(0.0f);
+    return transform()->TransformPoint(local);
+}
+
+GameObject* CreatePrimitive(PrimitiveType type, GameObject* parent) {
+    const char* name = type == PrimitiveType::Sphere ? "Sphere" : type == PrimitiveType::Cylinder ? "Cylinder" : "Cube";
+    GameObject* o = GameObject::Create(name, parent);
+    switch (type) {
+    case PrimitiveType::Sphere:
+        o->AddComponent<MeshRenderer>(Mesh::Sphere(), Material::Default());
+        o->AddComponent<SphereCollider>();
+        break;
+    case PrimitiveType::Cylinder:
+        o->AddComponent<MeshRenderer>(Mesh::Cylinder(), Material::Default());
+        o->AddComponent<CapsuleCollider>();
+        break;
+    case PrimitiveType::Cube:
+        o->AddComponent<MeshRenderer>(Mesh::Cube(), Material::Default());
+        o->AddComponent<BoxCollider>();
+        break;
+    }
+    return o;
+}
+
+}  // namespace orv
