@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/automation/SceneDriver.h"
+#include "platform/automation/Script.h"
+#include "platform/automation/TestScene.h"
+
+using namespace orv;
+
+namespace {
+
+TEST(ScriptTest, TokenizerHandlesQuotesEscapesAndComments) {
+    auto w = ScriptRunner::Tokenize(R"(expect text A/B "Line 1\r\nSay \"hi\" \\o/"  # comment)");
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[2], "A/B");
+    EXPECT_EQ(w[3], "Line 1\r\nSay \"hi\" \\o/");
+    EXPECT_TRUE(ScriptRunner::Tokenize("   # only a comment").empty());
+    EXPECT_THROW(ScriptRunner::Tokenize(R"(print "open)"), std::invalid_argument);
+    EXPECT_THROW(ScriptRunner::Tokenize(R"(print "bad \q")"), std::invalid_argument);
+}
+
+TEST(ScriptTest, MalformedLinesAreFoundBeforeAnythingRuns) {
+    struct Case { const char* text; int line; };
+    const Case cases[] = {
+        {"scene X\nclick\n", 2},
+        {"tap 10\n", 1},
+        {"frames x\n", 1},
+        {"ads sometimes\n", 1},
+        {"expect visible A maybe\n", 1},
+        {"expect file a.dat there\n", 1},
+        {"jump 3\n", 1},
+        {"# fine\n\nwait 0.5\nexpect sounds none\n", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScriptRunner::FirstMalformedLine(c.text), c.line) << c.text;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SceneDriver::SetAppSetup(&RegisterEngineTestScene); }
+    std::string Run(const std::string& script, ScriptRunner::Result expected) {
+        SceneDriver d;
+        std::ostringstream out;
+        ScriptRunner r(d, out);
+        EXPECT_EQ(r.Run(script), expected) << out.str();
+        return out.str();
+    }
+};
+
+TEST_F(DriverTest, APassingScriptPlaysThroughTheEventSystem) {
+    std::string out = Run(
+        "scene EngineTestScene\n"
+        "expect scene EngineTestScene\n"
+        "click ButtonCount\n"
+        "tap 360 820   # the same button, top-left origin\n"
+        "expect text ButtonCount \"Clicks: 2\"\n"
+        "expect text TextLines \"First line\\r\\nSecond line\"\n"
+        "expect visible ImageMirrored yes\n"
+        "expect interactable ButtonCount yes\n"
+        "expect sounds none\n"
+        "expect music 0\n"
+        "expect adverts 0\n"
+        "expect file nothing.dat missing\n"
+        "wait 1.5\n"
+        "print ButtonCount\n",
+        ScriptRunner::Passed);
+    EXPECT_NE(out.find("ButtonCount: \"Clicks: 2\""), std::string::npos);
+}
+
+TEST_F(DriverTest, AFailingExpectationStopsWithExpectedAndActual) {
+    std::string out = Run(
+        "scene EngineTestScene\n"
+        "click ButtonCount\n"
+        "expect text ButtonCount \"Clicks: 5\"\n"
+        "click ButtonCount\n",
+        ScriptRunner::ExpectationFailed);
+    EXPECT_NE(out.find("line 3"), std::string::npos);
+    EXPECT_NE(out.find("\"Clicks: 5\""), std::string::npos);
+    EXPECT_NE(out.find("\"Clicks: 1\""), std::string::npos);
+    Run("scene EngineTestScene\nclick NoSuchButton\n", ScriptRunner::ExpectationFailed);
+    Run("scene EngineTestScene\nexpect visible\n", ScriptRunner::Malformed);
+}
+
+TEST_F(DriverTest, ScreenshotShowsTheScene) {
+    SceneDriver d;
+    d.LoadScene("EngineTestScene");
+    std::string path = std::string(ORVALIS_TEST_OUTPUT_DIR) + "/engine-test-scene.png";
+    ASSERT_TRUE(d.Screenshot(path));
+    auto& r = d.app().renderer();
+    auto px = r.ReadPixels();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * r.OutputWidth() + x) * 4]; };
+    // The button (blue) and the background (warm white) where they are drawn.
+    EXPECT_LT(at(200, 800)[0], 100);
+    EXPECT_GT(at(200, 800)[2], 180);
+    EXPECT_GT(at(20, 20)[0], 230);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/Headless.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Widgets.h"
+
+using namespace orv;
+
+namespace {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        canvas = Canvas::CreateRoot("Canvas");
+        app.Step();
+    }
+    Button* MakeButton(const std::string& name, glm::vec2 pos, glm::vec2 size, GameObject* parent = nullptr) {
+        GameObject* o = GameObject::CreateUI(name, parent ? parent : canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, pos, size);
+        o->AddComponent<Image>();
+        auto* b = o->AddComponent<Button>();
+        b->onClick.AddListener([this, name] { clicks.push_back(name); });
+        return b;
+    }
+    // Canvas point, origin bottom left.
+    void Tap(glm::vec2 p) {
+        app.PointerDown(p);
+        app.Step();
+        app.PointerUp(p);
+        app.Step();
+    }
+    glm::vec2 Center(float dx = 0, float dy = 0) { return {360 + dx, 640 + dy}; }
+    HeadlessApp app;
+    GameObject* canvas = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameActiveInteractableButton) {
+    Button* a = MakeButton("A", {0, 0}, {200, 100});
+    MakeButton("B", {0, 300}, {200, 100});
+    Tap(Center());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+    // Press on A, release on B: nothing.
+    app.PointerDown(Center());
+    app.Step();
+    app.PointerMove(Center(0, 300));
+    app.Step();
+    app.PointerUp(Center(0, 300));
+    app.Step();
+    EXPECT_EQ(clicks.size(), 1u);
+    a->SetInteractable(false);
+    Tap(Center());
+    a->SetInteractable(true);
+    a->gameObject()->SetActive(false);
+    Tap(Center());
+    EXPECT_EQ(clicks.size(), 1u);
+    a->gameObject()->SetActive(true);
+    Tap(Center(95, 45));  // inside the corner
+    Tap(Center(105, 0));  // just outside
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UiTest, AVisibleOverlayTakesEveryTapAndALabelPassesItToItsButton) {
+    Button* a = MakeButton("A", {0, 0}, {200, 100});
+    GameObject* label = GameObject::CreateUI("Text", a->gameObject());
+    label->rect()->Stretch();
+    auto* t = label->AddComponent<Text>();
+    t->SetText("Go");
+    t->raycastTarget = true;
+    Tap(Center());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+    GameObject* overlay = GameObject::CreateUI("Overlay", canvas);
+    overlay->rect()->Stretch();
+    overlay->AddComponent<Image>()->color = Color{0, 0, 0, 0};  // invisible but blocking
+    Tap(Center());
+    EXPECT_EQ(clicks.size(), 1u);
+    overlay->SetActive(false);
+    Tap(Center());
+    EXPECT_EQ(clicks.size(), 2u);
+    // A later sibling draws (and hits) on top of an earlier one.
+    MakeButton("C", {0, 0}, {100, 50});
+    Tap(Center());
+    EXPECT_EQ(clicks.back(), "C");
+}
+
+TEST_F(UiTest, GridFillsRowsFromTheTopLeft) {
+    GameObject* grid = GameObject::CreateUI("Grid", canvas);
+    grid->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {360, 400});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 80};
+    g->spacing = {20, 10};
+    g->padding = Padding{10, 10, 5, 5};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(GameObject::CreateUI("Cell" + std::to_string(i), grid)->rect());
+    GameObject::CreateUI("HiddenCell", grid)->SetActive(false);
+    ForceRebuildLayout();
+    // 360 wide with 10 + 10 padding: three columns of 100 with 20 between.
+    glm::vec2 topLeft{360 - 180, 640 + 200};
+    auto at = [&](int i) { return cells[i]->WorldCenter() - topLeft; };
+    EXPECT_FLOAT_EQ(at(0).x, 60);
+    EXPECT_FLOAT_EQ(at(0).y, -45);
+    EXPECT_FLOAT_EQ(at(1).x, 180);
+    EXPECT_FLOAT_EQ(at(2).x, 300);
+    EXPECT_FLOAT_EQ(at(3).x, 60);
+    EXPECT_FLOAT_EQ(at(3).y, -135);
+    EXPECT_FLOAT_EQ(cells[4]->size().x, 100);
+    EXPECT_FLOAT_EQ(g->PreferredSize(*grid->rect()).y, 5 + 80 + 10 + 80 + 5);
+}
+
+TEST_F(UiTest, HorizontalGroupSharesTheRestByFlexibleWidth) {
+    GameObject* row = GameObject::CreateUI("Row", canvas);
+    row->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {620, 100});
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->spacing = 10;
+    h->childForceExpandHeight = true;
+    auto add = [&](float pref, float flex) {
+        GameObject* c = GameObject::CreateUI("C", row);
+        auto* le = c->AddComponent<LayoutElement>();
+        le->preferredWidth = pref;
+        le->flexibleWidth = flex;
+        return c->rect();
+    };
+    RectTransform* fixed = add(100, 0);
+    RectTransform* one = add(0, 1);
+    RectTransform* two = add(0, 2);
+    ForceRebuildLayout();
+    // 620 - 2 * 10 spacing - 100 fixed = 500 shared 1 : 2.
+    EXPECT_NEAR(fixed->size().x, 100, 1e-3);
+    EXPECT_NEAR(one->size().x, 500.0f / 3, 1e-3);
+    EXPECT_NEAR(two->size().x, 1000.0f / 3, 1e-3);
+    EXPECT_NEAR(one->size().y, 100, 1e-3);
+    EXPECT_NEAR(two->WorldCenter().x - 50, 360 + 310 - 1000.0f / 3 / 2 - 50, 1e-2);
+}
+
+TEST_F(UiTest, MirroringFlipsTheElementAndNestedMirrorsCancel) {
+    GameObject* outer = GameObject::CreateUI("Outer", canvas);
+    outer->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 400});
+    GameObject* inner = GameObject::CreateUI("Inner", outer);
+    inner->rect()->Anchor({0.5f, 0.5f}, {100, 0}, {50, 50});
+    ForceRebuildLayout();
+    EXPECT_FLOAT_EQ(inner->rect()->WorldCenter().x, 460);
+    outer->rect()->SetMirrored(true);
+    EXPECT_FLOAT_EQ(inner->rect()->WorldCenter().x, 260);
+    glm::vec2 c[4];
+    inner->rect()->WorldCorners(c);
+    EXPECT_GT(c[0].x, c[3].x);  // its left edge is now on the right
+    inner->rect()->SetMirrored(true);
+    inner->rect()->WorldCorners(c);
+    EXPECT_LT(c[0].x, c[3].x);  // mirrored twice: upright again
+    EXPECT_FLOAT_EQ(inner->rect()->WorldCenter().x, 260);
+}
+
+TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
+    GameObject* s = GameObject::CreateUI("Slider", canvas);
+    s->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 60});
+    s->AddComponent<Image>();
+    auto* sl = s->AddComponent<Slider>();
+    sl->minValue = 1;
+    sl->maxValue = 5;
+    sl->wholeNumbers = true;
+    std::vector<float> seen;
+    sl->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    app.Step();
+    app.PointerDown({160 + 100, 640});  // a quarter: 2
+    app.Step();
+    app.PointerMove({160 + 390, 640});  // almost the end: 5
+    app.Step();
+    app.PointerUp({160 + 390, 640});
+    app.Step();
+    EXPECT_EQ(seen, (std::vector<float>{2, 5}));
+    sl->SetValue(9);
+    EXPECT_EQ(sl->value(), 5);
+}
+
+}  // namespace
