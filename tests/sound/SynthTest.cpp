@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -72,7 +73,7 @@ void Fft(std::vector<std::complex<double>>& a) {
         if (i < j) std::swap(a[i], a[j]);
     }
     for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double ang = -2.0 * M_PI / static_cast<double>(len);
+        const double ang = -2.0 * std::numbers::pi / static_cast<double>(len);
         const std::complex<double> wl(std::cos(ang), std::sin(ang));
         for (std::size_t i = 0; i < n; i += len) {
             std::complex<double> w(1);
@@ -90,7 +91,7 @@ void Fft(std::vector<std::complex<double>>& a) {
 std::vector<double> PowerSpectrum(const std::vector<double>& x, std::size_t from, std::size_t size) {
     std::vector<std::complex<double>> a(size);
     for (std::size_t i = 0; i < size; ++i) {
-        double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(size));
+        double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(size));
         a[i] = from + i < x.size() ? x[from + i] * w : 0.0;
     }
     Fft(a);

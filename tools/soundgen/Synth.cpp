@@ -382,11 +382,12 @@ Buffer Trash() {
     Buffer grains(ToFrames(length), 0.0f);
     Rng rng(404);
     double t = 0.004;
-    while (t < 0.42) {
+    while (t < 0.45) {
         double density = 260.0 * std::exp(-t / 0.22) + 40.0;  // grains per second
         std::size_t at = ToFrames(t);
         std::size_t len = ToFrames(rng.Range(0.0008, 0.005));
-        float amp = static_cast<float>(rng.Range(0.15, 1.0) * (rng.Uniform() < 0.12 ? 1.8 : 1.0));
+        double fade = t < 0.3 ? 1.0 : 0.5 + 0.5 * std::cos(kPi * (t - 0.3) / 0.15);  // the crumpling settles
+        float amp = static_cast<float>(fade * rng.Range(0.15, 1.0) * (rng.Uniform() < 0.12 ? 1.8 : 1.0));
         for (std::size_t i = 0; i < len && at + i < grains.size(); ++i) {
             float w = static_cast<float>(std::sin(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(len)));
             grains[at + i] += amp * w * rng.Bipolar();
@@ -418,7 +419,7 @@ Buffer Trash() {
     thud.partials = {{1, 1, 1}, {2.0, 0.2, 0.5}};
     AddTone(b, thud);
     Highpass(b, 60);
-    return Finish(std::move(b), -3.0, 0);
+    return Finish(std::move(b), -3.0, 8000);  // the saturation's own fizz goes too
 }
 
 Buffer HintChime() {
