@@ -75,9 +75,12 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    m = glm::scale(m, localScale);
+    glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
     return m;
 }
 
@@ -114,23 +117,25 @@ glm::quat Transform::EulerToQuat(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
-    // Inverse of EulerToQuat (Y * X * Z), angles in [0, 360).
-    glm::mat3 m = glm::mat3_cast(q);
-    float sx = -m[2][1];
-    sx = glm::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // Inverse of EulerToQuat (Y * X * Z), angles in [0, 360). The image of +Z is
+    // (cos x sin y, -sin x, cos x cos y); atan2 keeps x exact near +-90 degrees.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    float x = std::atan2(-m[2][1], cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Looking straight up or down: only y + z (or y - z) is defined; put it all in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
     for (int i = 0; i < 3; ++i) {
-        while (e[i] < 0.0f) e[i] += 360.0f;
-        while (e[i] >= 360.0f) e[i] -= 360.0f;
+        if (e[i] < 0.0f) e[i] += 360.0f;
+        if (e[i] >= 360.0f - 1e-4f) e[i] = 0.0f;
+        e[i] += 0.0f;  // no negative zero
     }
     return e;
 }

@@ -1,5 +1,6 @@
 #include "platform/world/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -122,6 +123,26 @@ WorldLight& WorldLight::Get() {
     static WorldLight l;
     return l;
 }
+
+namespace {
+std::vector<MeshRenderer*>& Renderers() {
+    static std::vector<MeshRenderer*> r;
+    return r;
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer() { Renderers().push_back(this); }
+MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {
+    Renderers().push_back(this);
+}
+MeshRenderer::MeshRenderer(const MeshRenderer& o) : ComponentT(o), mesh(o.mesh), material(o.material) {
+    Renderers().push_back(this);
+}
+MeshRenderer::~MeshRenderer() {
+    auto& r = Renderers();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers(); }
 
 std::string MeshRenderer::Describe() const {
     char buf[160];

@@ -60,14 +60,19 @@ struct WorldLight {
 // Draws a mesh with a material through the cameras whose culling mask has the object's layer.
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
-    MeshRenderer() = default;
-    MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer();
+    MeshRenderer(MeshPtr m, MaterialPtr mat);
+    MeshRenderer(const MeshRenderer&);
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
+    ~MeshRenderer() override;
     const char* TypeName() const override { return "MeshRenderer"; }
     std::string Describe() const override;
     MeshPtr mesh;
     MaterialPtr material;
     // The world-space centre of the mesh's bounds (the object's position without a mesh).
     glm::vec3 BoundsCenterWorld() const;
+    // Every live renderer, in creation order.
+    static const std::vector<MeshRenderer*>& All();
 };
 
 enum class PrimitiveType { Sphere, Cylinder, Cube };
