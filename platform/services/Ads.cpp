@@ -135,8 +135,22 @@ BannerView::BannerView(const std::string& unit, AdSize size, AdPosition pos) : u
     ThrowIfFailing("create banner");
 }
 
+// The strip is a child of the advert canvas, which may already be gone (engine shut down).
+static bool StripAlive(GameObject* v) {
+    if (!v) return false;
+    for (GameObject* r : SceneRoots())
+        if (r->name() == "AdvertCanvas")
+            for (auto& c : r->children())
+                if (c.get() == v) return true;
+    return false;
+}
+
 BannerView::~BannerView() {
-    if (!destroyed_) Destroy();
+    // Never throws: a destructor runs after a failed Destroy() too.
+    destroyed_ = true;
+    loaded_ = false;
+    if (StripAlive(view_)) GameObject::Destroy(view_);
+    view_ = nullptr;
 }
 
 void BannerView::LoadAd(const AdRequest&) {
@@ -153,7 +167,8 @@ void BannerView::LoadAd(const AdRequest&) {
 }
 
 void BannerView::Show() {
-    if (view_) { GameObject::Destroy(view_); view_ = nullptr; }
+    if (StripAlive(view_)) GameObject::Destroy(view_);
+    view_ = nullptr;
     Creative c = NextCreative();
     GameObject* strip = GameObject::CreateUI("AdvertBanner", Root());
     view_ = strip;
@@ -180,7 +195,7 @@ void BannerView::Destroy() {
     ThrowIfFailing("destroy banner");
     destroyed_ = true;
     loaded_ = false;
-    if (view_ && Engine::Current()) GameObject::Destroy(view_);
+    if (StripAlive(view_)) GameObject::Destroy(view_);
     view_ = nullptr;
 }
 

@@ -1,0 +1,57 @@
+#include "shell/AppScenes.h"
+
+#include "platform/core/Engine.h"
+#include "platform/services/Ads.h"
+#include "shell/GameContext.h"
+#include "shell/ResMngr.h"
+#include "shell/scenes/ShellScenes.h"
+#include "shell/settings/SettingsModel.h"
+
+namespace orv {
+namespace {
+
+// The app's own adverts: each promotes one of the three games, in the player's language.
+std::vector<ads::Creative> Creatives() {
+    return {
+        {ResMngr::Game1Name(),
+         ResMngr::SelectString("Build the wire figure from its three views.",
+                               "Baue die Drahtfigur aus ihren drei Ansichten.",
+                               "Собери проволочную фигуру по трём видам."),
+         0x2a9d8f},
+        {ResMngr::Game2Name(),
+         ResMngr::SelectString("See the window from the inside: find its mirror image.",
+                               "Sieh das Fenster von innen: finde sein Spiegelbild.",
+                               "Взгляни на окно изнутри: найди его зеркальный вид."),
+         0xe9a23b},
+        {ResMngr::Game3Name(),
+         ResMngr::SelectString("Follow the unseen fly and tap where it lands.",
+                               "Folge der unsichtbaren Fliege und tippe, wo sie landet.",
+                               "Следи за невидимой мухой и укажи, где она сядет."),
+         0xe56b4e},
+    };
+}
+
+void Placeholder(const char* name, int game, bool play) {
+    if (Engine::SceneRegistered(name)) return;
+    Engine::RegisterScene(name, [game, play] { scenes::BuildPlaceholderScene(game, play); });
+}
+
+}  // namespace
+
+void RegisterShellScenes() {
+    ResMngr::ResetRun();
+    SettingsModel::Instance().ResetRun();
+    GameContext::Instance().ResetRun();
+
+    Engine::RegisterScene(Scenes::Main, scenes::BuildMainScene);
+    Placeholder(Scenes::Game1Levels, 1, false);
+    Placeholder(Scenes::Game1, 1, true);
+    Placeholder(Scenes::Game2Levels, 2, false);
+    Placeholder(Scenes::Game2, 2, true);
+    Placeholder(Scenes::Game3Levels, 3, false);
+    Placeholder(Scenes::Game3, 3, true);
+
+    ads::MobileAds::SetCreatives(Creatives);
+}
+
+}  // namespace orv

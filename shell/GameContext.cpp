@@ -1,0 +1,55 @@
+#include "shell/GameContext.h"
+
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Os.h"
+#include "shell/AppSettings.h"
+
+namespace orv {
+
+GameContext& GameContext::Instance() {
+    static GameContext _instance;
+    return _instance;
+}
+
+orv::Game1Context& GameContext::Game1Context() {
+    if (!_Game1Context) _Game1Context = std::make_unique<orv::Game1Context>();
+    return *_Game1Context;
+}
+
+::Game2Context& GameContext::Game2Context() {
+    if (!_Game2Context) _Game2Context = std::make_unique<::Game2Context>();
+    return *_Game2Context;
+}
+
+Game3::Game3Context& GameContext::Game3Context() {
+    if (!game3Context) game3Context = std::make_unique<Game3::Game3Context>();
+    return *game3Context;
+}
+
+void GameContext::Load(const char* scene) {
+    Engine* e = Engine::Current();
+    if (!e) throw std::logic_error(std::string("Cannot load ") + scene + " without an engine");
+    e->LoadScene(scene);
+}
+
+void GameContext::LoadSceneMain() { Load(Scenes::Main); }
+void GameContext::LoadSceneGame1Levels() { Load(Scenes::Game1Levels); }
+void GameContext::LoadSceneGame1() { Load(Scenes::Game1); }
+void GameContext::LoadSceneGame2Levels() { Load(Scenes::Game2Levels); }
+void GameContext::LoadSceneGame2() { Load(Scenes::Game2); }
+void GameContext::LoadSceneGame3Levels() { Load(Scenes::Game3Levels); }
+void GameContext::LoadSceneGame3() { Load(Scenes::Game3); }
+
+void GameContext::OpenWebPageMaker() { Os::OpenUrl(AppSettings::kMakerWebPage); }
+void GameContext::OpenYoutubeGame1Help() { Os::OpenUrl(AppSettings::kGame1HelpVideo); }
+void GameContext::ExitApp() { Os::Quit(); }
+
+void GameContext::ResetRun() {
+    _Game1Context.reset();
+    _Game2Context.reset();
+    game3Context.reset();
+}
+
+}  // namespace orv

@@ -1,0 +1,67 @@
+#include "shell/audio/SoundBank.h"
+
+#include <array>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+
+namespace orv {
+
+const char* AudioClipName(AudioClip clip) {
+    static const char* names[kAudioClipCount] = {
+        "Click1", "Click2", "Click3", "Click4", "Trash", "Hint", "Hint2", "Succes",
+        "CubeError", "CubeSelect", "CubeDeselect", "CubeDrawLine", "CubeRemoveLine",
+        "LevelWon", "LevelLost", "BestTimeOver"};
+    int i = static_cast<int>(clip);
+    return i >= 0 && i < kAudioClipCount ? names[i] : "";
+}
+
+namespace {
+struct Bank {
+    AudioDevice* device = nullptr;
+    std::array<SoundClipPtr, kAudioClipCount> effects;
+    std::array<SoundClipPtr, 2> music;
+};
+Bank& B() { static Bank b; return b; }
+
+AudioDevice* CurrentDevice() {
+    Engine* e = Engine::Current();
+    AudioDevice* d = e ? e->audio() : nullptr;
+    auto& b = B();
+    if (d != b.device) {
+        // Clips belong to the device that made them.
+        b = Bank{};
+        b.device = d;
+    }
+    return d;
+}
+
+SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file) {
+    std::string path = Files::Join(Files::SoundDir(), file);
+    if (!Files::Exists(path)) Log::Error("Missing sound " + path);
+    return d->LoadClip(name, path);
+}
+}  // namespace
+
+SoundClipPtr SoundBank::Effect(AudioClip clip) {
+    AudioDevice* d = CurrentDevice();
+    int i = static_cast<int>(clip);
+    if (!d || i < 0 || i >= kAudioClipCount) return nullptr;
+    auto& slot = B().effects[i];
+    if (!slot) {
+        std::string name = AudioClipName(clip);
+        slot = Load(d, name, "sfx_" + name + ".wav");
+    }
+    return slot;
+}
+
+SoundClipPtr SoundBank::Music(int track) {
+    AudioDevice* d = CurrentDevice();
+    if (!d || track < 1 || track > 2) return nullptr;
+    auto& slot = B().music[track - 1];
+    if (!slot) slot = Load(d, "Music" + std::to_string(track), "music_" + std::to_string(track) + ".wav");
+    return slot;
+}
+
+}  // namespace orv

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Audio.h"
+#include "shell/audio/AudioClip.h"
+
+namespace orv {
+
+// The app's sounds, loaded from the generated sound folder once per audio device and
+// shared by every scene: "sfx_<Name>.wav" as clip "<Name>", "music_<n>.wav" as "Music<n>".
+class SoundBank {
+public:
+    static SoundClipPtr Effect(AudioClip clip);
+    // Track 1 or 2, loaded on first use (the music files are the big ones); null otherwise.
+    static SoundClipPtr Music(int track);
+};
+
+}  // namespace orv

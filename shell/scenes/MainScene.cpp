@@ -1,0 +1,146 @@
+#include "shell/scenes/ShellScenes.h"
+
+#include "platform/ui/RectTransform.h"
+#include "shell/menu/MainController.h"
+#include "shell/menu/MessageController.h"
+#include "shell/scenes/SceneKit.h"
+#include "shell/settings/SettingsController.h"
+#include "shell/ui/ButtonToggle.h"
+#include "shell/ui/ImageFillAmounts.h"
+#include "shell/ui/Style.h"
+
+namespace orv::scenes {
+namespace {
+using namespace orv::style;
+
+constexpr float kMenuWidth = 600.0f;
+
+ImageFillAmounts* MakeAccentBar(GameObject* canvas) {
+    GameObject* o = GameObject::CreateUI("AccentBar", canvas);
+    Place(o, {0.5f, 1.0f}, {0.0f, -metrics::kTitleBarHeight - 22.0f}, {kMenuWidth, 10.0f});
+    auto* img = o->AddComponent<Image>();
+    img->sprite = RoundedSprite({kMenuWidth, 10.0f}, 5.0f, colors::White, colors::White, 0.0f);
+    img->filled = true;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->raycastTarget = false;
+    auto* bar = o->AddComponent<ImageFillAmounts>();
+    // The three games' colours, one after the other.
+    bar->colors.keys = {{0.0f, colors::Teal}, {0.5f, colors::Amber}, {1.0f, colors::Coral}};
+    bar->minValue = 0.0f;
+    bar->maxValue = 1.0f;
+    return bar;
+}
+
+Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const char* icon, float top) {
+    ButtonSpec spec;
+    spec.size = {kMenuWidth, 160.0f};
+    spec.kind = kind;
+    spec.icon = icon;
+    spec.fontSize = 58;
+    spec.iconScale = 0.74f;
+    Button* b = MakeButton(canvas, name, "", spec);
+    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, spec.size);
+    return b;
+}
+
+Button* MenuButton(GameObject* canvas, const char* name, const char* icon, float top) {
+    ButtonSpec spec;
+    spec.size = {kMenuWidth, 96.0f};
+    spec.kind = ButtonKind::Secondary;
+    spec.icon = icon;
+    spec.fontSize = 38;
+    Button* b = MakeButton(canvas, name, "", spec);
+    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, spec.size);
+    return b;
+}
+
+void BuildMoreGamesPanel(GameObject* canvas) {
+    GameObject* ctrl = GameObject::CreateUI("GOControllerMoreGames", canvas);
+    Panel p = MakePanel(ctrl, {620.0f, 660.0f});
+    GameObject* icon = GameObject::CreateUI("Icon", p.card);
+    Place(icon, {0.5f, 1.0f}, {0.0f, -48.0f}, {120.0f, 120.0f});
+    auto* img = icon->AddComponent<Image>();
+    img->sprite = Picture("sprites/shell/icon_more.svg");
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    Text* text = MakeLabel(p.card, "TextMessage", "", metrics::kBodyFont);
+    text->gameObject()->rect()->Stretch(48.0f, 48.0f, 190.0f, 60.0f);
+    auto* m = ctrl->AddComponent<MessageController>();
+    m->PanelBackground = p.background;
+    m->ButtonClose = p.close;
+    m->TextMessage = text;
+}
+
+void BuildSettingsPanel(GameObject* canvas) {
+    GameObject* ctrl = GameObject::CreateUI("GOControllerSettings", canvas);
+    Panel p = MakePanel(ctrl, {620.0f, 720.0f});
+    Text* title = MakeLabel(p.card, "TextSettingsTitle", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    title->wrap = false;
+    Place(title->gameObject(), {0.5f, 1.0f}, {0.0f, -30.0f}, {400.0f, 100.0f});
+
+    ButtonSpec big;
+    big.size = {520.0f, 116.0f};
+    big.kind = ButtonKind::Primary;
+    big.iconScale = 0.66f;
+    big.icon = "sprites/shell/icon_music_1.svg";
+    Button* music = MakeButton(p.card, "ButtonMusic", "", big);
+    Place(music->gameObject(), {0.5f, 1.0f}, {0.0f, -160.0f}, big.size);
+
+    big.icon = "sprites/shell/icon_sound_on.svg";
+    Button* sounds = MakeButton(p.card, "ButtonSounds", "", big);
+    Place(sounds->gameObject(), {0.5f, 1.0f}, {0.0f, -304.0f}, big.size);
+    auto* toggle = sounds->gameObject()->AddComponent<ButtonToggle>();
+    toggle->targetImage = sounds->gameObject()->FindChild("Image")->GetComponent<Image>();
+    toggle->onSprite = Picture("sprites/shell/icon_sound_on.svg");
+    toggle->offSprite = Picture("sprites/shell/icon_sound_off.svg");
+
+    ButtonSpec web;
+    web.size = {520.0f, 104.0f};
+    web.kind = ButtonKind::Soft;
+    web.icon = "sprites/shell/icon_web.svg";
+    web.fontSize = 36;
+    Button* page = MakeButton(p.card, "ButtonWebPage", "", web);
+    Place(page->gameObject(), {0.5f, 1.0f}, {0.0f, -448.0f}, web.size);
+
+    Text* credit = MakeLabel(p.card, "TextZapsplat", "", 26, colors::InkSoft);
+    Place(credit->gameObject(), {0.5f, 1.0f}, {0.0f, -572.0f}, {540.0f, 110.0f});
+
+    auto* s = ctrl->AddComponent<SettingsController>();
+    s->PanelBackground = p.background;
+    s->ButtonClose = p.close;
+    s->ButtonSounds = sounds;
+    s->ButtonMusic = music;
+    s->ButtonWebPage = page;
+    s->SpriteAudioTrackMute = Picture("sprites/shell/icon_music_mute.svg");
+    s->SpriteAudioTrack1 = Picture("sprites/shell/icon_music_1.svg");
+    s->SpriteAudioTrack2 = Picture("sprites/shell/icon_music_2.svg");
+}
+
+}  // namespace
+
+void BuildMainScene() {
+    AddSoundObjects();
+    GameObject* canvas = MakeScreen();
+    MakeTitleBar(canvas, "", false);
+    ImageFillAmounts* accent = MakeAccentBar(canvas);
+
+    GameObject* ctrl = GameObject::CreateUI("GOControllerMain", canvas);
+    auto* menu = ctrl->AddComponent<MainController>();
+    menu->AccentBar = accent;
+    menu->ButtonGame1 = GameButton(canvas, "ButtonGame1", ButtonKind::Game1, "sprites/shell/icon_game1.svg", -196.0f);
+    menu->ButtonGame2 = GameButton(canvas, "ButtonGame2", ButtonKind::Game2, "sprites/shell/icon_game2.svg", -380.0f);
+    menu->ButtonGame3 = GameButton(canvas, "ButtonGame3", ButtonKind::Game3, "sprites/shell/icon_game3.svg", -564.0f);
+    menu->ButtonMoreGames = MenuButton(canvas, "ButtonMoreGames", "sprites/shell/icon_more.svg", -772.0f);
+    menu->ButtonSettings = MenuButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", -888.0f);
+    menu->ButtonExit = MenuButton(canvas, "ButtonExit", "sprites/shell/icon_exit.svg", -1004.0f);
+
+    // Panels last, so they draw over the menu.
+    BuildMoreGamesPanel(canvas);
+    BuildSettingsPanel(canvas);
+
+    AddAdverts(true, false);
+    // Back on the main menu leaves the app, as its exit button does.
+    AddBackKey(menu->ButtonExit);
+}
+
+}  // namespace orv::scenes

@@ -1,0 +1,66 @@
+#include "shell/ui/BackKeyHandler.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Canvas.h"
+
+namespace orv {
+namespace {
+
+bool Press(Button* b) {
+    if (!b || !b->IsActiveAndEnabled() || !b->interactable()) return false;
+    b->OnPointerClick(PointerEvent{});
+    return true;
+}
+
+}  // namespace
+
+void BackKeyHandler::Update() {
+    if (!Input::GetKeyDown("Escape")) return;
+    // A scene load is already on its way.
+    if (Engine* e = Engine::Current(); e && !e->pendingScene().empty()) return;
+    HandleBack();
+}
+
+GameObject* BackKeyHandler::TopOpenPanel() {
+    // Canvases draw by sorting order, and inside one canvas later objects draw on top.
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (GameObject* r : SceneRoots())
+        if (auto* c = r->GetComponent<Canvas>(); c && r->activeSelf() && !r->destroyed()) canvases.push_back({c->sortingOrder, r});
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    GameObject* top = nullptr;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->name() == "PanelBackground") top = o;
+        for (auto& ch : o->children())
+            if (ch->activeSelf() && !ch->destroyed()) walk(ch.get());
+    };
+    for (auto& [order, root] : canvases) walk(root);
+    return top;
+}
+
+bool BackKeyHandler::HandleBack() {
+    if (ads::MobileAds::IsShowingFullScreen()) {
+        ads::MobileAds::CloseFullScreen();
+        return true;
+    }
+    if (GameObject* panel = TopOpenPanel()) {
+        GameObject* close = panel->FindDescendant("ButtonClose");
+        if (!close && panel->parent()) close = panel->parent()->FindDescendant("ButtonClose");
+        // A panel without a close button keeps the key: what lies below it is not for now.
+        return close && Press(close->GetComponent<Button>());
+    }
+    Button* back = backButton;
+    if (!back)
+        if (GameObject* o = GameObject::Find("PanelUp/ButtonClose")) back = o->GetComponent<Button>();
+    return Press(back);
+}
+
+std::string BackKeyHandler::Describe() const {
+    return "back=" + (backButton ? backButton->gameObject()->name() : std::string("PanelUp/ButtonClose"));
+}
+
+}  // namespace orv

@@ -1,0 +1,31 @@
+#include "ShellTest.h"
+
+namespace orv::test {
+
+// Pictures of the shell's screens for review, in every language (they land in the build
+// folder); the test checks only that they could be drawn.
+TEST(ShellScreens, ScreenshotsInAllLanguages) {
+    for (const char* lang : {"en", "de", "ru"}) {
+        auto d = StartApp(lang);
+        d->LoadScene("MainScene");
+        d->Wait(1.0);
+        std::string l = lang;
+        EXPECT_TRUE(d->Screenshot(OutputPath("main_" + l + ".png")));
+        d->Wait(0.5);  // no quick triple tap
+        d->Click("ButtonSettings");
+        EXPECT_TRUE(d->Screenshot(OutputPath("settings_" + l + ".png")));
+        d->Wait(0.5);  // no quick triple tap
+        d->Click("GOControllerSettings/ButtonClose");
+        d->Wait(0.5);  // no quick triple tap
+        d->Click("ButtonMoreGames");
+        EXPECT_TRUE(d->Screenshot(OutputPath("moregames_" + l + ".png")));
+        d->Wait(0.5);  // no quick triple tap
+        d->Click("GOControllerMoreGames/ButtonClose");
+        d->Wait(0.5);  // no quick triple tap
+        d->Click("ButtonGame2");
+        d->Frames(2);
+        EXPECT_TRUE(d->Screenshot(OutputPath("placeholder_game2_" + l + ".png")));
+    }
+}
+
+}  // namespace orv::test
