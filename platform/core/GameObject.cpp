@@ -54,6 +54,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent, bool
     GameObject* raw = o.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(o));
     } else {
         Engine* e = Engine::Current();
@@ -66,16 +67,20 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent, bool
 
 GameObject* GameObject::CreateUI(const std::string& name, GameObject* parent) { return Create(name, parent, true); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }
+
+void GameObject::RefreshActive() {
+    bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    RefreshActive();
     bool now = activeInHierarchy();
     Engine* e = Engine::Current();
     if (e) e->MarkDirty();
@@ -128,6 +133,7 @@ void GameObject::SetParent(GameObject* newParent) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(std::move(self));
     else e->AddRoot(std::move(self));
+    RefreshActive();
     bool now = activeInHierarchy();
     if (e) {
         e->MarkDirty();
@@ -203,6 +209,7 @@ GameObject* GameObject::CloneInto(const GameObject* o, GameObject* parent, Clone
     raw->layer_ = o->layer_;
     raw->transform_->CopyFrom(*o->transform_);
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = raw->active_ && parent->activeInHierarchy_;
     parent->children_.push_back(std::move(copy));
     map.objects[o] = raw;
     for (auto& c : o->components_) {
@@ -234,7 +241,10 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
         auto self = std::move(tempRoot->children_.back());
         tempRoot->children_.pop_back();
         self->parent_ = nullptr;
+        GameObject* moved = self.get();
         e->AddRoot(std::move(self));
+        moved->activeInHierarchy_ = !moved->active_;  // force a refresh below
+        moved->RefreshActive();
     }
     // Register in tree order so Awake runs parents first.
     struct Reg {

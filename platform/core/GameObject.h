@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,10 @@ public:
     // After a clone: turn references into the original subtree into references into the copy.
     virtual void RemapReferences(const CloneMap&) {}
 
+    // What the UI pass needs to know without a dynamic_cast (set by the UI classes).
+    enum UiRole : uint8_t { RoleNone = 0, RoleImage = 1, RoleText = 2, RoleLayoutGroup = 4, RoleFitter = 8, RoleMask = 16, RoleLine = 32, RoleLayoutElement = 64 };
+    uint8_t uiRole() const { return uiRole_; }
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
     bool IsActiveAndEnabled() const;
@@ -66,6 +71,9 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    uint8_t uiRole_ = RoleNone;
 
 private:
     friend class GameObject;
@@ -145,6 +153,12 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    // The first component with a UI role, without a dynamic_cast.
+    Component* FirstWithRole(uint8_t role) const {
+        for (auto& c : components_)
+            if (c->uiRole() & role) return c.get();
+        return nullptr;
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
@@ -153,10 +167,11 @@ private:
     GameObject(std::string name, bool rect);
     Component* AddComponentRaw(std::unique_ptr<Component> c);
     static GameObject* CloneInto(const GameObject* original, GameObject* parent, CloneMap& map);
-    void Propagate(bool becameActive);
+    void RefreshActive();  // recompute the cached activeInHierarchy of this subtree
 
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool keep_ = false;
     bool pendingDestroy_ = false;
     int layer_ = 0;

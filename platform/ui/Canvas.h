@@ -17,6 +17,7 @@ public:
 // Clips the drawing and the pointer of its descendants to its rect.
 class RectMask2D : public ComponentT<RectMask2D> {
 public:
+    RectMask2D() { uiRole_ = RoleMask; }
     const char* TypeName() const override { return "RectMask2D"; }
 };
 

@@ -20,6 +20,7 @@ public:
 class Image : public ComponentT<Image, Graphic> {
 public:
     enum class FillMethod { Horizontal, Vertical };
+    Image() { uiRole_ = RoleImage; }
     const char* TypeName() const override { return "Image"; }
     std::string Describe() const override;
     SpritePtr sprite;
@@ -35,7 +36,7 @@ public:
 class Text : public ComponentT<Text, Graphic> {
 public:
     enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-    Text() { raycastTarget = false; }
+    Text() { raycastTarget = false; uiRole_ = RoleText; }
     const char* TypeName() const override { return "Text"; }
     std::string Describe() const override;
     const std::string& text() const { return text_; }

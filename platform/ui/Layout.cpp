@@ -11,7 +11,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren(RectTransform& self) con
     std::vector<RectTransform*> out;
     for (auto& ch : self.gameObject()->children()) {
         if (!ch->activeSelf() || !ch->rect()) continue;
-        if (auto* le = ch->GetComponent<LayoutElement>(); le && le->ignoreLayout) continue;
+        if (auto* le = static_cast<LayoutElement*>(ch->FirstWithRole(Component::RoleLayoutElement)); le && le->ignoreLayout) continue;
         out.push_back(ch->rect());
     }
     return out;
@@ -85,7 +85,7 @@ Sizes ChildSizes(RectTransform* c, bool horizontal, bool forceExpand, bool contr
     int axis = horizontal ? 0 : 1;
     float current = c->sizeDelta[axis];
     Sizes s{0, control ? 0.0f : current, forceExpand ? 1.0f : 0.0f};
-    if (auto* le = c->gameObject()->GetComponent<LayoutElement>()) {
+    if (auto* le = static_cast<LayoutElement*>(c->gameObject()->FirstWithRole(Component::RoleLayoutElement))) {
         float mn = horizontal ? le->minWidth : le->minHeight;
         float pf = horizontal ? le->preferredWidth : le->preferredHeight;
         float fx = horizontal ? le->flexibleWidth : le->flexibleHeight;

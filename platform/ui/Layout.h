@@ -9,6 +9,7 @@ namespace orv {
 // Sizes a child asks of its layout group; negative means "not set".
 class LayoutElement : public ComponentT<LayoutElement> {
 public:
+    LayoutElement() { uiRole_ = RoleLayoutElement; }
     const char* TypeName() const override { return "LayoutElement"; }
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
@@ -23,6 +24,7 @@ enum class ChildAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // A layout group sets the rects of its active children.
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { uiRole_ = RoleLayoutGroup; }
     Padding padding;
     ChildAlign childAlignment = ChildAlign::UpperLeft;
     virtual void Arrange(RectTransform& self) = 0;
@@ -77,6 +79,7 @@ protected:
 // Resizes its rect to the preferred size of its layout group.
 class ContentSizeFitter : public ComponentT<ContentSizeFitter> {
 public:
+    ContentSizeFitter() { uiRole_ = RoleFitter; }
     const char* TypeName() const override { return "ContentSizeFitter"; }
     bool horizontalFit = false;
     bool verticalFit = true;

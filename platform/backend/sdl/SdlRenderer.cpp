@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -58,7 +59,58 @@ void SdlRenderer::Clear(const Color& c) {
     SDL_RenderClear(r_);
 }
 
+// Upright quads (most of the UI) are drawn as rectangle copies, much faster than
+// triangles in the software renderer; anything rotated or sheared goes as triangles.
+static bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
+    constexpr float e = 0.01f;
+    // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right (as the UI emits them).
+    if (std::abs(v[0].position.x - v[1].position.x) > e || std::abs(v[3].position.x - v[2].position.x) > e ||
+        std::abs(v[1].position.y - v[2].position.y) > e || std::abs(v[0].position.y - v[3].position.y) > e)
+        return false;
+    if (!SameColor(v[0].color, v[1].color) || !SameColor(v[0].color, v[2].color) || !SameColor(v[0].color, v[3].color))
+        return false;
+    float left = std::min(v[0].position.x, v[3].position.x), right = std::max(v[0].position.x, v[3].position.x);
+    float top = std::min(v[0].position.y, v[1].position.y), bottom = std::max(v[0].position.y, v[1].position.y);
+    SDL_FRect dst{left, top, right - left, bottom - top};
+    const Color& c = v[0].color;
+    auto ch = [](float f) { return Uint8(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    if (!tex) {
+        SDL_SetRenderDrawColor(r_, ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+        // An opaque fill needs no blending (a plain fill is far cheaper in software).
+        bool opaque = c.a >= 0.999f;
+        if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(r_, &dst);
+        if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    SDL_Texture* t = static_cast<const SdlTexture*>(tex)->tex;
+    glm::vec2 uvTL = v[1].uv, uvBR = v[3].uv;
+    float u0 = std::min(uvTL.x, uvBR.x), u1 = std::max(uvTL.x, uvBR.x);
+    float w0 = std::min(uvTL.y, uvBR.y), w1 = std::max(uvTL.y, uvBR.y);
+    SDL_Rect src{int(std::lround(u0 * tex->width)), int(std::lround(w0 * tex->height)),
+                 int(std::lround((u1 - u0) * tex->width)), int(std::lround((w1 - w0) * tex->height))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    bool mirroredX = v[3].position.x < v[0].position.x;
+    bool uvReversedX = uvBR.x < uvTL.x;
+    bool mirroredY = v[1].position.y > v[0].position.y;
+    bool uvReversedY = uvTL.y > uvBR.y;
+    int flip = SDL_FLIP_NONE;
+    if (mirroredX != uvReversedX) flip |= SDL_FLIP_HORIZONTAL;
+    if (mirroredY != uvReversedY) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(t, ch(c.r), ch(c.g), ch(c.b));
+    SDL_SetTextureAlphaMod(t, ch(c.a));
+    // The software renderer's flipped copy goes through a slow path: plain copies when upright.
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, t, &src, &dst);
+    else SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 void SdlRenderer::DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
+    if (count == 4 && indexCount == 6 && indices[0] == 0 && indices[1] == 1 && indices[2] == 2 && indices[3] == 0 &&
+        indices[4] == 2 && indices[5] == 3 && DrawUprightQuad(tex, v))
+        return;
     static thread_local std::vector<SDL_Vertex> sv;
     sv.resize(count);
     for (int i = 0; i < count; ++i) {
@@ -112,6 +164,14 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
 
 TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
     if (!s) return nullptr;
+    // One pixel format everywhere keeps software blits on their fast path.
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (c) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);

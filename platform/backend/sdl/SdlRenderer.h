@@ -48,6 +48,7 @@ public:
 
 private:
     TexturePtr FromSurface(SDL_Surface* s);
+    bool DrawUprightQuad(const Texture* tex, const Vertex* v);
     TTF_Font* Font(int px, bool bold);
     SDL_Renderer* r_;
     SDL_Surface* surface_;
