@@ -53,7 +53,7 @@ const char* kUsage =
 void RegisterAll() {
     orv::RegisterEngineTestScene();
 #ifdef ORVALIS_HAS_SHELL
-    RegisterShellScenes();
+    orv::RegisterShellScenes();
 #endif
 #ifdef ORVALIS_HAS_GAME1
     RegisterGame1Scenes();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 #include <memory>
 
 #include "platform/backend/sdl/SdlAudio.h"
@@ -26,6 +28,19 @@ std::vector<std::string> PreferredLocales() {
         SDL_free(l);
     }
     return out;
+}
+
+// Without a GPU render node the GL driver is a software rasteriser: SDL's own
+// software renderer then draws as fast and costs a fraction of the memory.
+bool HasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
 }
 
 struct Pointer {
@@ -66,8 +81,17 @@ int RunWindow(const WindowOptions& opts) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
     }
-    SDL_Renderer* sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* sr = nullptr;
+    if (!HasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sr) sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!sr) sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sr, &info);
+    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name ? info.name : "") != "software";
+    Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (vsync ? " (vsync)" : ""));
     if (!sr) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(win);
@@ -199,7 +223,15 @@ int RunWindow(const WindowOptions& opts) {
                 last = now;
                 dt = std::clamp(dt, 0.0f, 0.1f);
                 engine.Frame(dt, in);
-                if (engine.presentNeeded()) renderer->Present();
+                if (engine.presentNeeded()) {
+                    renderer->Present();
+                    // Without vsync, keep to about 60 frames a second.
+                    if (!vsync) {
+                        auto spent = std::chrono::steady_clock::now() - now;
+                        auto frame = std::chrono::microseconds(16600);
+                        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+                    }
+                }
                 if (in.quitRequested || Os::QuitRequested()) running = false;
                 if (opts.runSeconds > 0 && std::chrono::duration<double>(now - began).count() > opts.runSeconds) running = false;
             }
