@@ -361,7 +361,9 @@ void Engine::DoSceneLoad() {
     for (auto& s : systems_) s->OnSceneUnload();
     for (GameObject* r : Roots())
         if (!r->keptAcrossLoads()) DestroyNow(r);
-    toDestroy_.clear();
+    // What the outgoing scene's OnDestroy asked to destroy among the kept objects (an
+    // advert strip, say) goes now; entries of the destroyed scene were cleared by DestroyNow.
+    FlushDestroys();
     sceneName_ = name;
     building_ = true;
     try {
