@@ -1,4 +1,5 @@
 #include "ShellTest.h"
+#include "shell/ads/InterstitialGame.h"
 
 namespace orv::test {
 
@@ -14,6 +15,16 @@ TEST(ShellScreens, ScreenshotsInAllLanguages) {
         d->Wait(0.5);  // no quick triple tap
         d->Click("ButtonSettings");
         EXPECT_TRUE(d->Screenshot(OutputPath("settings_" + l + ".png")));
+        if (l == "en") {
+            d->Wait(0.5);
+            d->Click("GOControllerSettings/ButtonMusic");
+            EXPECT_TRUE(d->Screenshot(OutputPath("settings_track2.png")));
+            d->Wait(0.5);
+            d->Click("GOControllerSettings/ButtonMusic");
+            d->Wait(0.5);
+            d->Click("GOControllerSettings/ButtonSounds");
+            EXPECT_TRUE(d->Screenshot(OutputPath("settings_silent.png")));
+        }
         d->Wait(0.5);  // no quick triple tap
         d->Click("GOControllerSettings/ButtonClose");
         d->Wait(0.5);  // no quick triple tap
@@ -25,6 +36,9 @@ TEST(ShellScreens, ScreenshotsInAllLanguages) {
         d->Click("ButtonGame2");
         d->Frames(2);
         EXPECT_TRUE(d->Screenshot(OutputPath("placeholder_game2_" + l + ".png")));
+        if (auto* ad = InterstitialGame::Find()) ad->ShowInterstitialAd();
+        d->Frames(1);
+        EXPECT_TRUE(d->Screenshot(OutputPath("advert_" + l + ".png")));
     }
 }
 
