@@ -35,6 +35,7 @@ test: build
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@bench/window_idle.sh build 8
 
 install: build
 	$(SUDO) cmake --install build
