@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ShellTest.h"
+#include "platform/services/Files.h"
 #include "platform/services/Os.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Graphic.h"
@@ -41,6 +42,7 @@ protected:
     // Seen from outside before the next run.
     void StoreBeforeRun(const std::string& key, int value) {
         d.reset();
+        Files::SetDataDir(dir_);
         Prefs::Reload();
         Prefs::SetInt(key, value);
         Prefs::Save();
