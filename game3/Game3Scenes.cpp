@@ -1,0 +1,10 @@
+#include "game3/Game3Scenes.h"
+
+#include "game3/scenes/Game3SceneBuilders.h"
+#include "platform/core/Engine.h"
+#include "shell/GameContext.h"
+
+void RegisterGame3Scenes() {
+    orv::Engine::RegisterScene(orv::Scenes::Game3Levels, Game3::scenes::BuildGame3SceneLevels);
+    orv::Engine::RegisterScene(orv::Scenes::Game3, Game3::scenes::BuildGame3SceneGame);
+}

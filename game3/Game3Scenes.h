@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers "Game3SceneLevels" and "Game3SceneGame", in place of the shell's stand-ins;
+// call it after RegisterShellScenes.
+void RegisterGame3Scenes();

@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Graphics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widgets.h"
+#include "shell/ui/Style.h"
+
+// The layouts of the two game-3 screens, in the shell's look (shell/ui/Style.h) with
+// Zumbit's coral as the accent.
+namespace Game3::scenes {
+
+// "Game3SceneLevels": the level list, the rules, open-by-advert, settings and support panels.
+void BuildGame3SceneLevels();
+// "Game3SceneGame": the board, the move display, the dashboard and the end panel.
+void BuildGame3SceneGame();
+
+// ---- shared pieces ----
+
+// "sprites/game3/<name>.svg".
+orv::SpritePtr Sprite(const std::string& name);
+// A picture that takes no taps, placed by anchor (anchor and pivot alike).
+orv::Image* AddPicture(orv::GameObject* parent, const std::string& name, orv::SpritePtr sprite, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size);
+// A rounded face with a lip on an existing UI object, kept fitted to its rect.
+orv::Image* AddRoundedFace(orv::GameObject* o, glm::vec2 size, orv::Color face, orv::Color lip, float radius, float lipHeight);
+// A slider of the app's look: a rounded track, a coral fill and a round handle. A slider
+// that only shows a value takes no taps.
+orv::Slider* MakeSlider(orv::GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,
+                        bool wholeNumbers, bool interactive);
+// A button with only a centred icon on a rounded face.
+orv::Button* MakeIconFaceButton(orv::GameObject* parent, const std::string& name, const std::string& icon,
+                                glm::vec2 size, orv::style::ButtonKind kind);
+
+}  // namespace Game3::scenes

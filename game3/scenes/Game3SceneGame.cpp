@@ -1,0 +1,247 @@
+#include "game3/scenes/Game3SceneBuilders.h"
+#include "game3/screens/Game3GameController.h"
+#include "game3/screens/Game3GameControllerPanelDown.h"
+#include "game3/screens/Game3Resources.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/world/LineRenderer.h"
+#include "shell/scenes/SceneKit.h"
+
+namespace Game3::scenes {
+namespace {
+
+using namespace orv;
+using namespace orv::style;
+
+// Canvas units from the top of the screen.
+constexpr float kDashboardTop = 160.0f;
+constexpr float kBoardTop = 272.0f;
+constexpr float kBoardSize = 680.0f;
+constexpr float kBoardInset = 20.0f;
+constexpr float kLowerTop = 976.0f;      // the Start button and the move card share this place
+constexpr float kLowerHeight = 196.0f;
+constexpr float kSliderTop = 1196.0f;
+
+Text* DashboardPill(GameObject* parent, const std::string& name, const std::string& labelName, const std::string& icon,
+                    float x) {
+    GameObject* pill = GameObject::CreateUI(name, parent);
+    glm::vec2 size{322.0f, 92.0f};
+    Place(pill, {0.5f, 1.0f}, {x, -kDashboardTop}, size);
+    AddRoundedFace(pill, size, colors::Card, colors::CardLip, 30.0f, 6.0f)->raycastTarget = false;
+    AddPicture(pill, "Image", Picture(icon), {0.0f, 0.5f}, {26.0f, 3.0f}, {54.0f, 54.0f});
+    Text* t = MakeLabel(pill, labelName, "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    t->wrap = false;
+    t->gameObject()->rect()->Stretch(90.0f, 30.0f, 4.0f, 10.0f);
+    return t;
+}
+
+// The template cell: its own picture takes the board's colours; the coordinates label,
+// the fly and the start marker scale with the cell, whatever the board size.
+Button* MakeCellTemplate(GameObject* grid) {
+    GameObject* o = GameObject::CreateUI("ButtonGridTemplate", grid);
+    o->rect()->sizeDelta = {100.0f, 100.0f};
+    auto* img = o->AddComponent<Image>();
+    img->sprite = Sprite("cell");
+    auto* b = o->AddComponent<Button>();
+    b->targetGraphic = img;
+
+    auto share = [&](const std::string& name, float inset) {
+        GameObject* c = GameObject::CreateUI(name, o);
+        RectTransform* rt = c->rect();
+        rt->anchorMin = {inset, inset + 0.03f};  // the cell's lip lies along its bottom
+        rt->anchorMax = {1.0f - inset, 1.0f - inset + 0.03f};
+        rt->sizeDelta = {0.0f, 0.0f};
+        return c;
+    };
+    GameObject* text = share("Text", 0.1f);
+    auto* label = text->AddComponent<Text>();
+    label->fontSize = 22;
+    label->color = colors::InkSoft;
+    label->bestFit = true;
+    label->alignment = Text::Align::UpperLeft;
+    GameObject* start = share("ImageStart", 0.2f);
+    auto* startImg = start->AddComponent<Image>();
+    startImg->sprite = Sprite("start");
+    startImg->preserveAspect = true;
+    startImg->raycastTarget = false;
+    GameObject* fly = share("ImageFly", 0.12f);
+    auto* flyImg = fly->AddComponent<Image>();
+    flyImg->sprite = Sprite("fly");
+    flyImg->preserveAspect = true;
+    flyImg->raycastTarget = false;
+    return b;
+}
+
+// Shown while the moves play: a cover that keeps taps off the board (the board stays in
+// view) and the move card, which is ButtonSteps: a tap on it ends the move shown.
+GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
+    GameObject* panel = MakeLayer(canvas, "PanelMainSteps");
+    GameObject* cover = GameObject::CreateUI("BoardCover", panel);
+    Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    cover->AddComponent<Image>()->color = Color::Clear();
+
+    ButtonSpec spec;
+    spec.size = {640.0f, kLowerHeight};
+    spec.kind = ButtonKind::Secondary;
+    Button* steps = MakeButton(panel, "ButtonSteps", "", spec);
+    Place(steps->gameObject(), {0.5f, 1.0f}, {0.0f, -kLowerTop}, spec.size);
+    GameObject* card = steps->gameObject();
+    if (GameObject* caption = card->FindChild("Text")) GameObject::DestroyImmediate(caption);
+
+    Text* asText = MakeLabel(card, "TextDirectionAsText", "", 50, colors::Ink, Text::Align::MiddleCenter, true);
+    asText->wrap = false;
+    asText->bestFit = false;
+    Place(asText->gameObject(), {0.5f, 0.5f}, {-24.0f, metrics::kLip * 0.5f}, {470.0f, 90.0f});
+
+    Text* asImage = MakeLabel(card, "TextDirectionAsImage", "", 76, colors::Ink, Text::Align::MiddleRight, true);
+    asImage->wrap = false;
+    asImage->bestFit = false;
+    Place(asImage->gameObject(), {0.5f, 0.5f}, {-64.0f, metrics::kLip * 0.5f}, {120.0f, 110.0f});
+    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {122.0f, 0.0f}, {104.0f, 104.0f})
+        ->preserveAspect = true;
+    // The arrow sits right of the number: the pair is centred on the card together.
+    asImage->gameObject()->rect()->anchoredPosition.x = -56.0f;
+
+    AddPicture(card, "ImageSkip", Sprite("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});
+
+    c->PanelMainSteps = panel;
+    c->ButtonSteps = steps;
+    c->TextDirectionAsText = asText;
+    c->TextDirectionAsImage = asImage;
+    return panel;
+}
+
+Text* CardLabel(GameObject* card, const std::string& name, float top, float height, int fontSize, Color color,
+                bool bold) {
+    Text* t = MakeLabel(card, name, "", fontSize, color, Text::Align::MiddleCenter, bold);
+    Place(t->gameObject(), {0.5f, 1.0f}, {0.0f, -top}, {560.0f, height});
+    return t;
+}
+
+Button* EndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, float bottom) {
+    ButtonSpec spec;
+    spec.size = {520.0f, metrics::kButtonHeight};
+    spec.kind = kind;
+    spec.icon = icon;
+    spec.fontSize = 38;
+    Button* b = MakeButton(parent, name, "", spec);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, bottom}, spec.size);
+    return b;
+}
+
+// The end panel: the card with the state picture, the texts and "Next Level"
+// (PanelEndGame), and over its lower part the other buttons ("Panel").
+void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
+    GameObject* overlay = MakeLayer(canvas, "PanelEndGameOverlay");
+    overlay->AddComponent<Image>()->color = colors::Dim;
+
+    const glm::vec2 cardSize{630.0f, 900.0f};
+    GameObject* card = GameObject::CreateUI("PanelEndGame", overlay);
+    Place(card, {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
+    AddRoundedFace(card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f);
+
+    for (const char* name : {"ImageEndGameStateWon", "ImageEndGameStateLost", "ImageEndGameStateLevel"}) {
+        std::string sprite = name == std::string("ImageEndGameStateWon")    ? "end_won"
+                             : name == std::string("ImageEndGameStateLost") ? "end_lost"
+                                                                            : "end_level";
+        AddPicture(card, name, Sprite(sprite), {0.5f, 1.0f}, {0.0f, -40.0f}, {236.0f, 236.0f});
+    }
+    CardLabel(card, "TextEndGameTitle", 296.0f, 70.0f, 48, colors::Ink, true)->wrap = false;
+    CardLabel(card, "TextEndGameYourScore", 372.0f, 96.0f, 38, colors::Ink, false);
+    CardLabel(card, "TextEndGameBestScore", 466.0f, 52.0f, 34, colors::InkSoft, false);
+    CardLabel(card, "TextEndGameTextLine", 524.0f, 64.0f, 30, colors::CoralLip, true);
+    EndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 166.0f);
+
+    GameObject* buttons = GameObject::CreateUI("Panel", overlay);
+    Place(buttons, {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
+    EndButton(buttons, "ButtonEndGamePlayAgain", ButtonKind::Game3, "sprites/game3/icon_reload.svg", 166.0f);
+    EndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/game3/icon_list.svg", 44.0f);
+    Button* cont = EndButton(buttons, "ButtonEndGameContinue", ButtonKind::Soft, "sprites/game3/icon_continue.svg", 44.0f);
+    // Fully opaque once the panel shows it.
+    if (auto* img = cont->GetComponent<Image>()) img->color.a = 0.9f;
+
+    c->PanelEndGameOverlay = overlay;
+    c->PanelEndGame = card;
+}
+
+}  // namespace
+
+void BuildGame3SceneGame() {
+    orv::scenes::AddSoundObjects();
+    GameObject* canvas = MakeScreen();
+    TitleBar bar = MakeTitleBar(canvas, "", true);
+    Button* reload = MakeIconButton(bar.panel, "ButtonReload", "sprites/game3/icon_reload.svg", ButtonKind::OnTitleBar);
+    Place(reload->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, {metrics::kMinTouch, metrics::kMinTouch});
+
+    GameObject* resources = GameObject::Create("GOGame3Resources");
+    auto* colorsOfBoard = resources->AddComponent<Game3Resources>();
+    colorsOfBoard->ColorDefaultGridButton = colors::Card;
+    colorsOfBoard->ColorSelectRight = Color::RGB(0x6cc47a);
+    colorsOfBoard->ColorSelectWrong = Color::RGB(0xee7b6e);
+
+    GameObject* ctrlObj = MakeLayer(canvas, "GOControllerGame");
+    auto* c = ctrlObj->AddComponent<Game3GameController>();
+    c->ButtonClose = bar.close;
+    c->ButtonReload = reload;
+    c->SpriteUp = Sprite("arrow_up");
+    c->SpriteDown = Sprite("arrow_down");
+    c->SpriteLeft = Sprite("arrow_left");
+    c->SpriteRight = Sprite("arrow_right");
+
+    GameObject* dashboard = MakeLayer(canvas, "PanelDashboard");
+    c->TextTaskNr = DashboardPill(dashboard, "PanelTaskNr", "TextTaskNr", "sprites/game3/icon_task.svg", -169.0f);
+    c->TextMovements = DashboardPill(dashboard, "PanelMovements", "TextMovements", "sprites/game3/icon_moves.svg", 169.0f);
+
+    GameObject* board = GameObject::CreateUI("PanelBoard", canvas);
+    Place(board, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    AddRoundedFace(board, {kBoardSize, kBoardSize}, Color::RGB(0xe3e8f1), Color::RGB(0xc9d1df), 34.0f, 8.0f)
+        ->raycastTarget = false;
+    GameObject* grid = GameObject::CreateUI("PanelMainGrid", board);
+    grid->rect()->Stretch(kBoardInset, kBoardInset, kBoardInset - 4.0f, kBoardInset + 4.0f);
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->childAlignment = ChildAlign::MiddleCenter;
+    c->PanelMainGrid = grid;
+    c->ButtonGridTemplate = MakeCellTemplate(grid);
+
+    // The path, over the board and under everything that covers it.
+    GameObject* lineObj = MakeLayer(canvas, "GOLineRenderer");
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->width = 16.0f;
+    line->color = Color::RGB(0x34508c, 0.62f);
+    line->SetEnabled(false);
+    c->GOLineRenderer = lineObj;
+
+    // Seen once the moves are over and neither Start nor the move card covers it.
+    AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f});
+
+    ButtonSpec start;
+    start.size = {360.0f, 128.0f};
+    start.kind = ButtonKind::Game3;
+    Button* startButton = MakeIconFaceButton(canvas, "ButtonStartGame", "sprites/game3/icon_play.svg", start.size,
+                                             ButtonKind::Game3);
+    Place(startButton->gameObject(), {0.5f, 1.0f}, {0.0f, -(kLowerTop + (kLowerHeight - start.size.y) * 0.5f)},
+          start.size);
+    c->ButtonStartGame = startButton;
+
+    BuildStepsPanel(canvas, c);
+
+    GameObject* down = GameObject::CreateUI("PanelDown", canvas);
+    Place(down, {0.5f, 1.0f}, {0.0f, -kSliderTop}, {620.0f, 52.0f});
+    Slider* slider = MakeSlider(down, "SliderLocation", {620.0f, 52.0f}, 0.0f, 1.0f, false, false);
+    slider->gameObject()->rect()->Stretch();
+    auto* panelDown = down->AddComponent<Game3GameControllerPanelDown>();
+    panelDown->SliderLocation = slider;
+
+    BuildEndPanel(canvas, c);
+
+    // Last: while shown it takes every tap, the end panel's included.
+    GameObject* lock = MakeLayer(canvas, "PanelLockOverlay");
+    lock->AddComponent<Image>()->color = Color::Clear();
+    c->PanelLockOverlay = lock;
+
+    orv::scenes::AddAdverts(false, true);
+    orv::scenes::AddBackKey(bar.close);
+}
+
+}  // namespace Game3::scenes

@@ -1,0 +1,114 @@
+#include <algorithm>
+
+#include "game3/scenes/Game3SceneBuilders.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Game3::scenes {
+
+using namespace orv;
+using namespace orv::style;
+
+SpritePtr Sprite(const std::string& name) { return Picture("sprites/game3/" + name + ".svg"); }
+
+Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, glm::vec2 anchor, glm::vec2 position,
+                  glm::vec2 size) {
+    GameObject* o = GameObject::CreateUI(name, parent);
+    Place(o, anchor, position, size);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
+}
+
+Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius, float lipHeight) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = RoundedSprite(size, radius, face, lip, lipHeight);
+    auto* shape = o->AddComponent<RoundedShape>();
+    shape->face = face;
+    shape->lip = lip;
+    shape->radius = radius;
+    shape->lipHeight = lipHeight;
+    shape->MarkMade(size);
+    return img;
+}
+
+Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,
+                   bool wholeNumbers, bool interactive) {
+    const float track = 18.0f;
+    const float knob = std::min(size.y, 52.0f);
+    // The slider's own rect is the touch area; the track runs through its middle.
+    GameObject* o = GameObject::CreateUI(name, parent);
+    o->rect()->sizeDelta = size;
+    auto* area = o->AddComponent<Image>();
+    area->color = Color::Clear();
+    area->raycastTarget = interactive;
+
+    auto band = [&](const std::string& n) {
+        GameObject* b = GameObject::CreateUI(n, o);
+        RectTransform* rt = b->rect();
+        rt->anchorMin = {0.0f, 0.5f};
+        rt->anchorMax = {1.0f, 0.5f};
+        rt->sizeDelta = {0.0f, track};
+        return b;
+    };
+    GameObject* background = band("Background");
+    auto* bg = background->AddComponent<Image>();
+    bg->sprite = RoundedSprite({size.x, track}, track * 0.5f, colors::Soft, colors::Soft, 0.0f);
+    bg->color = Color::RGB(0xdfe4ee);
+    bg->raycastTarget = false;
+
+    // The fill is a plain bar (its width changes every frame while it glides); a round
+    // cap gives it the track's rounded start.
+    GameObject* cap = GameObject::CreateUI("FillCap", background);
+    Place(cap, {0.0f, 0.5f}, {0.0f, 0.0f}, {track, track});
+    auto* capImg = cap->AddComponent<Image>();
+    capImg->sprite = Sprite("slider_cap");
+    capImg->color = colors::Coral;
+    capImg->raycastTarget = false;
+    GameObject* fillArea = band("FillArea");
+    fillArea->rect()->SetOffsets({track * 0.5f, -track * 0.5f}, {-track * 0.5f, track * 0.5f});
+    GameObject* fill = GameObject::CreateUI("Fill", fillArea);
+    fill->rect()->sizeDelta = {0.0f, 0.0f};
+    auto* fillImg = fill->AddComponent<Image>();
+    fillImg->color = colors::Coral;
+    fillImg->raycastTarget = false;
+
+    GameObject* handleArea = GameObject::CreateUI("HandleArea", o);
+    handleArea->rect()->Stretch(track * 0.5f, track * 0.5f, 0.0f, 0.0f);
+    GameObject* handle = GameObject::CreateUI("Handle", handleArea);
+    handle->rect()->sizeDelta = {knob, knob - size.y};
+    auto* handleImg = handle->AddComponent<Image>();
+    handleImg->sprite = Sprite("slider_handle");
+    handleImg->preserveAspect = true;
+    handleImg->raycastTarget = interactive;
+
+    auto* s = o->AddComponent<Slider>();
+    s->minValue = minValue;
+    s->maxValue = maxValue;
+    s->wholeNumbers = wholeNumbers;
+    s->fillRect = fill->rect();
+    s->handleRect = handle->rect();
+    s->targetGraphic = handleImg;
+    if (!interactive) {
+        s->transition = Selectable::Transition::None;
+        s->SetInteractable(false);
+    }
+    s->SetValueWithoutNotify(minValue);
+    return s;
+}
+
+Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
+                           ButtonKind kind) {
+    ButtonSpec spec;
+    spec.size = size;
+    spec.kind = kind;
+    Button* b = MakeButton(parent, name, "", spec);
+    GameObject* text = b->gameObject()->FindChild("Text");
+    if (text) text->SetActive(false);
+    float h = std::round((size.y - metrics::kLip) * 0.6f);
+    AddPicture(b->gameObject(), "Image", Picture(icon), {0.5f, 0.5f}, {0.0f, metrics::kLip * 0.5f}, {h, h});
+    return b;
+}
+
+}  // namespace Game3::scenes

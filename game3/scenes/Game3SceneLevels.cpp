@@ -1,0 +1,234 @@
+#include "game3/scenes/Game3SceneBuilders.h"
+#include "game3/screens/Game3LevelsController.h"
+#include "game3/screens/Game3LevelsControllerSettings.h"
+#include "game3/screens/Game3LevelsPanels.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "shell/scenes/SceneKit.h"
+
+namespace Game3::scenes {
+namespace {
+
+using namespace orv;
+using namespace orv::style;
+
+constexpr glm::vec2 kEntrySize{660.0f, 136.0f};
+constexpr float kListTop = 292.0f;
+
+Text* TopLabel(GameObject* parent, const std::string& name, float top, glm::vec2 size, int fontSize, Color color,
+               bool bold = false) {
+    Text* t = MakeLabel(parent, name, "", fontSize, color, Text::Align::MiddleCenter, bold);
+    Place(t->gameObject(), {0.5f, 1.0f}, {0.0f, -top}, size);
+    return t;
+}
+
+// One entry of the list: the number on a coral badge, grid size and best result, the mark.
+Button* MakeLevelTemplate(GameObject* content) {
+    ButtonSpec spec;
+    spec.size = kEntrySize;
+    spec.kind = ButtonKind::Secondary;
+    Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
+    GameObject* o = b->gameObject();
+    // MakeButton's caption is not used by an entry; its four labels are named.
+    if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
+
+    const float face = kEntrySize.y - metrics::kLip;
+    GameObject* badge = GameObject::CreateUI("Badge", o);
+    Place(badge, {0.0f, 0.5f}, {22.0f, metrics::kLip * 0.5f}, {96.0f, 96.0f});
+    AddRoundedFace(badge, {96.0f, 96.0f}, colors::Coral, colors::CoralLip, 24.0f, 6.0f)->raycastTarget = false;
+    Text* nr = MakeLabel(badge, "TextNr", "", 44, colors::White, Text::Align::MiddleCenter, true);
+    nr->wrap = false;
+    nr->gameObject()->rect()->Stretch(4.0f, 4.0f, 2.0f, 8.0f);
+
+    Text* size = MakeLabel(o, "TextFieldSize", "", 34, colors::Ink, Text::Align::MiddleLeft, true);
+    size->wrap = false;
+    Place(size->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f + 22.0f}, {400.0f, 48.0f});
+    Text* best = MakeLabel(o, "TextBestResult", "", 28, colors::InkSoft, Text::Align::MiddleLeft);
+    best->wrap = false;
+    Place(best->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f - 24.0f}, {420.0f, 42.0f});
+
+    Image* status = AddPicture(o, "ImageStatus", Sprite("level_closed"), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f},
+                               {face * 0.56f, face * 0.56f});
+    (void)status;
+    return b;
+}
+
+void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
+    GameObject* scroll = GameObject::CreateUI("ScrollLevels", canvas);
+    scroll->rect()->Stretch(30.0f, 30.0f, kListTop, metrics::kBannerHeight + 12.0f);
+    auto* area = scroll->AddComponent<Image>();
+    area->color = Color::Clear();  // drags in the gaps between entries scroll too
+    scroll->AddComponent<RectMask2D>();
+    auto* sr = scroll->AddComponent<ScrollRect>();
+
+    GameObject* content = GameObject::CreateUI("PanelLevelsContent", scroll);
+    RectTransform* rt = content->rect();
+    rt->anchorMin = {0.0f, 1.0f};
+    rt->anchorMax = {1.0f, 1.0f};
+    rt->pivot = {0.5f, 1.0f};
+    rt->anchoredPosition = {0.0f, 0.0f};
+    rt->sizeDelta = {0.0f, 0.0f};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = kEntrySize;
+    grid->spacing = {0.0f, 10.0f};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = ChildAlign::UpperCenter;
+    grid->padding.top = 2.0f;
+    sr->content = rt;
+    sr->viewport = scroll->rect();
+
+    ctrl->PanelLevelsContent = content;
+    ctrl->ButtonLevelTemplate = MakeLevelTemplate(content);
+}
+
+Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon) {
+    ButtonSpec spec;
+    spec.size = {500.0f, metrics::kButtonHeight};
+    spec.kind = ButtonKind::Game3;
+    spec.icon = icon;
+    Button* b = MakeButton(card, name, "", spec);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
+    return b;
+}
+
+void BuildRulesPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerGameRules", canvas);
+    Panel p = MakePanel(ctrlObj, {650.0f, 1000.0f});
+    AddPicture(p.card, "ImageRules", Picture("sprites/shell/icon_game3.svg"), {0.5f, 1.0f}, {0.0f, -44.0f},
+               {150.0f, 150.0f});
+    Text* title = TopLabel(p.card, "TextTitle", 214.0f, {520.0f, 70.0f}, 46, colors::Ink, true);
+    title->wrap = false;
+    Text* body = MakeLabel(p.card, "TextBlock1", "", 31, colors::Ink, Text::Align::UpperCenter);
+    body->gameObject()->rect()->Stretch(46.0f, 46.0f, 312.0f, 50.0f);
+    auto* c = ctrlObj->AddComponent<Game3LevelsControllerHowToPlay>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextTitle = title;
+    c->TextBlock1 = body;
+}
+
+void BuildOpenByAdPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
+    Panel p = MakePanel(ctrlObj, {630.0f, 800.0f});
+    Image* lock = AddPicture(p.card, "ImageLocked", Sprite("level_closed"), {0.5f, 1.0f}, {0.0f, -48.0f},
+                             {124.0f, 124.0f});
+    lock->color = colors::Coral;
+    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
+    Button* open = PanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg");
+    auto* c = ctrlObj->AddComponent<Game3LevelsControllerOpenByAd>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonOpenByAd = open;
+}
+
+void BuildSupportPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerSupport", canvas);
+    Panel p = MakePanel(ctrlObj, {630.0f, 860.0f});
+    AddPicture(p.card, "ImageSupport", Sprite("support"), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
+    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
+    Button* show = PanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg");
+    auto* c = ctrlObj->AddComponent<Game3LevelsControllerSupport>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonOpenByAd = show;
+}
+
+// A caption on the left and the chosen value on the right, with the slider below.
+Slider* SettingRow(GameObject* card, float top, const std::string& captionName, const std::string& valueName,
+                   const std::string& sliderName, float maxValue, Text*& caption, Text*& value) {
+    caption = MakeLabel(card, captionName, "", 32, colors::Ink, Text::Align::MiddleLeft, true);
+    caption->wrap = false;
+    Place(caption->gameObject(), {0.0f, 1.0f}, {50.0f, -top}, {340.0f, 56.0f});
+    value = MakeLabel(card, valueName, "", 32, colors::CoralLip, Text::Align::MiddleRight, true);
+    value->wrap = false;
+    Place(value->gameObject(), {1.0f, 1.0f}, {-50.0f, -top}, {190.0f, 56.0f});
+    Slider* s = MakeSlider(card, sliderName, {530.0f, 64.0f}, 1.0f, maxValue, true, true);
+    Place(s->gameObject(), {0.5f, 1.0f}, {0.0f, -(top + 62.0f)}, {530.0f, 64.0f});
+    return s;
+}
+
+void BuildSettingsPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerSettings", canvas);
+    Panel p = MakePanel(ctrlObj, {650.0f, 820.0f});
+    Text* title = TopLabel(p.card, "TextSettingsTitle", 30.0f, {420.0f, 100.0f}, 46, colors::Ink, true);
+    title->wrap = false;
+    auto* c = ctrlObj->AddComponent<Game3LevelsControllerSettings>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+
+    ButtonSpec preset;
+    preset.size = {178.0f, 92.0f};
+    preset.kind = ButtonKind::Soft;
+    preset.fontSize = 32;
+    const char* names[] = {"ButtonEasy", "ButtonMedium", "ButtonHard"};
+    Button* presets[3];
+    for (int i = 0; i < 3; ++i) {
+        presets[i] = MakeButton(p.card, names[i], "", preset);
+        Place(presets[i]->gameObject(), {0.5f, 1.0f}, {(i - 1) * 194.0f, -150.0f}, preset.size);
+    }
+    c->ButtonEasy = presets[0];
+    c->ButtonMedium = presets[1];
+    c->ButtonHard = presets[2];
+
+    c->SliderShowStepTime = SettingRow(p.card, 284.0f, "TextShowStepTime", "TextShowStepTimeValue",
+                                       "SliderShowStepTime", 3.0f, c->TextShowStepTime, c->TextShowStepTimeValue);
+    c->SliderArrows = SettingRow(p.card, 456.0f, "TextArrows", "TextArrowsValue", "SliderArrows", 2.0f, c->TextArrows,
+                                 c->TextArrowsValue);
+
+    ButtonSpec ok;
+    ok.size = {440.0f, metrics::kButtonHeight};
+    ok.kind = ButtonKind::Primary;
+    c->ButtonOK = MakeButton(p.card, "ButtonOK", "", ok);
+    Place(c->ButtonOK->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, ok.size);
+}
+
+}  // namespace
+
+void BuildGame3SceneLevels() {
+    orv::scenes::AddSoundObjects();
+    GameObject* canvas = MakeScreen();
+    TitleBar bar = MakeTitleBar(canvas, "", true);
+    Button* support = MakeIconButton(bar.panel, "ButtonSupport", "sprites/game3/icon_heart.svg", ButtonKind::OnTitleBar);
+    Place(support->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, {metrics::kMinTouch, metrics::kMinTouch});
+
+    ButtonSpec top;
+    top.size = {322.0f, 100.0f};
+    top.kind = ButtonKind::Secondary;
+    top.fontSize = 34;
+    top.icon = "sprites/game3/icon_help.svg";
+    Button* howTo = MakeButton(canvas, "ButtonHowToPlay", "", top);
+    Place(howTo->gameObject(), {0.5f, 1.0f}, {-169.0f, -166.0f}, top.size);
+    top.icon = "sprites/shell/icon_settings.svg";
+    Button* settings = MakeButton(canvas, "ButtonSettings", "", top);
+    Place(settings->gameObject(), {0.5f, 1.0f}, {169.0f, -166.0f}, top.size);
+
+    GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
+    auto* ctrl = ctrlObj->AddComponent<Game3LevelsController>();
+    ctrl->ButtonClose = bar.close;
+    ctrl->ButtonHowToPlay = howTo;
+    ctrl->ButtonSettings = settings;
+    ctrl->ButtonSupport = support;
+    ctrl->SpriteLevelOpen = Sprite("level_open");
+    ctrl->SpriteLevelClosed = Sprite("level_closed");
+    ctrl->ColorLevelOpen = colors::Success;
+    ctrl->ColorLevelClosed = Color::RGB(0xa3abbb);
+    BuildLevelList(canvas, ctrl);
+
+    // Panels last, so they draw over the list.
+    BuildRulesPanel(canvas);
+    BuildOpenByAdPanel(canvas);
+    BuildSupportPanel(canvas);
+    BuildSettingsPanel(canvas);
+
+    orv::scenes::AddAdverts(true, true);
+    orv::scenes::AddBackKey(bar.close);
+}
+
+}  // namespace Game3::scenes

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Graphics.h"
+
+namespace Game3 {
+
+// The colours of the board, set up in the scene.
+class Game3Resources : public orv::ComponentT<Game3Resources> {
+public:
+    const char* TypeName() const override { return "Game3Resources"; }
+    orv::Color ColorSelectWrong = orv::Color::RGB(0xd64545);
+    orv::Color ColorSelectRight = orv::Color::RGB(0x3fa34d);
+    orv::Color ColorDefaultGridButton = orv::Color::White();
+};
+
+}  // namespace Game3

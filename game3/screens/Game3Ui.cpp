@@ -1,0 +1,35 @@
+#include "game3/screens/Game3Ui.h"
+
+namespace Game3::ui {
+
+using namespace orv;
+
+Text* CaptionOf(GameObject* o) {
+    if (!o) return nullptr;
+    if (GameObject* c = o->FindChild("Text"))
+        if (auto* t = c->GetComponent<Text>()) return t;
+    return o->GetComponentInChildren<Text>(true);
+}
+
+Text* FirstText(GameObject* o) { return o ? o->GetComponentInChildren<Text>(true) : nullptr; }
+
+GameObject* Below(GameObject* root, const std::string& nameOrPath) {
+    if (!root) return nullptr;
+    if (GameObject* c = root->FindChild(nameOrPath)) return c;
+    return root->FindDescendant(nameOrPath);
+}
+
+void SetCaption(Button* b, const std::string& text) {
+    if (!b) return;
+    if (Text* t = FirstText(b->gameObject())) t->SetText(text);
+}
+
+void SetText(Text* t, const std::string& text) {
+    if (t) t->SetText(text);
+}
+
+void SetActive(GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+}  // namespace Game3::ui
