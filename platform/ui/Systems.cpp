@@ -2,10 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UISystem.h"
+#include "platform/world/WorldSystem.h"
 
 namespace orv {
 
 void AddEngineSystems(Engine& e) {
+    e.AddSystem(std::make_unique<WorldSystem>());
     e.AddSystem(std::make_unique<UISystem>());
 }
 

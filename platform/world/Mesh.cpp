@@ -10,51 +10,47 @@ namespace orv {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-// Resolution of the shared primitives: round enough at phone sizes, cheap enough to sort per triangle.
-constexpr int kSphereSegments = 16;
-constexpr int kSphereRings = 10;
-constexpr int kCylinderSides = 12;
-constexpr int kCylinderStacks = 4;  // long rods split along their length so per-triangle sorting stays local
-
-std::shared_ptr<Mesh> MakeSphere() {
+std::shared_ptr<Mesh> MakeSphere(int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     m->name = "Sphere";
-    for (int i = 0; i <= kSphereRings; ++i) {
-        float lat = kPi * 0.5f - kPi * i / kSphereRings;
-        for (int j = 0; j <= kSphereSegments; ++j) {
-            float lon = 2.0f * kPi * j / kSphereSegments;
+    for (int i = 0; i <= rings; ++i) {
+        float lat = kPi * 0.5f - kPi * i / rings;
+        for (int j = 0; j <= segments; ++j) {
+            float lon = 2.0f * kPi * j / segments;
             glm::vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
             m->positions.push_back(n * 0.5f);
             m->normals.push_back(n);
         }
     }
-    int row = kSphereSegments + 1;
-    for (int i = 0; i < kSphereRings; ++i) {
-        for (int j = 0; j < kSphereSegments; ++j) {
+    int row = segments + 1;
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
             int a = i * row + j, b = (i + 1) * row + j, c = b + 1, d = a + 1;
             if (i != 0) m->indices.insert(m->indices.end(), {a, d, b});
-            if (i != kSphereRings - 1) m->indices.insert(m->indices.end(), {d, c, b});
+            if (i != rings - 1) m->indices.insert(m->indices.end(), {d, c, b});
         }
     }
     m->ComputeBounds();
     return m;
 }
 
-std::shared_ptr<Mesh> MakeCylinder() {
+// Side rings at the given heights (-1 .. 1). Rods usually end inside the spheres they join;
+// short pieces near the ends keep the per-triangle depth order right where they meet.
+std::shared_ptr<Mesh> MakeCylinder(int sides, const std::vector<float>& heights) {
     auto m = std::make_shared<Mesh>();
     m->name = "Cylinder";
-    int row = kCylinderSides + 1;
-    for (int k = 0; k <= kCylinderStacks; ++k) {
-        float y = -1.0f + 2.0f * k / kCylinderStacks;
-        for (int j = 0; j <= kCylinderSides; ++j) {
-            float t = 2.0f * kPi * j / kCylinderSides;
+    int row = sides + 1;
+    for (float y : heights) {
+        for (int j = 0; j <= sides; ++j) {
+            float t = 2.0f * kPi * j / sides;
             glm::vec3 n(std::cos(t), 0.0f, std::sin(t));
             m->positions.push_back({0.5f * n.x, y, 0.5f * n.z});
             m->normals.push_back(n);
         }
     }
-    for (int k = 0; k < kCylinderStacks; ++k) {
-        for (int j = 0; j < kCylinderSides; ++j) {
+    int stacks = static_cast<int>(heights.size()) - 1;
+    for (int k = 0; k < stacks; ++k) {
+        for (int j = 0; j < sides; ++j) {
             int a = k * row + j, b = (k + 1) * row + j, c = b + 1, d = a + 1;
             m->indices.insert(m->indices.end(), {a, b, d, b, c, d});
         }
@@ -66,18 +62,35 @@ std::shared_ptr<Mesh> MakeCylinder() {
         m->positions.push_back({0.0f, y, 0.0f});
         m->normals.push_back(n);
         int first = centre + 1;
-        for (int j = 0; j <= kCylinderSides; ++j) {
-            float t = 2.0f * kPi * j / kCylinderSides;
+        for (int j = 0; j <= sides; ++j) {
+            float t = 2.0f * kPi * j / sides;
             m->positions.push_back({0.5f * std::cos(t), y, 0.5f * std::sin(t)});
             m->normals.push_back(n);
         }
-        for (int j = 0; j < kCylinderSides; ++j) {
+        for (int j = 0; j < sides; ++j) {
             if (cap == 0) m->indices.insert(m->indices.end(), {centre, first + j + 1, first + j});
             else m->indices.insert(m->indices.end(), {centre, first + j, first + j + 1});
         }
     }
     m->ComputeBounds();
     return m;
+}
+
+// Facets by drawn size: enough to look round, few enough for the software rasteriser.
+std::shared_ptr<Mesh> MakeSphereWithLods() {
+    auto fine = MakeSphere(16, 10);
+    fine->lods = {{64.0f, MakeSphere(12, 8)}, {40.0f, MakeSphere(10, 7)}, {16.0f, MakeSphere(8, 5)}, {6.0f, MakeSphere(6, 4)}};
+    return fine;
+}
+
+std::shared_ptr<Mesh> MakeCylinderWithLods() {
+    const std::vector<float> fineRings = {-1.0f, -0.97f, -0.92f, -0.85f, -0.72f, -0.45f, 0.0f,
+                                          0.45f, 0.72f, 0.85f, 0.92f, 0.97f, 1.0f};
+    const std::vector<float> midRings = {-1.0f, -0.93f, -0.8f, 0.0f, 0.8f, 0.93f, 1.0f};
+    const std::vector<float> coarseRings = {-1.0f, -0.85f, 0.0f, 0.85f, 1.0f};
+    auto fine = MakeCylinder(12, fineRings);
+    fine->lods = {{24.0f, MakeCylinder(8, midRings)}, {16.0f, MakeCylinder(6, midRings)}, {5.0f, MakeCylinder(4, coarseRings)}};
+    return fine;
 }
 
 std::shared_ptr<Mesh> MakeCube() {
@@ -110,8 +123,15 @@ void Mesh::ComputeBounds() {
     }
 }
 
-MeshPtr Mesh::Sphere() { static MeshPtr m = MakeSphere(); return m; }
-MeshPtr Mesh::Cylinder() { static MeshPtr m = MakeCylinder(); return m; }
+MeshPtr Mesh::Sphere() { static MeshPtr m = MakeSphereWithLods(); return m; }
+MeshPtr Mesh::Cylinder() { static MeshPtr m = MakeCylinderWithLods(); return m; }
+
+const Mesh& Mesh::ForPixels(float widthPixels) const {
+    const Mesh* m = this;
+    for (const Lod& l : lods)
+        if (widthPixels < l.belowPixels && l.mesh) m = l.mesh.get();
+    return *m;
+}
 MeshPtr Mesh::Cube() { static MeshPtr m = MakeCube(); return m; }
 
 MaterialPtr Material::Default() {

@@ -18,6 +18,15 @@ struct Mesh {
     std::vector<int> indices;        // three per triangle
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     glm::vec3 BoundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
+    // Coarser versions, finest first: drawn when the object's width across its local x and z
+    // (world units times pixels per unit) is below belowPixels. Small things need few facets.
+    struct Lod {
+        float belowPixels;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::vector<Lod> lods;
+    // The version to draw at a width in pixels.
+    const Mesh& ForPixels(float widthPixels) const;
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
     void ComputeBounds();
 

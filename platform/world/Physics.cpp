@@ -10,9 +10,8 @@ std::vector<Collider*>& Registry() {
     return r;
 }
 
-inline float MaxColumnLength(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+inline float MaxColumnLength(const glm::mat3& m) {
+    return std::sqrt(std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
 }
 
 // Entry distance of a ray into a sphere from outside; false when it misses.
@@ -26,26 +25,120 @@ inline bool RaySphere(const Ray& ray, const glm::vec3& c, float r, float& t) {
     return t >= 0.0f;
 }
 
-// World matrices of the colliders' objects, reusing the parent's matrix while
+// A world matrix as scaled axes and origin.
+struct Placement {
+    glm::mat3 basis{1.0f};
+    glm::vec3 origin{0.0f};
+};
+
+Placement LocalPlacement(const Transform* t) {
+    Placement p;
+    p.basis = glm::mat3_cast(t->localRotation);
+    p.basis[0] *= t->localScale.x;
+    p.basis[1] *= t->localScale.y;
+    p.basis[2] *= t->localScale.z;
+    p.origin = t->localPosition;
+    return p;
+}
+
+Placement WorldPlacement(const Transform* t) {
+    glm::mat4 m = t->WorldMatrix();
+    return {glm::mat3(m), glm::vec3(m[3])};
+}
+
+// Placements of the colliders' objects during one query, reusing the parent's while
 // consecutive colliders share it (the common case: many points under one root).
-struct MatrixCache {
+struct PlacementCache {
     const Transform* parent = nullptr;
-    glm::mat4 parentWorld{1.0f};
-    glm::mat4 World(const Transform* t) {
+    Placement parentWorld;
+    float parentScale = 1.0f;  // bounds how far the parent's matrix can stretch a vector
+    void SetParent(const Transform* p) {
+        if (p == parent) return;
+        parent = p;
+        parentWorld = WorldPlacement(p);
+        // The largest stretch is the root of the largest eigenvalue of M^T M; Gershgorin's row
+        // sums bound it, exactly so for a turned, uniformly scaled parent, and safely for a
+        // sheared one (non-uniform scales under turns).
+        const glm::mat3& m = parentWorld.basis;
+        float g[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) g[i][j] = std::abs(glm::dot(m[i], m[j]));
+        float rows = std::max({g[0][0] + g[0][1] + g[0][2], g[1][0] + g[1][1] + g[1][2], g[2][0] + g[2][1] + g[2][2]});
+        parentScale = std::sqrt(rows);
+    }
+    Placement World(const Transform* t) {
+        Placement local = LocalPlacement(t);
         const Transform* p = t->parent();
-        if (!p) return t->LocalMatrix();
-        if (p != parent) {
-            parent = p;
-            parentWorld = p->WorldMatrix();
+        if (!p) return local;
+        SetParent(p);
+        return {parentWorld.basis * local.basis, parentWorld.basis * local.origin + parentWorld.origin};
+    }
+    // The object's origin in the world and a bound on the stretch from its space to the
+    // world, without building its own matrix: enough to rule most colliders out cheaply.
+    void Origin(const Transform* t, glm::vec3& origin, float& scale) {
+        const Transform* p = t->parent();
+        glm::vec3 s = glm::abs(t->localScale);
+        float own = std::max({s.x, s.y, s.z});
+        if (!p) {
+            origin = t->localPosition;
+            scale = own;
+            return;
         }
-        return parentWorld * t->LocalMatrix();
+        SetParent(p);
+        origin = parentWorld.basis * t->localPosition + parentWorld.origin;
+        scale = parentScale * own;
     }
 };
-thread_local MatrixCache* g_cache = nullptr;
 
-glm::mat4 ColliderWorld(const Collider& c) {
-    const Transform* t = c.transform();
-    return g_cache ? g_cache->World(t) : t->WorldMatrix();
+// The world segment between a capsule's cap centres and its world radius.
+void CapsuleSegment(const CapsuleCollider& c, const glm::mat3& basis, const glm::vec3& origin, glm::vec3& a,
+                    glm::vec3& b, float& worldRadius) {
+    int axis = std::clamp(c.direction, 0, 2);
+    glm::vec3 ax = basis[axis];
+    float axisScale = std::sqrt(glm::dot(ax, ax));
+    float other2 = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis) other2 = std::max(other2, glm::dot(basis[i], basis[i]));
+    worldRadius = c.radius * std::sqrt(other2);
+    float half = std::max(c.height * axisScale * 0.5f - worldRadius, 0.0f);
+    glm::vec3 centre = basis * c.center + origin;
+    glm::vec3 dir = axisScale > 0.0f ? ax / axisScale : glm::vec3(0.0f);
+    a = centre - dir * half;
+    b = centre + dir * half;
+}
+
+// Whether the infinite lines of the ray and of a-b pass farther apart than rad: no
+// division, so it rules most segments out cheaply.
+inline bool LinesApart(const Ray& ray, const glm::vec3& a, const glm::vec3& b, float rad) {
+    glm::vec3 n = glm::cross(ray.direction, b - a);
+    float nn = glm::dot(n, n);
+    float k = glm::dot(ray.origin - a, n);
+    return nn > 1e-12f && k * k > rad * rad * nn;
+}
+
+// Squared distance between the ray's stretch [0, length] and the segment a-b.
+float RaySegmentDistance2(const Ray& ray, float length, const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d2 = b - a, r = ray.origin - a;
+    float e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float bdot = glm::dot(ray.direction, d2), c = glm::dot(ray.direction, r);
+    float s, t;  // s along the ray (unit direction), t along the segment (0..1)
+    if (e <= 1e-12f) {
+        t = 0.0f;
+        s = std::clamp(-c, 0.0f, length);
+    } else {
+        float denom = e - bdot * bdot;  // |dir|^2 * e - bdot^2 with |dir| = 1
+        s = denom > 1e-12f ? std::clamp((bdot * f - c * e) / denom, 0.0f, length) : 0.0f;
+        t = (bdot * s + f) / e;
+        if (t < 0.0f) {
+            t = 0.0f;
+            s = std::clamp(-c, 0.0f, length);
+        } else if (t > 1.0f) {
+            t = 1.0f;
+            s = std::clamp(bdot - c, 0.0f, length);
+        }
+    }
+    glm::vec3 diff = (ray.origin + ray.direction * s) - (a + d2 * t);
+    return glm::dot(diff, diff);
 }
 }  // namespace
 
@@ -55,7 +148,7 @@ Ray::Ray(const glm::vec3& o, const glm::vec3& d) : origin(o) {
 }
 
 Collider::Collider() { Registry().push_back(this); }
-Collider::Collider(const Collider& o) : Component(o), center(o.center) { Registry().push_back(this); }
+Collider::Collider(const Collider& o) : Component(o), center(o.center), shape_(o.shape_) { Registry().push_back(this); }
 Collider::~Collider() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
@@ -71,15 +164,25 @@ bool Collider::TakesRays() const {
     return true;
 }
 
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    if (!transform()) return false;
+    Placement p = WorldPlacement(transform());
+    return RaycastPlaced(ray, maxDistance, p.basis, p.origin, hit);
+}
+
 // ---- sphere ----
 
-glm::vec3 SphereCollider::WorldCenter() const { return glm::vec3(ColliderWorld(*this) * glm::vec4(center, 1.0f)); }
-float SphereCollider::WorldRadius() const { return radius * MaxColumnLength(ColliderWorld(*this)); }
+glm::vec3 SphereCollider::WorldCenter() const {
+    Placement p = WorldPlacement(transform());
+    return p.basis * center + p.origin;
+}
 
-bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    glm::mat4 m = ColliderWorld(*this);
-    glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
-    float r = radius * MaxColumnLength(m);
+float SphereCollider::WorldRadius() const { return radius * MaxColumnLength(WorldPlacement(transform()).basis); }
+
+bool SphereCollider::RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                                   RaycastHit& hit) const {
+    glm::vec3 c = basis * center + origin;
+    float r = radius * MaxColumnLength(basis);
     glm::vec3 oc = ray.origin - c;
     if (glm::dot(oc, oc) < r * r) return false;  // starts inside
     float t;
@@ -93,25 +196,19 @@ bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit)
 // ---- capsule ----
 
 void CapsuleCollider::WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const {
-    glm::mat4 m = ColliderWorld(*this);
-    int axis = std::clamp(direction, 0, 2);
-    glm::vec3 ax = glm::vec3(m[axis]);
-    float axisScale = glm::length(ax);
-    float other = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        if (i != axis) other = std::max(other, glm::length(glm::vec3(m[i])));
-    worldRadius = radius * other;
-    float half = std::max(height * axisScale * 0.5f - worldRadius, 0.0f);
-    glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
-    glm::vec3 dir = axisScale > 0.0f ? ax / axisScale : glm::vec3(0.0f);
-    a = c - dir * half;
-    b = c + dir * half;
+    Placement p = WorldPlacement(transform());
+    CapsuleSegment(*this, p.basis, p.origin, a, b, worldRadius);
 }
 
-bool CapsuleCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+bool CapsuleCollider::RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                                    RaycastHit& hit) const {
     glm::vec3 pa, pb;
     float r;
-    WorldSegment(pa, pb, r);
+    CapsuleSegment(*this, basis, origin, pa, pb, r);
+    // Most capsules pass wide of the ray: a cheap distance test first.
+    glm::vec3 mid = (pa + pb) * 0.5f;
+    float reach = std::min(maxDistance, std::abs(glm::dot(mid - ray.origin, ray.direction)) + glm::distance(pa, mid) + r);
+    if (RaySegmentDistance2(ray, reach, pa, pb) > r * r) return false;
     glm::vec3 ba = pb - pa, oa = ray.origin - pa;
     float baba = glm::dot(ba, ba);
     // Starts inside: the origin is within r of the segment.
@@ -157,11 +254,12 @@ bool CapsuleCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit
 
 // ---- box ----
 
-bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    glm::mat4 m = ColliderWorld(*this);
-    glm::mat4 inv = glm::inverse(m);
-    glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.0f));
-    glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.0f));
+bool BoxCollider::RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                                RaycastHit& hit) const {
+    if (std::abs(glm::determinant(basis)) < 1e-18f) return false;  // flattened to nothing
+    glm::mat3 inv = glm::inverse(basis);
+    glm::vec3 o = inv * (ray.origin - origin);
+    glm::vec3 d = inv * ray.direction;
     glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
     bool inside = true;
     for (int i = 0; i < 3; ++i)
@@ -177,9 +275,9 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
             continue;
         }
         float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
-        float s = -1.0f;
-        if (t1 > t2) { std::swap(t1, t2); s = 1.0f; }
-        if (t1 > tNear) { tNear = t1; axis = i; sign = s; }
+        float sg = -1.0f;
+        if (t1 > t2) { std::swap(t1, t2); sg = 1.0f; }
+        if (t1 > tNear) { tNear = t1; axis = i; sign = sg; }
         tFar = std::min(tFar, t2);
     }
     if (axis < 0 || tNear > tFar || tNear < 0.0f || tNear > maxDistance) return false;
@@ -187,7 +285,7 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     hit.point = ray.GetPoint(tNear);
     glm::vec3 ln(0.0f);
     ln[axis] = sign;
-    glm::vec3 wn = glm::transpose(glm::mat3(inv)) * ln;
+    glm::vec3 wn = glm::transpose(inv) * ln;
     float wl = glm::length(wn);
     hit.normal = wl > 0.0f ? wn / wl : -ray.direction;
     return true;
@@ -197,22 +295,52 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
     std::vector<RaycastHit> hits;
+    hits.reserve(8);
     if (glm::dot(ray.direction, ray.direction) < 0.5f || !(maxDistance >= 0.0f)) return hits;
     layerMask &= ~Layers::Bit(Layers::IgnoreRaycast);
-    MatrixCache cache;
-    g_cache = &cache;
+    PlacementCache cache;
     for (Collider* c : Registry()) {
         GameObject* o = c->gameObject();
         if (!o || !(layerMask & Layers::Bit(o->layer())) || !c->TakesRays()) continue;
+        // Rule out shapes whose bounding sphere the ray (within maxDistance) cannot reach.
+        const Transform* t = o->transform();
+        glm::vec3 wo;
+        float scale;
+        cache.Origin(t, wo, scale);
+        float bound = scale * c->LocalBound();
+        glm::vec3 oc = wo - ray.origin;
+        float along = glm::dot(oc, ray.direction);
+        if (along < -bound || along - bound > maxDistance) continue;
+        if (glm::dot(oc, oc) - along * along > bound * bound) continue;
+        // A long capsule's bounding sphere is loose: test its axis before placing it fully.
+        if (c->shape() == Collider::Shape::Capsule && static_cast<const CapsuleCollider*>(c)->center == glm::vec3(0.0f)) {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            int axis = std::clamp(cap->direction, 0, 2);
+            glm::vec3 e(0.0f);
+            e[axis] = t->localScale[axis];
+            glm::vec3 ax = t->localRotation * e;
+            if (const Transform* par = t->parent(); par) ax = cache.parentWorld.basis * ax;
+            float half = std::abs(cap->height) * 0.5f;
+            glm::vec3 s2 = glm::abs(t->localScale);
+            s2[axis] = 0.0f;
+            float r = scale / std::max({std::abs(t->localScale.x), std::abs(t->localScale.y), std::abs(t->localScale.z), 1e-30f}) *
+                      std::max({s2.x, s2.y, s2.z}) * std::abs(cap->radius);
+            glm::vec3 sa = wo - ax * half, sb = wo + ax * half;
+            if (LinesApart(ray, sa, sb, r)) continue;
+            float reach = std::min(maxDistance, along + bound);
+            if (RaySegmentDistance2(ray, reach, sa, sb) > r * r) continue;
+        }
+        Placement p = cache.World(t);
         RaycastHit h;
-        if (c->Raycast(ray, maxDistance, h)) {
+        if (c->RaycastPlaced(ray, maxDistance, p.basis, p.origin, h)) {
             h.collider = c;
             h.gameObject = o;
             hits.push_back(h);
         }
     }
-    g_cache = nullptr;
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Few hits as a rule: an insertion sort, stable and without a temporary buffer.
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
     return hits;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -40,20 +41,35 @@ public:
     // Centre in the object's local space.
     glm::vec3 center{0.0f};
     // Nearest entry of the ray into the shape within maxDistance.
-    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    // The same with the object's world matrix given as basis (columns: scaled axes) and origin.
+    virtual bool RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                               RaycastHit& hit) const = 0;
     // Whether rays may hit it now (enabled, active, not being destroyed).
     bool TakesRays() const;
+    // Radius of a sphere about the object's origin, in local units, that holds the shape.
+    virtual float LocalBound() const = 0;
     // Every live collider, in creation order.
     static const std::vector<Collider*>& All();
+
+    enum class Shape { Sphere, Capsule, Box };
+    Shape shape() const { return shape_; }
+
+protected:
+    float CenterOffset() const { return center == glm::vec3(0.0f) ? 0.0f : glm::length(center); }
+    Shape shape_ = Shape::Sphere;
 };
 
 // A sphere of `radius` (local units) around `center`; scaled by the largest of the
 // object's world scale factors, so it stays a sphere.
 class SphereCollider : public ComponentT<SphereCollider, Collider> {
 public:
+    SphereCollider() { shape_ = Shape::Sphere; }
     const char* TypeName() const override { return "SphereCollider"; }
     float radius = 0.5f;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                       RaycastHit& hit) const override;
+    float LocalBound() const override { return CenterOffset() + std::abs(radius); }
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
 };
@@ -65,11 +81,14 @@ public:
 // capsule is 2 * s.y long and 0.5 * max(s.x, s.z) thick.
 class CapsuleCollider : public ComponentT<CapsuleCollider, Collider> {
 public:
+    CapsuleCollider() { shape_ = Shape::Capsule; }
     const char* TypeName() const override { return "CapsuleCollider"; }
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                       RaycastHit& hit) const override;
+    float LocalBound() const override { return CenterOffset() + std::max(std::abs(height) * 0.5f, std::abs(radius)); }
     // The world segment between the centres of the two caps, and the world radius.
     void WorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
 };
@@ -77,9 +96,12 @@ public:
 // A box of `size` (local units) around `center`, turned and scaled with the object.
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
 public:
+    BoxCollider() { shape_ = Shape::Box; }
     const char* TypeName() const override { return "BoxCollider"; }
     glm::vec3 size{1.0f};
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool RaycastPlaced(const Ray& ray, float maxDistance, const glm::mat3& basis, const glm::vec3& origin,
+                       RaycastHit& hit) const override;
+    float LocalBound() const override { return CenterOffset() + glm::length(size) * 0.5f; }
 };
 
 class Physics {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Random.h"
 #include "platform/world/Layers.h"
 #include "platform/world/Mesh.h"
 #include "platform/world/Physics.h"
@@ -257,6 +259,48 @@ TEST_F(PhysicsTest, ClonedCollidersTakeRaysAndDestroyedOnesLeave) {
     hits = Cast({0, 0, 0}, {0, 0, 1});
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].gameObject, copy);
+}
+
+TEST_F(PhysicsTest, QuickRejectionNeverDropsAHitUnderShearedParents) {
+    // Every collider asked on its own must agree with RaycastAll, which rules shapes out by
+    // bounds first; parents with non-uniform scales under turns shear their children.
+    GameObject* top = GameObject::Create("top");
+    top->transform()->localScale = {3.0f, 0.5f, 1.0f};
+    top->transform()->SetLocalEulerAngles({10, 20, 30});
+    GameObject* mid = GameObject::Create("mid", top);
+    mid->transform()->SetLocalEulerAngles({0, 0, 45});
+    mid->transform()->localPosition = {0.2f, -0.3f, 0.1f};
+    Random::Seed(7);
+    std::vector<Collider*> mine;
+    for (int i = 0; i < 30; ++i) {
+        PrimitiveType type = i % 3 == 0 ? PrimitiveType::Sphere : i % 3 == 1 ? PrimitiveType::Cylinder : PrimitiveType::Cube;
+        GameObject* o = CreatePrimitive(type, i % 2 ? mid : top);
+        o->transform()->localPosition = {Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f)};
+        o->transform()->SetLocalEulerAngles({Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0});
+        o->transform()->localScale = {Random::Range(0.05f, 0.6f), Random::Range(0.05f, 0.9f), Random::Range(0.05f, 0.6f)};
+        if (i % 5 == 0) o->GetComponent<Collider>()->center = {0.3f, -0.2f, 0.1f};
+        mine.push_back(o->GetComponent<Collider>());
+    }
+    int checked = 0, hitsSeen = 0;
+    for (int k = 0; k < 400; ++k) {
+        glm::vec3 o{Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f), -6.0f};
+        glm::vec3 target{Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f)};
+        float max = k % 2 ? Physics::kInfinity : Random::Range(3.0f, 9.0f);
+        Ray ray(o, target - o);
+        auto all = Physics::RaycastAll(ray, max);
+        for (Collider* c : mine) {
+            RaycastHit h;
+            bool alone = c->Raycast(ray, max, h);
+            auto it = std::find_if(all.begin(), all.end(), [c](const RaycastHit& x) { return x.collider == c; });
+            ASSERT_EQ(alone, it != all.end()) << "ray " << k;
+            if (alone) {
+                EXPECT_NEAR(it->distance, h.distance, 1e-3f);
+                ++hitsSeen;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(hitsSeen, 100) << "the rays should meet the shapes often enough to mean something";
 }
 
 TEST(LayersTest, NamesAndMasks) {

@@ -113,14 +113,20 @@ void SdlRenderer::DrawTriangles(const Texture* tex, const Vertex* v, int count, 
         return;
     static thread_local std::vector<SDL_Vertex> sv;
     sv.resize(count);
+    // Untextured and fully opaque: blending changes nothing, and without it the software
+    // renderer fills each triangle in place instead of through a temporary surface.
+    bool opaque = !tex;
     for (int i = 0; i < count; ++i) {
         sv[i].position = SDL_FPoint{v[i].position.x, v[i].position.y};
         auto ch = [](float f) { return Uint8(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
         sv[i].color = SDL_Color{ch(v[i].color.r), ch(v[i].color.g), ch(v[i].color.b), ch(v[i].color.a)};
         sv[i].tex_coord = SDL_FPoint{v[i].uv.x, v[i].uv.y};
+        if (sv[i].color.a != 255) opaque = false;
     }
     SDL_Texture* t = tex ? static_cast<const SdlTexture*>(tex)->tex : nullptr;
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r_, t, sv.data(), count, indices, indexCount);
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::SetClip(const std::optional<PixelRect>& clip) {

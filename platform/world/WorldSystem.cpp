@@ -1,0 +1,408 @@
+#include "platform/world/WorldSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
+#include "platform/world/Camera.h"
+#include "platform/world/LineRenderer.h"
+#include "platform/world/Mesh.h"
+#include "platform/world/Physics.h"
+
+namespace orv {
+namespace {
+inline void Mix(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+inline void MixF(uint64_t& h, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    Mix(h, u);
+}
+inline void MixM(uint64_t& h, const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) MixF(h, m[c][r]);
+}
+
+bool Drawable(const Component* c) {
+    return c->IsActiveAndEnabled() && !c->gameObject()->destroyed();
+}
+
+// Screen cameras (no target texture) that draw now, in drawing order.
+std::vector<Camera*> ScreenCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Camera::All())
+        if (c->gameObject() && !c->targetTexture && Drawable(c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+// Camera space to output pixels for one camera: pixel = centre + f * (xy / w), w = z or 1.
+struct Projector {
+    float cx, cy, fx, fy;
+    bool ortho;
+    float nearZ, farZ;
+    glm::vec2 clipMin, clipMax;  // the viewport in pixels
+    glm::vec2 Pixel(const glm::vec3& c) const {
+        float w = ortho ? 1.0f : c.z;
+        return {cx + fx * c.x / w, cy - fy * c.y / w};
+    }
+    // Pixels per world unit at a depth.
+    float Scale(float z) const { return ortho ? fy : fy / std::max(z, 1e-6f); }
+};
+
+// One triangle for the painter's sort: corners index Scratch::pixels, one colour each.
+// A single colour per triangle lets the software rasteriser fill instead of interpolate,
+// which is several times faster; lighting is taken at the corners and averaged.
+struct Tri {
+    float depth;
+    int i0, i1, i2;
+    Color color;
+};
+
+constexpr float kGrowPixels = 0.35f;
+
+struct Scratch {
+    std::vector<glm::vec2> pixels;
+    std::vector<glm::vec3> cam;
+    std::vector<float> light;
+    std::vector<Tri> tris;
+    std::vector<Vertex> out;
+    std::vector<uint64_t> keys;
+};
+
+float Light(const glm::vec3& worldNormal, const WorldLight& light) {
+    float d = std::max(0.0f, -glm::dot(worldNormal, light.direction));
+    return std::min(1.0f, light.ambient + light.diffuse * d);
+}
+
+void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj, Scratch& s) {
+    const Material& mat = mr.material ? *mr.material : *Material::Default();
+    glm::mat4 world = mr.transform()->WorldMatrix();
+    glm::mat4 mv = view * world;
+    // The level of detail by the width the object shows across its local x and z.
+    const Mesh* pick = mr.mesh.get();
+    if (!pick->lods.empty()) {
+        glm::vec3 c = glm::vec3(mv * glm::vec4(pick->BoundsCenter(), 1.0f));
+        if (c.z > pj.nearZ || pj.ortho) {
+            glm::vec3 ext = pick->boundsMax - pick->boundsMin;
+            float across = std::max(glm::length(glm::vec3(world[0])) * ext.x, glm::length(glm::vec3(world[2])) * ext.z);
+            pick = &pick->ForPixels(across * pj.Scale(c.z));
+        }
+    }
+    const Mesh& mesh = *pick;
+    glm::mat3 normalM = glm::transpose(glm::inverse(glm::mat3(world)));
+    bool flipped = glm::determinant(glm::mat3(world)) < 0.0f;
+    const WorldLight& light = WorldLight::Get();
+    int base = static_cast<int>(s.pixels.size());
+    size_t n = mesh.positions.size();
+    s.cam.resize(base + n);
+    s.pixels.resize(base + n);
+    s.light.resize(base + n);
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec3 c = glm::vec3(mv * glm::vec4(mesh.positions[i], 1.0f));
+        s.cam[base + i] = c;
+        s.pixels[base + i] = c.z > 1e-6f || pj.ortho ? pj.Pixel(c) : glm::vec2(0.0f);
+        if (mat.lit) {
+            glm::vec3 wn = normalM * mesh.normals[i];
+            float l = glm::length(wn);
+            s.light[base + i] = Light(l > 0.0f ? wn / l : wn, light);
+        }
+    }
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        int a = base + mesh.indices[t], b = base + mesh.indices[t + 1], c = base + mesh.indices[t + 2];
+        float za = s.cam[a].z, zb = s.cam[b].z, zc = s.cam[c].z;
+        if (za < pj.nearZ || zb < pj.nearZ || zc < pj.nearZ) continue;
+        if (za > pj.farZ && zb > pj.farZ && zc > pj.farZ) continue;
+        glm::vec2 pa = s.pixels[a], pb = s.pixels[b], pc = s.pixels[c];
+        if (std::max({pa.x, pb.x, pc.x}) < pj.clipMin.x || std::min({pa.x, pb.x, pc.x}) > pj.clipMax.x ||
+            std::max({pa.y, pb.y, pc.y}) < pj.clipMin.y || std::min({pa.y, pb.y, pc.y}) > pj.clipMax.y)
+            continue;
+        float area = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+        // Pixel y runs down, so a face towards the camera winds with positive area.
+        if (flipped ? area >= 0.0f : area <= 0.0f) continue;
+        Color col = mat.color;
+        if (mat.lit) {
+            float k = (s.light[a] + s.light[b] + s.light[c]) * (1.0f / 3.0f);
+            col = {col.r * k, col.g * k, col.b * k, col.a};
+        }
+        s.tris.push_back(Tri{(za + zb + zc) * (1.0f / 3.0f), a, b, c, col});
+    }
+}
+
+void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& pj, Scratch& s) {
+    if (line.positionCount() < 2 || line.color.a <= 0.001f) return;
+    std::vector<glm::vec3> cam;
+    for (auto& p : line.WorldPoints()) cam.push_back(glm::vec3(view * glm::vec4(p, 1.0f)));
+    auto add = [&](glm::vec2 p) {
+        s.pixels.push_back(p);
+        return static_cast<int>(s.pixels.size()) - 1;
+    };
+    auto tri = [&](float depth, int a, int b, int c) {
+        s.tris.push_back(Tri{depth, a, b, c, line.color});
+    };
+    // Lines sit a hair in front of what they lie on.
+    const float bias = 1e-3f;
+    for (size_t i = 0; i + 1 < cam.size(); ++i) {
+        const glm::vec3 &a = cam[i], &b = cam[i + 1];
+        if (a.z < pj.nearZ || b.z < pj.nearZ) continue;
+        glm::vec2 pa = pj.Pixel(a), pb = pj.Pixel(b), d = pb - pa;
+        float len = glm::length(d);
+        if (len < 1e-6f) continue;
+        glm::vec2 n(-d.y / len, d.x / len);
+        float ha = line.width * pj.Scale(a.z) * 0.5f, hb = line.width * pj.Scale(b.z) * 0.5f;
+        int i0 = add(pa + n * ha), i1 = add(pa - n * ha), i2 = add(pb - n * hb), i3 = add(pb + n * hb);
+        float depth = (a.z + b.z) * 0.5f - bias;
+        tri(depth, i0, i1, i2);
+        tri(depth, i0, i2, i3);
+    }
+    constexpr int kSides = 10;
+    for (size_t i = 1; i + 1 < cam.size(); ++i) {
+        const glm::vec3& c = cam[i];
+        if (c.z < pj.nearZ) continue;
+        glm::vec2 pc = pj.Pixel(c);
+        float rad = line.width * pj.Scale(c.z) * 0.5f;
+        int ci = add(pc);
+        int first = static_cast<int>(s.pixels.size());
+        for (int k = 0; k < kSides; ++k) {
+            float t = 6.2831853f * k / kSides;
+            add(pc + glm::vec2(std::cos(t), std::sin(t)) * rad);
+        }
+        for (int k = 0; k < kSides; ++k) tri(c.z - bias, ci, first + k, first + (k + 1) % kSides);
+    }
+}
+}  // namespace
+
+void DrawCamera(Renderer& r, const Camera& cam) {
+    // Where the camera's screen points land in the current target's pixels.
+    float scale, ox, oy, outH;
+    if (cam.targetTexture) {
+        scale = cam.targetTexture->width() > 0 ? float(r.OutputWidth()) / cam.targetTexture->width() : 1.0f;
+        ox = oy = 0.0f;
+        outH = float(cam.targetTexture->height());
+    } else {
+        ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+        scale = m.scale;
+        ox = m.ox;
+        oy = m.oy;
+        outH = Canvas::kHeight;
+    }
+    Rect pr = cam.PixelRect();
+    if (pr.width <= 0.0f || pr.height <= 0.0f) return;
+    float left = ox + pr.x * scale, top = oy + (outH - pr.y - pr.height) * scale;
+    float w = pr.width * scale, h = pr.height * scale;
+    PixelRect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                   static_cast<int>(std::lround(left + w)) - static_cast<int>(std::lround(left)),
+                   static_cast<int>(std::lround(top + h)) - static_cast<int>(std::lround(top))};
+    bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= r.OutputWidth() && clip.y + clip.h >= r.OutputHeight();
+
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        if (whole) {
+            r.Clear(cam.backgroundColor);
+        } else {
+            r.SetClip(clip);
+            Vertex q[4] = {{{left, top}, cam.backgroundColor, {0, 0}},
+                           {{left + w, top}, cam.backgroundColor, {0, 0}},
+                           {{left + w, top + h}, cam.backgroundColor, {0, 0}},
+                           {{left, top + h}, cam.backgroundColor, {0, 0}}};
+            static const int qi[6] = {0, 1, 2, 0, 2, 3};
+            r.DrawTriangles(nullptr, q, 4, qi, 6);
+        }
+    }
+
+    Projector pj;
+    float a = cam.aspect();
+    float kx, ky;
+    if (cam.orthographic) {
+        ky = std::max(cam.orthographicSize, 1e-6f);
+    } else {
+        ky = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    }
+    kx = ky * a;
+    pj.cx = left + w * 0.5f;
+    pj.cy = top + h * 0.5f;
+    pj.fx = w * 0.5f / kx;
+    pj.fy = h * 0.5f / ky;
+    pj.ortho = cam.orthographic;
+    pj.nearZ = cam.nearClipPlane;
+    pj.farZ = cam.farClipPlane;
+    pj.clipMin = {left, top};
+    pj.clipMax = {left + w, top + h};
+
+    static thread_local Scratch s;
+    s.pixels.clear();
+    s.cam.clear();
+    s.light.clear();
+    s.tris.clear();
+    s.out.clear();
+    glm::mat4 view = cam.WorldToCameraMatrix();
+    for (MeshRenderer* mr : MeshRenderer::All()) {
+        if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
+        if (!Drawable(mr)) continue;
+        AddMesh(*mr, view, pj, s);
+    }
+    for (LineRenderer* l : LineRenderer::All()) {
+        if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
+        if (!Drawable(l) || l->OnCanvas()) continue;
+        AddLine(*l, view, pj, s);
+    }
+    if (s.tris.empty()) return;
+    // Painter's order: farthest first; equal depths keep the order they were added in.
+    // Sorting 64-bit keys (depth bits above, index below) is much cheaper than sorting triangles.
+    s.keys.resize(s.tris.size());
+    for (size_t i = 0; i < s.tris.size(); ++i) {
+        uint32_t u;
+        std::memcpy(&u, &s.tris[i].depth, 4);
+        u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // float order as unsigned order
+        s.keys[i] = (uint64_t(~u) << 32) | uint32_t(i);  // far (large depth) first
+    }
+    std::sort(s.keys.begin(), s.keys.end());
+    s.out.resize(s.tris.size() * 3);
+    Vertex* o = s.out.data();
+    for (uint64_t k : s.keys) {
+        const Tri& t = s.tris[uint32_t(k)];
+        // Each triangle grows by a third of a pixel: the rasteriser can leave a row of pixels
+        // uncovered between two triangles that share an edge, and the background shows through.
+        glm::vec2 a = s.pixels[t.i0], b = s.pixels[t.i1], c = s.pixels[t.i2];
+        glm::vec2 m = (a + b + c) * (1.0f / 3.0f);
+        auto grow = [&m](glm::vec2 p) {
+            glm::vec2 d = p - m;
+            float l = std::sqrt(d.x * d.x + d.y * d.y);
+            return l > 1e-4f ? p + d * (kGrowPixels / l) : p;
+        };
+        *o++ = Vertex{grow(a), t.color, {0, 0}};
+        *o++ = Vertex{grow(b), t.color, {0, 0}};
+        *o++ = Vertex{grow(c), t.color, {0, 0}};
+    }
+    // Opaque and translucent stretches go in separate calls, so the opaque ones need no blending.
+    r.SetClip(clip);
+    size_t from = 0;
+    for (size_t i = 3; i <= s.out.size(); i += 3) {
+        bool end = i == s.out.size();
+        if (!end && (s.out[i].color.a >= 0.999f) == (s.out[from].color.a >= 0.999f)) continue;
+        r.DrawTriangles(nullptr, s.out.data() + from, static_cast<int>(i - from), nullptr, 0);
+        from = i;
+    }
+    r.SetClip(std::nullopt);
+}
+
+// ---- the system ----
+
+void WorldSystem::PrepareFrame() {
+    uint64_t h = 0x776f726c64ULL;
+    for (Camera* c : ScreenCameras()) {
+        Mix(h, reinterpret_cast<uintptr_t>(c));
+        MixM(h, c->WorldToCameraMatrix());
+        MixF(h, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
+        MixF(h, c->rect.x); MixF(h, c->rect.y); MixF(h, c->rect.width); MixF(h, c->rect.height);
+        MixF(h, c->depth);
+        Mix(h, c->cullingMask);
+        Mix(h, static_cast<uint64_t>(c->clearFlags));
+        const Color& b = c->backgroundColor;
+        MixF(h, b.r); MixF(h, b.g); MixF(h, b.b); MixF(h, b.a);
+        MixF(h, c->nearClipPlane); MixF(h, c->farClipPlane);
+    }
+    for (MeshRenderer* mr : MeshRenderer::All()) {
+        if (!mr->gameObject() || !mr->mesh || !Drawable(mr)) continue;
+        Mix(h, reinterpret_cast<uintptr_t>(mr));
+        Mix(h, reinterpret_cast<uintptr_t>(mr->mesh.get()));
+        Mix(h, static_cast<uint64_t>(mr->gameObject()->layer()));
+        MixM(h, mr->transform()->WorldMatrix());
+        if (mr->material) {
+            const Color& c = mr->material->color;
+            MixF(h, c.r); MixF(h, c.g); MixF(h, c.b); MixF(h, c.a);
+            Mix(h, mr->material->lit);
+        }
+    }
+    for (LineRenderer* l : LineRenderer::All())
+        if (l->gameObject() && Drawable(l)) Mix(h, l->Hash());
+    const WorldLight& wl = WorldLight::Get();
+    MixF(h, wl.direction.x); MixF(h, wl.direction.y); MixF(h, wl.direction.z);
+    MixF(h, wl.ambient); MixF(h, wl.diffuse);
+    signature_ = h;
+}
+
+void WorldSystem::Render(Renderer& r) {
+    // The engine has just made the screen the target.
+    if (RenderTexture::active()) RenderTexture::SetActive(nullptr);
+    for (Camera* c : ScreenCameras()) DrawCamera(r, *c);
+}
+
+void WorldSystem::OnSceneUnload() {
+    pressed_ = nullptr;
+    down_ = false;
+}
+
+namespace {
+bool ColliderAlive(Collider* c) {
+    if (!c) return false;
+    const auto& all = Collider::All();
+    return std::find(all.begin(), all.end(), c) != all.end() && c->gameObject() && !c->gameObject()->destroyed();
+}
+
+void Dispatch(Collider* c, void (ColliderPointerHandler::*fn)(), const char* what) {
+    if (!ColliderAlive(c)) return;
+    GameObject* o = c->gameObject();
+    std::vector<ColliderPointerHandler*> handlers;
+    for (auto& comp : o->components()) {
+        auto* h = dynamic_cast<ColliderPointerHandler*>(comp.get());
+        if (h && comp->IsActiveAndEnabled()) handlers.push_back(h);
+    }
+    Engine* e = Engine::Current();
+    for (auto* h : handlers) {
+        auto* comp = dynamic_cast<Component*>(h);
+        if (e && comp && !e->IsAlive(comp)) continue;
+        Guarded(what, [&] { (h->*fn)(); });
+    }
+}
+}  // namespace
+
+void WorldSystem::HandleInput(const InputFrame& in) {
+    if (in.pointerPressed) {
+        down_ = true;
+        pressed_ = nullptr;
+        Engine* e = Engine::Current();
+        UISystem* ui = e ? e->GetSystem<UISystem>() : nullptr;
+        if (!ui || !ui->HitTest(in.pointer)) {
+            if (Camera* cam = Camera::main()) {
+                RaycastHit hit;
+                if (Physics::Raycast(cam->ScreenPointToRay(in.pointer), hit, cam->farClipPlane - cam->nearClipPlane,
+                                     cam->cullingMask))
+                    pressed_ = hit.collider;
+            }
+        }
+        if (pressed_) Dispatch(pressed_, &ColliderPointerHandler::OnMouseDown, "OnMouseDown");
+    } else if (down_ && in.pointerHeld && pressed_) {
+        Dispatch(pressed_, &ColliderPointerHandler::OnMouseDrag, "OnMouseDrag");
+    }
+    if (in.pointerReleased && down_) {
+        if (pressed_) Dispatch(pressed_, &ColliderPointerHandler::OnMouseUp, "OnMouseUp");
+        down_ = false;
+        pressed_ = nullptr;
+    }
+}
+
+bool ScreenPointOfObject(GameObject* obj, glm::vec2& out) {
+    if (!obj || !obj->activeInHierarchy()) return false;
+    auto* mr = obj->GetComponent<MeshRenderer>();
+    glm::vec3 centre = mr && mr->mesh ? mr->BoundsCenterWorld() : obj->transform()->WorldPosition();
+    std::vector<Camera*> cams = ScreenCameras();
+    // The main camera first, then the others from the top-most down.
+    std::reverse(cams.begin(), cams.end());
+    if (Camera* m = Camera::main()) {
+        auto it = std::find(cams.begin(), cams.end(), m);
+        if (it != cams.end()) std::rotate(cams.begin(), it, it + 1);
+    }
+    for (Camera* c : cams) {
+        if (!(c->cullingMask & Layers::Bit(obj->layer()))) continue;
+        glm::vec3 s = c->WorldToScreenPoint(centre);
+        if (s.z < c->nearClipPlane || s.z > c->farClipPlane) continue;
+        Rect r = c->PixelRect();
+        if (!r.Contains({s.x, s.y})) continue;
+        out = {s.x, s.y};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace orv

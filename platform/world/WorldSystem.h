@@ -1,0 +1,51 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace orv {
+
+class Camera;
+class Collider;
+
+// A component that hears about presses on its object's collider through the main camera.
+// OnMouseDown: the press began on this collider (and not on the UI). OnMouseDrag: every
+// frame after that while the pointer stays down (Input::PointerDelta() is this frame's
+// movement). OnMouseUp: the pointer went up.
+class ColliderPointerHandler {
+public:
+    virtual ~ColliderPointerHandler() = default;
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+};
+
+// The 3D world in the frame: sends presses to colliders, draws the screen cameras by
+// depth before the canvas (Order 50, below the UI's 100).
+class WorldSystem : public EngineSystem {
+public:
+    int Order() const override { return 50; }
+    void HandleInput(const InputFrame& in) override;
+    void PrepareFrame() override;
+    void Render(Renderer& r) override;
+    void OnSceneUnload() override;
+    uint64_t Signature() const override { return signature_; }
+
+    // The collider that the current press began on (null when none).
+    Collider* pressedCollider() const { return pressed_; }
+
+private:
+    uint64_t signature_ = 0;
+    Collider* pressed_ = nullptr;
+    bool down_ = false;
+};
+
+// Draws one camera into the renderer's current target.
+void DrawCamera(Renderer& r, const Camera& cam);
+
+// The projected centre of a 3D object (its mesh bounds, else its position) in screen
+// points, through the first screen camera (the main one first) whose culling mask has
+// the object's layer and whose viewport shows that point. False when none shows it.
+bool ScreenPointOfObject(GameObject* obj, glm::vec2& out);
+
+}  // namespace orv

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/backend/headless/Headless.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/world/Camera.h"
+#include "platform/world/DemoScene.h"
+#include "platform/world/LineRenderer.h"
+#include "platform/world/Mesh.h"
+#include "platform/world/WorldSystem.h"
+
+using namespace orv;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps) << "x";
+    EXPECT_NEAR(a.y, b.y, eps) << "y";
+    EXPECT_NEAR(a.z, b.z, eps) << "z";
+}
+
+void ExpectColor(const Color& got, const Color& want, float eps = 0.03f) {
+    EXPECT_NEAR(got.r, want.r, eps) << "r";
+    EXPECT_NEAR(got.g, want.g, eps) << "g";
+    EXPECT_NEAR(got.b, want.b, eps) << "b";
+}
+
+Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The brightness of a face turned straight at a camera that looks along +Z.
+float FacingCameraLight() {
+    const WorldLight& l = WorldLight::Get();
+    return std::min(1.0f, l.ambient + l.diffuse * std::max(0.0f, l.direction.z));
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetQuiet(true); }
+    Camera* MakeCamera(const std::string& name, glm::vec3 pos, glm::vec3 euler = {0, 0, 0}) {
+        GameObject* o = GameObject::Create(name);
+        o->transform()->localPosition = pos;
+        o->transform()->SetLocalEulerAngles(euler);
+        return o->AddComponent<Camera>();
+    }
+    GameObject* Primitive(PrimitiveType t, glm::vec3 pos, float scale, const Color& c) {
+        GameObject* o = CreatePrimitive(t);
+        o->transform()->localPosition = pos;
+        o->transform()->localScale = glm::vec3(scale);
+        o->GetComponent<MeshRenderer>()->material = Material::Create(c);
+        return o;
+    }
+    // The colour drawn at a point of the reference screen (the headless output is 720 x 1280).
+    Color At(glm::vec2 p) {
+        if (pixels_.empty()) Draw();
+        int x = std::clamp(int(p.x), 0, 719), y = std::clamp(int(1280 - p.y), 0, 1279);
+        const uint8_t* px = &pixels_[(size_t(y) * 720 + x) * 4];
+        return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+    }
+    void Draw() {
+        app.engine().RenderNow();
+        pixels_ = app.renderer().ReadPixels();
+    }
+    HeadlessApp app;
+    std::vector<uint8_t> pixels_;
+};
+
+// ---- rays and projection ----
+
+TEST_F(WorldTest, ScreenPointToRayThroughTheViewCentreRunsAlongForward) {
+    struct Case {
+        bool ortho;
+        ViewportRect rect;
+        glm::vec2 centre;  // of that viewport, screen points
+    };
+    const Case cases[] = {
+        {false, {0, 0, 1, 1}, {360, 640}},
+        {true, {0, 0, 1, 1}, {360, 640}},
+        {false, {0.5f, 0.5f, 0.5f, 0.5f}, {540, 960}},
+        {true, {0.1f, 0.75f, 0.25f, 0.125f}, {72 + 90, 960 + 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.ortho ? "orthographic " : "perspective ") << c.rect.x << "," << c.rect.y);
+        Camera* cam = MakeCamera("cam", {1, 2, 3}, {0, 90, 0});
+        cam->orthographic = c.ortho;
+        cam->rect = c.rect;
+        Ray r = cam->ScreenPointToRay(c.centre);
+        ExpectNear(r.direction, {1, 0, 0});
+        ExpectNear(r.origin, glm::vec3(1, 2, 3) + glm::vec3(cam->nearClipPlane, 0, 0));
+        glm::vec3 s = cam->WorldToScreenPoint({11, 2, 3});
+        EXPECT_NEAR(s.x, c.centre.x, 1e-2f);
+        EXPECT_NEAR(s.y, c.centre.y, 1e-2f);
+        EXPECT_NEAR(s.z, 10.0f, 1e-4f);
+        GameObject::DestroyImmediate(cam->gameObject());
+    }
+}
+
+TEST_F(WorldTest, OrthographicRaysAreParallelAndSpanTheSize) {
+    Camera* cam = MakeCamera("cam", {0, 0, -10});
+    cam->orthographic = true;
+    cam->orthographicSize = 2.0f;  // half height; half width = 2 * 720 / 1280
+    Ray right = cam->ScreenPointToRay({720, 640});
+    ExpectNear(right.direction, {0, 0, 1});
+    ExpectNear(right.origin, {2.0f * 720 / 1280, 0, -10 + cam->nearClipPlane});
+    Ray top = cam->ScreenPointToRay({360, 1280});
+    ExpectNear(top.origin, {0, 2, -10 + cam->nearClipPlane});
+    glm::vec3 s = cam->WorldToScreenPoint({-1.125f, -2, 5});
+    EXPECT_NEAR(s.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(s.y, 0.0f, 1e-3f);
+}
+
+TEST_F(WorldTest, PerspectiveProjectionAndRaysAgree) {
+    Camera* cam = MakeCamera("cam", {0.5f, -1, -6}, {15, -20, 5});
+    cam->fieldOfView = 50.0f;
+    cam->rect = {0.2f, 0.1f, 0.6f, 0.5f};
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 1, 2), glm::vec3(-2, 0.5f, 3)}) {
+        glm::vec3 s = cam->WorldToScreenPoint(p);
+        Ray r = cam->ScreenPointToRay({s.x, s.y});
+        glm::vec3 toP = p - r.origin;
+        float off = glm::length(toP - r.direction * glm::dot(toP, r.direction));
+        EXPECT_LT(off, 1e-3f);
+        ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-3f);
+    }
+    // The top edge of the viewport sees half the field of view above the axis.
+    Camera* flat = MakeCamera("flat", {0, 0, 0});
+    flat->fieldOfView = 90.0f;
+    EXPECT_NEAR(flat->WorldToScreenPoint({0, 5, 5}).y, 1280.0f, 1e-2f);
+}
+
+TEST_F(WorldTest, MainCameraIsTheTaggedOneElseTheFirstScreenCamera) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* thumb = MakeCamera("thumb", {0, 0, 0});
+    thumb->targetTexture = RenderTexture::Create(16, 16);
+    EXPECT_EQ(Camera::main(), nullptr) << "a camera with a target texture does not stand in";
+    Camera* a = MakeCamera("a", {0, 0, 0});
+    Camera* b = MakeCamera("b", {0, 0, 0});
+    EXPECT_EQ(Camera::main(), a);
+    b->isMainCamera = true;
+    EXPECT_EQ(Camera::main(), b);
+    b->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), a);
+    b->SetEnabled(true);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), a);
+}
+
+// ---- drawing ----
+
+TEST_F(WorldTest, ASphereIsShadedAndTheBackgroundStaysAround) {
+    Camera* cam = MakeCamera("cam", {0, 0, 0});
+    cam->backgroundColor = Color::RGB(0x102030);
+    Color red = Color::RGB(0xe04030);
+    Primitive(PrimitiveType::Sphere, {0, 0, 5}, 2.0f, red);
+    // Each facet takes the light of its corners: near the middle, close to a face turned at the camera.
+    Color mid = At({360, 640});
+    EXPECT_GT(mid.r, red.r * FacingCameraLight() * 0.85f);
+    EXPECT_LT(mid.r, red.r * FacingCameraLight() + 0.02f);
+    EXPECT_NEAR(mid.g / mid.r, red.g / red.r, 0.03f) << "the material's hue";
+    ExpectColor(At({10, 10}), cam->backgroundColor);
+    // Round: the rim is darker than the middle on the side away from the light.
+    Color rim = At({360 + 210, 640});
+    EXPECT_LT(rim.r, At({360, 640}).r);
+    EXPECT_GT(rim.r, cam->backgroundColor.r);
+}
+
+TEST_F(WorldTest, BackFacesAreCulledAndTheFrontFaceIsLit) {
+    MakeCamera("cam", {0, 0, 0});
+    Color grey = Color::RGB(0xc0c0c0);
+    Primitive(PrimitiveType::Cube, {0, 0, 5}, 2.0f, grey);
+    // Only the face towards the camera shows, lit as a face turned at the light's side.
+    ExpectColor(At({360, 640}), Scaled(grey, FacingCameraLight()), 0.02f);
+}
+
+TEST_F(WorldTest, NearerTrianglesDrawOverFartherOnesWhateverTheOrder) {
+    MakeCamera("cam", {0, 0, 0});
+    Color blue = Color::RGB(0x2040e0), red = Color::RGB(0xe02020);
+    GameObject* nearBall = Primitive(PrimitiveType::Sphere, {0, 0, 3}, 0.6f, blue);
+    Primitive(PrimitiveType::Cube, {0, 0, 6}, 3.0f, red);
+    Color c = At({360, 640});
+    EXPECT_GT(c.b, 0.5f);
+    EXPECT_LT(c.r, 0.3f);
+    // Move the ball behind the cube: hidden.
+    nearBall->transform()->localPosition = {0, 0, 9};
+    Draw();
+    c = At({360, 640});
+    EXPECT_GT(c.r, 0.5f);
+    EXPECT_LT(c.b, 0.3f);
+}
+
+TEST_F(WorldTest, CamerasDrawTheirLayersIntoTheirViewportsByDepth) {
+    int task = Layers::NameToLayer("TaskLayer");
+    Camera* main = MakeCamera("main", {0, 0, -10});
+    main->cullingMask = Layers::Bit(Layers::Default);
+    main->backgroundColor = Color::RGB(0x000000);
+    Camera* view = MakeCamera("view", {100, 0, -10});
+    view->orthographic = true;
+    view->orthographicSize = 1.0f;
+    view->cullingMask = Layers::Bit(task);
+    view->rect = {0.0f, 0.75f, 0.25f, 0.25f};  // top-left, 180 x 320 points
+    view->depth = 1.0f;
+    view->backgroundColor = Color::RGB(0x20c020);
+    GameObject* onTask = Primitive(PrimitiveType::Cube, {100, 0, 0}, 0.5f, Color::RGB(0xffffff));
+    onTask->SetLayer(task);
+    GameObject* onDefault = Primitive(PrimitiveType::Cube, {0, 0, 0}, 2.0f, Color::RGB(0xff0000));
+    (void)onDefault;
+
+    ExpectColor(At({5, 1275}), view->backgroundColor);
+    Color viewCentre = At({90, 1120});
+    EXPECT_GT(viewCentre.g, 0.6f);
+    EXPECT_GT(viewCentre.r, 0.6f) << "the white cube in the view";
+    Color mainCentre = At({360, 640});
+    EXPECT_GT(mainCentre.r, 0.5f);
+    EXPECT_LT(mainCentre.g, 0.2f) << "the main camera does not draw the task layer";
+    ExpectColor(At({600, 100}), Color::RGB(0x000000));
+
+    // A depth-only view keeps what was drawn below it.
+    view->clearFlags = CameraClearFlags::Depth;
+    Draw();
+    ExpectColor(At({5, 1275}), Color::RGB(0x000000));
+    // Drawn first (lower depth), the view is covered by the main camera's clear.
+    view->clearFlags = CameraClearFlags::SolidColor;
+    view->depth = -1.0f;
+    Draw();
+    ExpectColor(At({5, 1275}), Color::RGB(0x000000));
+}
+
+TEST_F(WorldTest, ARenderTargetReadsBackTheLineOverTheBackground) {
+    GameObject* o = GameObject::Create("thumbCam");
+    o->transform()->localPosition = {0, 0, -10};
+    Camera* cam = o->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.2f;
+    cam->backgroundColor = Color::RGB(0xffffff);
+    cam->targetTexture = RenderTexture::Create(64, 64);
+    GameObject* lineObj = GameObject::Create("line");
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->color = Color::RGB(0x000080);
+    line->width = 0.15f;
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-1, -1, 0});
+    line->SetPosition(1, {1, 1, 0});
+
+    RenderTexture::SetActive(cam->targetTexture);
+    cam->Render();
+    auto px = RenderTexture::ReadPixels();
+    RenderTexture::SetActive(nullptr);
+    ASSERT_EQ(px.size(), 64u * 64u * 4u);
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = &px[(size_t(yFromTop) * 64 + x) * 4];
+        return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    };
+    // The diagonal runs from the lower left to the upper right.
+    ExpectColor(at(32, 32), line->color);
+    ExpectColor(at(32 + 13, 32 - 13), line->color);
+    ExpectColor(at(32 - 13, 32 + 13), line->color);
+    ExpectColor(at(5, 5), cam->backgroundColor);
+    ExpectColor(at(58, 58), cam->backgroundColor);
+    ExpectColor(at(50, 14 + 20), cam->backgroundColor);
+
+    // Once more into a new texture and a sprite of it; the screen is the target again afterwards.
+    TexturePtr tex = cam->RenderToTexture();
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, 64);
+    EXPECT_EQ(tex->height, 64);
+    EXPECT_EQ(RenderTexture::active(), nullptr);
+    EXPECT_EQ(app.renderer().OutputWidth(), 720);
+    auto sprite = Sprite::FromTexture(tex, {0, 0}, 0.01f);
+    EXPECT_EQ(sprite->texture(), tex);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 0.01f);
+    // A target camera draws only on request, never on the screen.
+    ExpectColor(At({360, 640}), app.engine().clearColor);
+}
+
+TEST_F(WorldTest, ALineUnderTheCanvasRunsThroughButtonCentresInUiOrder) {
+    GameObject* canvas = Canvas::CreateRoot("Canvas");
+    auto image = [&](const std::string& name, glm::vec2 pos, glm::vec2 size, const Color& c) {
+        GameObject* o = GameObject::CreateUI(name, canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, pos, size);
+        o->AddComponent<Image>()->color = c;
+        return o;
+    };
+    image("Board", {0, 0}, {700, 1200}, Color::RGB(0x404040));
+    GameObject* a = image("CellA", {-200, -100}, {80, 80}, Color::RGB(0x808080));
+    GameObject* b = image("CellB", {200, 300}, {80, 80}, Color::RGB(0x808080));
+    GameObject* lineObj = GameObject::CreateUI("GOLineRenderer", canvas);
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->width = 12.0f;
+    line->color = Color::RGB(0xff8000);
+    image("Cover", {100, 200}, {60, 60}, Color::RGB(0x0000ff));  // a later sibling: over the line
+    app.Step();  // lays the canvas out
+
+    glm::vec2 pa = a->rect()->WorldCenter(), pb = b->rect()->WorldCenter();
+    EXPECT_NEAR(pa.x, 160.0f, 1e-3f);
+    EXPECT_NEAR(pa.y, 540.0f, 1e-3f);
+    line->SetPositions({{pa, 0.0f}, {pb, 0.0f}});
+    for (float f : {0.05f, 0.25f, 0.5f, 0.95f}) {
+        SCOPED_TRACE(f);
+        ExpectColor(At(pa + (pb - pa) * f), line->color);
+    }
+    {
+        SCOPED_TRACE("the later sibling covers the line");
+        ExpectColor(At(pa + (pb - pa) * 0.75f), Color::RGB(0x0000ff));
+    }
+    ExpectColor(At(pa + glm::vec2(0, 40)), Color::RGB(0x808080));
+    // Switched off, it is gone; it never takes taps.
+    EXPECT_FALSE(line->raycastTarget);
+    line->SetEnabled(false);
+    Draw();
+    ExpectColor(At(pa + (pb - pa) * 0.25f), Color::RGB(0x404040));
+}
+
+TEST_F(WorldTest, ChangesToTheWorldChangeWhatTheScreenShows) {
+    // The window redraws only when a system's signature changes.
+    WorldSystem* ws = app.engine().GetSystem<WorldSystem>();
+    ASSERT_NE(ws, nullptr);
+    MakeCamera("cam", {0, 0, -5});
+    GameObject* ball = Primitive(PrimitiveType::Sphere, {0, 0, 0}, 1.0f, Color::RGB(0xff0000));
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}});
+    auto sig = [&] { ws->PrepareFrame(); return ws->Signature(); };
+    uint64_t s0 = sig();
+    EXPECT_EQ(sig(), s0);
+    auto changed = [&](const char* what) {
+        uint64_t s = sig();
+        EXPECT_NE(s, s0) << what;
+        s0 = s;
+    };
+    ball->GetComponent<MeshRenderer>()->material->color = Color::RGB(0x00ff00);
+    changed("material colour");
+    ball->transform()->localPosition.x = 0.5f;
+    changed("position");
+    line->SetPosition(1, {2, 0, 0});
+    changed("line point");
+    ball->SetActive(false);
+    changed("hidden");
+    Camera::main()->orthographic = true;
+    changed("projection");
+}
+
+// ---- pointer on colliders ----
+
+class Grabber : public ComponentT<Grabber>, public ColliderPointerHandler {
+public:
+    std::vector<std::string> events;
+    glm::vec2 dragged{0.0f};
+    void OnMouseDown() override { events.push_back("down"); }
+    void OnMouseDrag() override {
+        events.push_back("drag");
+        dragged += Input::PointerDelta();
+    }
+    void OnMouseUp() override { events.push_back("up"); }
+};
+
+TEST_F(WorldTest, PressAndDragOnAColliderReachTheObjectsHandlers) {
+    Camera* cam = MakeCamera("cam", {0, 0, -10});
+    cam->isMainCamera = true;
+    GameObject* cube = Primitive(PrimitiveType::Cube, {0, 0, 0}, 2.0f, Color::White());
+    auto* g = cube->AddComponent<Grabber>();
+    app.Step();
+
+    app.PointerDown({360, 640});
+    app.Step();
+    app.PointerMove({370, 650});
+    app.Step();
+    app.PointerMove({390, 640});
+    app.Step();
+    app.PointerUp({390, 640});
+    app.Step();
+    EXPECT_EQ(g->events, (std::vector<std::string>{"down", "drag", "drag", "up"}));
+    EXPECT_FLOAT_EQ(g->dragged.x, 30.0f);
+    EXPECT_FLOAT_EQ(g->dragged.y, 0.0f);
+
+    // A press beside the cube reaches nothing; nor does the later drag over it.
+    g->events.clear();
+    app.PointerDown({20, 20});
+    app.Step();
+    app.PointerMove({360, 640});
+    app.Step();
+    app.PointerUp({360, 640});
+    app.Step();
+    EXPECT_TRUE(g->events.empty());
+
+    // The collider switched off: no press.
+    cube->GetComponent<Collider>()->SetEnabled(false);
+    app.PointerDown({360, 640});
+    app.Step();
+    app.PointerUp({360, 640});
+    app.Step();
+    EXPECT_TRUE(g->events.empty());
+}
+
+TEST_F(WorldTest, APressThatTheUiTakesDoesNotReachColliders) {
+    MakeCamera("cam", {0, 0, -10});
+    GameObject* cube = Primitive(PrimitiveType::Cube, {0, 0, 0}, 4.0f, Color::White());
+    auto* g = cube->AddComponent<Grabber>();
+    GameObject* canvas = Canvas::CreateRoot("Canvas");
+    GameObject* panel = GameObject::CreateUI("Panel", canvas);
+    panel->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* img = panel->AddComponent<Image>();
+    app.Step();
+    app.PointerDown({360, 640});
+    app.Step();
+    app.PointerUp({360, 640});
+    app.Step();
+    EXPECT_TRUE(g->events.empty());
+    // Not a raycast target: the press goes through to the cube.
+    img->raycastTarget = false;
+    app.PointerDown({360, 640});
+    app.Step();
+    app.PointerUp({360, 640});
+    app.Step();
+    EXPECT_EQ(g->events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(WorldTest, ScreenPointOfObjectUsesTheCameraThatDrawsItsLayer) {
+    int task = Layers::NameToLayer("TaskLayer");
+    Camera* main = MakeCamera("main", {0, 0, -10});
+    main->cullingMask = Layers::Bit(Layers::Default);
+    Camera* view = MakeCamera("view", {100, 0, -10});
+    view->orthographic = true;
+    view->orthographicSize = 1.0f;
+    view->cullingMask = Layers::Bit(task);
+    view->rect = {0.5f, 0.75f, 0.5f, 0.25f};
+    GameObject* ball = Primitive(PrimitiveType::Sphere, {1, 1, 0}, 0.5f, Color::White());
+    GameObject* taskPoint = Primitive(PrimitiveType::Sphere, {100.5f, 0, 0}, 0.2f, Color::White());
+    taskPoint->SetLayer(task);
+    glm::vec2 p;
+    ASSERT_TRUE(ScreenPointOfObject(ball, p));
+    glm::vec3 want = main->WorldToScreenPoint({1, 1, 0});
+    EXPECT_NEAR(p.x, want.x, 1e-3f);
+    EXPECT_NEAR(p.y, want.y, 1e-3f);
+    ASSERT_TRUE(ScreenPointOfObject(taskPoint, p));
+    // The view is 360 x 320 points at (360, 960); 0.5 right of its centre is a quarter of its width.
+    EXPECT_NEAR(p.x, 540.0f + 0.5f * 160.0f / 1.0f, 1e-2f);
+    EXPECT_NEAR(p.y, 1120.0f, 1e-2f);
+
+    GameObject* behind = Primitive(PrimitiveType::Sphere, {0, 0, -20}, 0.5f, Color::White());
+    EXPECT_FALSE(ScreenPointOfObject(behind, p));
+    GameObject* unseen = Primitive(PrimitiveType::Sphere, {0, 0, 0}, 0.5f, Color::White());
+    unseen->SetLayer(Layers::NameToLayer("Figure"));
+    EXPECT_FALSE(ScreenPointOfObject(unseen, p));
+    ball->SetActive(false);
+    EXPECT_FALSE(ScreenPointOfObject(ball, p));
+}
+
+// ---- the demo ----
+
+TEST_F(WorldTest, DemoSceneRendersToAPicture) {
+    WorldDemo d = BuildWorldDemo(16);
+    EXPECT_EQ(d.spheres.size(), 27u);
+    EXPECT_EQ(d.rods.size(), 16u);
+    EXPECT_EQ(Camera::main(), d.mainCamera);
+    std::filesystem::create_directories(ORVALIS_TEST_OUTPUT_DIR);
+    std::string path = std::string(ORVALIS_TEST_OUTPUT_DIR) + "/world-demo.png";
+    ASSERT_TRUE(app.Screenshot(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // Each view shows its light background around the grid.
+    for (Camera* v : d.views) {
+        Rect r = v->PixelRect();
+        ExpectColor(At({r.x + 4, r.y + 4}), v->backgroundColor);
+    }
+    // Every sphere of the lattice is on screen and drawn in its material's hue.
+    for (GameObject* s : d.spheres) {
+        glm::vec2 p;
+        ASSERT_TRUE(ScreenPointOfObject(s, p)) << s->name();
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, 0.78f * 1280.0f) << "below the views";
+    }
+}
+
+}  // namespace
