@@ -9,6 +9,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/world/LineRenderer.h"
 
 namespace orv {
 namespace {
@@ -246,6 +247,7 @@ void UISystem::Render(Renderer& r) {
         }
         if (dynamic_cast<Image*>(it.graphic)) DrawImage(r, it, m);
         else if (dynamic_cast<Text*>(it.graphic)) DrawText(r, it, m);
+        else if (auto* line = dynamic_cast<LineRenderer*>(it.graphic)) line->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
 }
