@@ -59,12 +59,12 @@ Button* MakeCellTemplate(GameObject* grid) {
     label->color = colors::InkSoft;
     label->bestFit = true;
     label->alignment = Text::Align::UpperLeft;
-    GameObject* start = share("ImageStart", 0.2f);
+    GameObject* start = share("ImageStart", 0.14f);
     auto* startImg = start->AddComponent<Image>();
     startImg->sprite = Sprite("start");
     startImg->preserveAspect = true;
     startImg->raycastTarget = false;
-    GameObject* fly = share("ImageFly", 0.12f);
+    GameObject* fly = share("ImageFly", 0.08f);
     auto* flyImg = fly->AddComponent<Image>();
     flyImg->sprite = Sprite("fly");
     flyImg->preserveAspect = true;
@@ -96,11 +96,9 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     Text* asImage = MakeLabel(card, "TextDirectionAsImage", "", 76, colors::Ink, Text::Align::MiddleRight, true);
     asImage->wrap = false;
     asImage->bestFit = false;
-    Place(asImage->gameObject(), {0.5f, 0.5f}, {-64.0f, metrics::kLip * 0.5f}, {120.0f, 110.0f});
-    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {122.0f, 0.0f}, {104.0f, 104.0f})
-        ->preserveAspect = true;
-    // The arrow sits right of the number: the pair is centred on the card together.
-    asImage->gameObject()->rect()->anchoredPosition.x = -56.0f;
+    // The arrow sits right of the number; the pair is centred on the card together.
+    Place(asImage->gameObject(), {0.5f, 0.5f}, {-56.0f, metrics::kLip * 0.5f}, {120.0f, 110.0f});
+    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {122.0f, 0.0f}, {104.0f, 104.0f});
 
     AddPicture(card, "ImageSkip", Sprite("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});
 
@@ -208,7 +206,8 @@ void BuildGame3SceneGame() {
     auto* line = lineObj->AddComponent<LineRenderer>();
     line->useWorldSpace = true;
     line->width = 16.0f;
-    line->color = Color::RGB(0x34508c, 0.62f);
+    // See-through, so the fly and the start marker below it stay in view.
+    line->color = Color::RGB(0x34508c, 0.55f);
     line->SetEnabled(false);
     c->GOLineRenderer = lineObj;
 

@@ -149,8 +149,9 @@ Slider* SettingRow(GameObject* card, float top, const std::string& captionName, 
     value = MakeLabel(card, valueName, "", 32, colors::CoralLip, Text::Align::MiddleRight, true);
     value->wrap = false;
     Place(value->gameObject(), {1.0f, 1.0f}, {-50.0f, -top}, {190.0f, 56.0f});
-    Slider* s = MakeSlider(card, sliderName, {530.0f, 64.0f}, 1.0f, maxValue, true, true);
-    Place(s->gameObject(), {0.5f, 1.0f}, {0.0f, -(top + 62.0f)}, {530.0f, 64.0f});
+    // As high as a finger needs, though the track is thin.
+    Slider* s = MakeSlider(card, sliderName, {530.0f, metrics::kMinTouch}, 1.0f, maxValue, true, true);
+    Place(s->gameObject(), {0.5f, 1.0f}, {0.0f, -(top + 50.0f)}, {530.0f, metrics::kMinTouch});
     return s;
 }
 
@@ -189,6 +190,22 @@ void BuildSettingsPanel(GameObject* canvas) {
     Place(c->ButtonOK->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, ok.size);
 }
 
+// A half-width button under the title bar; its caption takes all the room right of the
+// icon ("Spielanleitung" and "Einstellungen" are the long ones).
+Button* TopButton(GameObject* canvas, const std::string& name, const std::string& icon, float x) {
+    ButtonSpec spec;
+    spec.size = {322.0f, 100.0f};
+    spec.kind = ButtonKind::Secondary;
+    spec.fontSize = 32;
+    spec.icon = icon;
+    spec.iconScale = 0.5f;
+    Button* b = MakeButton(canvas, name, "", spec);
+    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, spec.size);
+    if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
+    if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);
+    return b;
+}
+
 }  // namespace
 
 void BuildGame3SceneLevels() {
@@ -198,16 +215,8 @@ void BuildGame3SceneLevels() {
     Button* support = MakeIconButton(bar.panel, "ButtonSupport", "sprites/game3/icon_heart.svg", ButtonKind::OnTitleBar);
     Place(support->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, {metrics::kMinTouch, metrics::kMinTouch});
 
-    ButtonSpec top;
-    top.size = {322.0f, 100.0f};
-    top.kind = ButtonKind::Secondary;
-    top.fontSize = 34;
-    top.icon = "sprites/game3/icon_help.svg";
-    Button* howTo = MakeButton(canvas, "ButtonHowToPlay", "", top);
-    Place(howTo->gameObject(), {0.5f, 1.0f}, {-169.0f, -166.0f}, top.size);
-    top.icon = "sprites/shell/icon_settings.svg";
-    Button* settings = MakeButton(canvas, "ButtonSettings", "", top);
-    Place(settings->gameObject(), {0.5f, 1.0f}, {169.0f, -166.0f}, top.size);
+    Button* howTo = TopButton(canvas, "ButtonHowToPlay", "sprites/game3/icon_help.svg", -169.0f);
+    Button* settings = TopButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", 169.0f);
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
     auto* ctrl = ctrlObj->AddComponent<Game3LevelsController>();

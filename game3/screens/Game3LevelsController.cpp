@@ -24,7 +24,7 @@ T* ControllerOn(const char* objectName) {
 }
 
 Text* LabelIn(GameObject* entry, const char* name) {
-    GameObject* o = entry ? entry->FindChild(name) : nullptr;
+    GameObject* o = entry ? entry->FindDescendant(name) : nullptr;
     return o ? o->GetComponent<Text>() : nullptr;
 }
 
