@@ -346,6 +346,18 @@ TEST_F(Game3PlayScreen, CellsTakeNoTapWhileTheMovesPlay) {
     EXPECT_TRUE(Game()->StateIsPlaying());
     EXPECT_FALSE(d->Visible("PanelLockOverlay"));
     EXPECT_FALSE(d->Require("GOLineRenderer")->GetComponent<orv::LineRenderer>()->enabled());
+    // An answer that still arrives (from code) ends the display first, so the next task
+    // waits for Start instead of playing on.
+    Game()->FieldButton_onClick(End().X - 1, End().Y - 1);
+    EXPECT_FALSE(Game()->StateIsPlaying());
+    EXPECT_FALSE(d->Visible("PanelMainSteps"));
+    d->Wait(2.6);
+    EXPECT_EQ(Game()->CurrentTaskNr(), 2);
+    EXPECT_FALSE(Game()->StateIsPlaying());
+    EXPECT_TRUE(d->Visible("ButtonStartGame"));
+    d->Wait(3.0);
+    EXPECT_EQ(d->TextOf("TextMovements"), "1 / 2");
+
     // Before Start the board takes a tap: it is judged against the task.
     Run();
     OpenLevel(1);
@@ -372,6 +384,18 @@ TEST_F(Game3PlayScreen, NoUnlockWhenTheNextLevelIsOpenOrMissing) {
         EXPECT_EQ(Game()->CurrentTaskNr(), c.unlockTask + 1);
         EXPECT_EQ(SavedBest(c.level), 0);
     }
+}
+
+// A results file that kept level 1's best but lost level 2's unlock: unlocking again
+// leaves the better best in place.
+TEST_F(Game3PlayScreen, UnlockingNeverLowersASavedBest) {
+    Run();
+    Game3::Game3LevelDataService().SaveLevelDataBestResult(1, 10);
+    OpenLevel(1);
+    SolveTasks(7);
+    EXPECT_TRUE(d->Visible("ImageEndGameStateLevel"));
+    EXPECT_TRUE(SavedOpen(2));
+    EXPECT_EQ(SavedBest(1), 10);
 }
 
 // Loading the play screen with no level chosen plays level 1.
