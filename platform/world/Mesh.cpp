@@ -79,7 +79,7 @@ std::shared_ptr<Mesh> MakeCylinder(int sides, const std::vector<float>& heights)
 // Facets by drawn size: enough to look round, few enough for the software rasteriser.
 std::shared_ptr<Mesh> MakeSphereWithLods() {
     auto fine = MakeSphere(16, 10);
-    fine->lods = {{64.0f, MakeSphere(12, 8)}, {40.0f, MakeSphere(10, 7)}, {16.0f, MakeSphere(8, 5)}, {6.0f, MakeSphere(6, 4)}};
+    fine->lods = {{72.0f, MakeSphere(12, 8)}, {48.0f, MakeSphere(10, 7)}, {14.0f, MakeSphere(8, 6)}, {6.0f, MakeSphere(6, 4)}};
     return fine;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/Camera.h"
@@ -314,8 +315,13 @@ void WorldSystem::PrepareFrame() {
             Mix(h, mr->material->lit);
         }
     }
-    for (LineRenderer* l : LineRenderer::All())
-        if (l->gameObject() && Drawable(l)) Mix(h, l->Hash());
+    for (LineRenderer* l : LineRenderer::All()) {
+        if (!l->gameObject() || !Drawable(l)) continue;
+        Mix(h, l->Hash());
+        // Under a canvas only UI objects are drawn: say so once rather than show nothing silently.
+        if (!l->gameObject()->rect() && l->OnCanvas() && warnedLines_.insert(l).second)
+            Log::Error("Line " + l->gameObject()->Path() + " is under a canvas but not a UI object; it is not drawn");
+    }
     const WorldLight& wl = WorldLight::Get();
     MixF(h, wl.direction.x); MixF(h, wl.direction.y); MixF(h, wl.direction.z);
     MixF(h, wl.ambient); MixF(h, wl.diffuse);
@@ -329,6 +335,7 @@ void WorldSystem::Render(Renderer& r) {
 }
 
 void WorldSystem::OnSceneUnload() {
+    warnedLines_.clear();
     pressed_ = nullptr;
     down_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
 
@@ -37,6 +38,7 @@ public:
 private:
     uint64_t signature_ = 0;
     Collider* pressed_ = nullptr;
+    std::unordered_set<const void*> warnedLines_;
     bool down_ = false;
 };
 

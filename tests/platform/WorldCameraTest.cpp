@@ -312,6 +312,17 @@ TEST_F(WorldTest, ALineUnderTheCanvasRunsThroughButtonCentresInUiOrder) {
     line->SetEnabled(false);
     Draw();
     ExpectColor(At(pa + (pb - pa) * 0.25f), Color::RGB(0x404040));
+
+    // A line on a plain object under the canvas cannot be laid out with it: an error, once.
+    Log::ClearRecent();
+    auto* stray = GameObject::Create("StrayLine", canvas)->AddComponent<LineRenderer>();
+    stray->SetPositions({{0, 0, 0}, {100, 100, 0}});
+    app.Step();
+    app.Step();
+    int errors = 0;
+    for (auto& l : Log::Recent())
+        if (l.rfind("E ", 0) == 0 && l.find("StrayLine") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(WorldTest, ChangesToTheWorldChangeWhatTheScreenShows) {
