@@ -13,13 +13,17 @@
 
 namespace orv {
 namespace {
-inline void Mix(uint64_t& h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-}
+inline void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; }
 inline void MixF(uint64_t& h, float f) {
     uint32_t u;
     std::memcpy(&u, &f, 4);
     Mix(h, u);
+}
+inline void Mix2F(uint64_t& h, float a, float b) {
+    uint32_t u, w;
+    std::memcpy(&u, &a, 4);
+    std::memcpy(&w, &b, 4);
+    Mix(h, uint64_t(u) << 32 | w);
 }
 bool PointInQuad(const glm::vec2 q[4], glm::vec2 p) {
     // Works for either winding (mirrored quads wind the other way).
@@ -61,44 +65,57 @@ void ForceRebuildLayout() {
         if (auto* ui = e->GetSystem<UISystem>()) ui->Layout();
 }
 
-void UISystem::Visit(GameObject* o, const glm::mat4& parentWorld, const Rect& parentRect, int clip, bool layoutOnly) {
+void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, int clip, bool layoutOnly) {
     RectTransform* rt = o->rect();
     if (!rt) return;
-    rt->ComputeFromParent(parentRect);
-    if (auto* fit = o->GetComponent<ContentSizeFitter>()) {
-        if (auto* g = o->GetComponent<LayoutGroup>()) {
-            glm::vec2 pref = g->PreferredSize(*rt);
-            glm::vec2 psize{parentRect.width, parentRect.height};
-            if (fit->horizontalFit) rt->sizeDelta.x = pref.x - psize.x * (rt->anchorMax.x - rt->anchorMin.x);
-            if (fit->verticalFit) rt->sizeDelta.y = pref.y - psize.y * (rt->anchorMax.y - rt->anchorMin.y);
-            rt->ComputeFromParent(parentRect);
-        }
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fit = nullptr;
+    bool mask = false, graphics = false;
+    for (auto& c : o->components()) {
+        uint8_t role = c->uiRole();
+        if (!role) continue;
+        if (role & Component::RoleLayoutGroup) group = static_cast<LayoutGroup*>(c.get());
+        else if (role & Component::RoleFitter) fit = static_cast<ContentSizeFitter*>(c.get());
+        else if (role & Component::RoleMask) mask = true;
+        else graphics = true;
     }
-    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange(*rt);
-    glm::mat4 world = parentWorld * rt->LocalMatrix();
-    if (!layoutOnly) {
-        float sx = glm::length(glm::vec2(world[0]));
-        for (auto& c : o->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled()) continue;
-            Item it{g, {}, clip, sx};
-            const Rect& r = rt->rect();
-            glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-            for (int i = 0; i < 4; ++i) {
-                glm::vec4 w = world * glm::vec4(lc[i], 0.0f, 1.0f);
-                it.corners[i] = {w.x, w.y};
-            }
-            items_.push_back(it);
+    rt->ComputeFromParent(parentRect);
+    if (fit && group) {
+        glm::vec2 pref = group->PreferredSize(*rt);
+        glm::vec2 psize{parentRect.width, parentRect.height};
+        if (fit->horizontalFit) rt->sizeDelta.x = pref.x - psize.x * (rt->anchorMax.x - rt->anchorMin.x);
+        if (fit->verticalFit) rt->sizeDelta.y = pref.y - psize.y * (rt->anchorMax.y - rt->anchorMin.y);
+        rt->ComputeFromParent(parentRect);
+    }
+    if (group && group->enabled()) group->Arrange(*rt);
+    // Local affine from position, rotation (flattened onto the canvas) and scale.
+    glm::vec2 lx{rt->localScale.x, 0.0f}, ly{0.0f, rt->localScale.y};
+    const glm::quat& q = rt->localRotation;
+    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+        glm::mat3 rot = glm::mat3_cast(q);
+        lx = glm::vec2(rot[0]) * rt->localScale.x;
+        ly = glm::vec2(rot[1]) * rt->localScale.y;
+    }
+    glm::vec2 lt{rt->localPosition.x, rt->localPosition.y};
+    Affine world{pw.x * lx.x + pw.y * lx.y, pw.x * ly.x + pw.y * ly.y, pw.x * lt.x + pw.y * lt.y + pw.t};
+    const Rect& r = rt->rect();
+    if (!layoutOnly && (graphics || mask)) {
+        glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        glm::vec2 wc[4];
+        for (int i = 0; i < 4; ++i) {
+            wc[i] = world.x * lc[i].x + world.y * lc[i].y + world.t;
         }
-        if (o->GetComponent<RectMask2D>()) {
-            glm::vec2 lo{1e9f}, hi{-1e9f};
-            const Rect& r = rt->rect();
-            glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-            for (auto& p : lc) {
-                glm::vec4 w = world * glm::vec4(p, 0.0f, 1.0f);
-                lo = glm::min(lo, glm::vec2(w));
-                hi = glm::max(hi, glm::vec2(w));
+        if (graphics) {
+            float sx = glm::length(world.x);
+            for (auto& c : o->components()) {
+                uint8_t role = c->uiRole();
+                if (!(role & (Component::RoleImage | Component::RoleText | Component::RoleLine)) || !c->enabled()) continue;
+                items_.push_back(Item{static_cast<Graphic*>(c.get()), {wc[0], wc[1], wc[2], wc[3]}, clip, sx});
             }
+        }
+        if (mask) {
+            glm::vec2 lo = glm::min(glm::min(wc[0], wc[1]), glm::min(wc[2], wc[3]));
+            glm::vec2 hi = glm::max(glm::max(wc[0], wc[1]), glm::max(wc[2], wc[3]));
             Rect cr{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
             if (clip >= 0) {
                 const Rect& pc = clips_[clip];
@@ -111,30 +128,35 @@ void UISystem::Visit(GameObject* o, const glm::mat4& parentWorld, const Rect& pa
         }
     }
     for (auto& ch : o->children())
-        if (ch->activeSelf()) Visit(ch.get(), world, rt->rect(), clip, layoutOnly);
+        if (ch->activeSelf()) Visit(ch.get(), world, r, clip, layoutOnly);
 }
 
 void UISystem::Layout() {
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
-    for (auto& [order, root] : Canvases()) Visit(root, glm::mat4(1.0f), screen, -1, true);
+    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, true);
 }
 
-void UISystem::Build() {
+void UISystem::Build(bool withSignature) {
     items_.clear();
     clips_.clear();
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
-    for (auto& [order, root] : Canvases()) Visit(root, glm::mat4(1.0f), screen, -1, false);
+    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false);
+    built_ = true;
+    if (!withSignature) return;
     uint64_t h = 1469598103934665603ULL;
     for (auto& it : items_) {
         Graphic* g = it.graphic;
         Mix(h, reinterpret_cast<uintptr_t>(g));
-        for (auto& c : it.corners) { MixF(h, c.x); MixF(h, c.y); }
+        for (auto& c : it.corners) Mix2F(h, c.x, c.y);
         Color col = g->color * g->tint;
-        MixF(h, col.r); MixF(h, col.g); MixF(h, col.b); MixF(h, col.a);
-        if (auto* img = dynamic_cast<Image*>(g)) {
+        Mix2F(h, col.r, col.g);
+        Mix2F(h, col.b, col.a);
+        if (g->uiRole() & Component::RoleImage) {
+            auto* img = static_cast<Image*>(g);
             Mix(h, reinterpret_cast<uintptr_t>(img->sprite.get()));
             MixF(h, img->filled ? img->fillAmount : 1.0f);
-        } else if (auto* t = dynamic_cast<Text*>(g)) {
+        } else if (g->uiRole() & Component::RoleText) {
+            auto* t = static_cast<Text*>(g);
             Mix(h, std::hash<std::string>{}(t->text()));
             Mix(h, t->fontSize);
         }
@@ -147,10 +169,10 @@ void UISystem::Build() {
     built_ = true;
 }
 
-void UISystem::PrepareFrame() { Build(); }
+void UISystem::PrepareFrame() { Build(true); }
 
 Graphic* UISystem::HitTest(glm::vec2 p) {
-    Build();
+    Build(false);
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (!it->graphic->raycastTarget) continue;
         if (it->clip >= 0 && !clips_[it->clip].Contains(p)) continue;
@@ -230,7 +252,7 @@ void UISystem::HandleInput(const InputFrame& in) {
 }
 
 void UISystem::Render(Renderer& r) {
-    if (!built_) Build();
+    if (!built_) Build(true);
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     int lastClip = -2;
     for (auto& it : items_) {
@@ -245,9 +267,9 @@ void UISystem::Render(Renderer& r) {
             }
             lastClip = it.clip;
         }
-        if (dynamic_cast<Image*>(it.graphic)) DrawImage(r, it, m);
-        else if (dynamic_cast<Text*>(it.graphic)) DrawText(r, it, m);
-        else if (auto* line = dynamic_cast<LineRenderer*>(it.graphic)) line->DrawOnCanvas(r, m);
+        if (it.graphic->uiRole() & Component::RoleImage) DrawImage(r, it, m);
+        else if (it.graphic->uiRole() & Component::RoleText) DrawText(r, it, m);
+        else if (it.graphic->uiRole() & Component::RoleLine) static_cast<LineRenderer*>(it.graphic)->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
 }

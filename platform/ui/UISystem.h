@@ -40,8 +40,10 @@ public:
     };
 
 private:
-    void Build();
-    void Visit(GameObject* o, const glm::mat4& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
+    void Build(bool withSignature);
+    // A 2D affine map: canvas = x * local.x + y * local.y + t.
+    struct Affine { glm::vec2 x{1, 0}, y{0, 1}, t{0, 0}; };
+    void Visit(GameObject* o, const Affine& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
     void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
