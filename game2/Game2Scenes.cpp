@@ -1,0 +1,14 @@
+#include "game2/Game2Scenes.h"
+
+#include "game2/scenes/Game2SceneBuilders.h"
+#include "platform/core/Engine.h"
+#include "shell/GameContext.h"
+
+namespace orv {
+
+void RegisterGame2Scenes() {
+    Engine::RegisterScene(Scenes::Game2Levels, Game2::scenes::BuildGame2SceneLevels);
+    Engine::RegisterScene(Scenes::Game2, Game2::scenes::BuildGame2SceneGame);
+}
+
+}  // namespace orv

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace orv {
+
+// Registers "Game2SceneLevels" and "Game2SceneGame" (after the shell's scenes, whose
+// stand-ins they replace).
+void RegisterGame2Scenes();
+
+}  // namespace orv
+
+// The app's start-up names the game registrations without a namespace.
+using orv::RegisterGame2Scenes;

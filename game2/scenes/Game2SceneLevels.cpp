@@ -1,0 +1,151 @@
+#include "game2/scenes/Game2SceneBuilders.h"
+#include "game2/scenes/Game2SceneKit.h"
+#include "game2/screens/Game2LevelsController.h"
+#include "game2/screens/Game2LevelsControllerHowToPlay.h"
+#include "game2/screens/Game2LevelsControllerOpenByAd.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "shell/scenes/SceneKit.h"
+#include "shell/ui/Style.h"
+
+namespace Game2::scenes {
+namespace {
+
+using namespace orv;
+using namespace orv::style;
+
+constexpr glm::vec2 kLevelButton{664.0f, 128.0f};
+
+// One level: its number on an amber badge, three lines of text, the status mark.
+Button* MakeLevelTemplate(GameObject* content) {
+    GameObject* o = GameObject::CreateUI("ButtonLevelTemplate", content);
+    o->rect()->sizeDelta = kLevelButton;
+    MakeCard(o, kLevelButton, colors::Card, colors::CardLip, metrics::kRadius, metrics::kLip);
+    auto* button = o->AddComponent<Button>();
+
+    GameObject* badge = GameObject::CreateUI("ImageBadge", o);
+    Place(badge, {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f}, {88.0f, 88.0f});
+    MakeCard(badge, {88.0f, 88.0f}, colors::Amber, colors::AmberLip, 22.0f, 5.0f)->raycastTarget = false;
+    Text* nr = MakeLabel(o, "TextNr", "", 38, colors::White, Text::Align::MiddleCenter, true);
+    nr->wrap = false;
+    Place(nr->gameObject(), {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f + 2.5f}, {88.0f, 80.0f});
+
+    const float left = 128.0f, width = 440.0f;
+    Text* difficulty = MakeLabel(o, "TextDifficulty", "", 30, colors::Ink, Text::Align::MiddleLeft, true);
+    difficulty->wrap = false;
+    Place(difficulty->gameObject(), {0.0f, 1.0f}, {left, -12.0f}, {width, 40.0f});
+    Text* tasks = MakeLabel(o, "TextTasksAnsMaxErrors", "", 24, colors::InkSoft, Text::Align::MiddleLeft);
+    tasks->wrap = false;
+    Place(tasks->gameObject(), {0.0f, 1.0f}, {left, -52.0f}, {width, 32.0f});
+    Text* best = MakeLabel(o, "TextBestTime", "", 24, colors::InkSoft, Text::Align::MiddleLeft);
+    best->wrap = false;
+    Place(best->gameObject(), {0.0f, 1.0f}, {left, -84.0f}, {width, 32.0f});
+
+    Image* status = MakePicture(o, "ImageStatus", "sprites/game2/level_open.svg");
+    Place(status->gameObject(), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f}, {64.0f, 64.0f});
+    return button;
+}
+
+void MakeRulesPanel(GameObject* canvas) {
+    GameObject* ctrl = GameObject::CreateUI("GOControllerGameRules", canvas);
+    Panel p = MakePanel(ctrl, {640.0f, 900.0f});
+    Image* picture = MakePicture(p.card, "ImageRules", "sprites/game2/rules.svg");
+    Place(picture->gameObject(), {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 210.0f});
+    Text* title = MakeLabel(p.card, "TextTitle", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    title->wrap = false;
+    Place(title->gameObject(), {0.5f, 1.0f}, {0.0f, -28.0f}, {440.0f, 76.0f});
+    Text* body = MakeLabel(p.card, "TextBlock1", "", 32, colors::Ink, Text::Align::UpperCenter);
+    body->gameObject()->rect()->Stretch(44.0f, 44.0f, 350.0f, 50.0f);
+    auto* c = ctrl->AddComponent<Game2LevelsControllerHowToPlay>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextTitle = title;
+    c->TextBlock1 = body;
+}
+
+void MakeOpenByAdPanel(GameObject* canvas) {
+    GameObject* ctrl = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
+    Panel p = MakePanel(ctrl, {620.0f, 820.0f});
+    Image* lock = MakePicture(p.card, "ImageLocked", "sprites/game2/level_closed.svg");
+    lock->color = colors::Amber;
+    Place(lock->gameObject(), {0.5f, 1.0f}, {0.0f, -48.0f}, {120.0f, 120.0f});
+    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink);
+    message->gameObject()->rect()->Stretch(44.0f, 44.0f, 190.0f, 180.0f);
+    ButtonSpec spec;
+    spec.size = {520.0f, metrics::kButtonHeight};
+    spec.kind = ButtonKind::Game2;
+    spec.icon = "sprites/game2/icon_advert.svg";
+    Button* open = MakeButton(p.card, "ButtonOpenByAd", "", spec);
+    Place(open->gameObject(), {0.5f, 0.0f}, {0.0f, 48.0f}, spec.size);
+    auto* c = ctrl->AddComponent<Game2LevelsControllerOpenByAd>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonOpenByAd = open;
+}
+
+}  // namespace
+
+void BuildGame2SceneLevels() {
+    orv::scenes::AddSoundObjects();
+    GameObject* canvas = MakeScreen();
+    TitleBar bar = MakeTitleBar(canvas, "", true);
+
+    ButtonSpec rulesSpec;
+    rulesSpec.size = {664.0f, 96.0f};
+    rulesSpec.kind = ButtonKind::Secondary;
+    rulesSpec.icon = "sprites/game2/icon_rules.svg";
+    rulesSpec.fontSize = 36;
+    Button* rules = MakeButton(canvas, "ButtonHowToPlay", "", rulesSpec);
+    Place(rules->gameObject(), {0.5f, 1.0f}, {0.0f, -metrics::kTitleBarHeight - 20.0f}, rulesSpec.size);
+
+    // The list scrolls between the rules button and the banner.
+    GameObject* scroll = GameObject::CreateUI("PanelLevelsScroll", canvas);
+    const float top = metrics::kTitleBarHeight + 20.0f + 96.0f + 16.0f;
+    scroll->rect()->anchorMin = {0.5f, 0.0f};
+    scroll->rect()->anchorMax = {0.5f, 1.0f};
+    scroll->rect()->pivot = {0.5f, 1.0f};
+    scroll->rect()->SetOffsets({-350.0f, metrics::kBannerHeight + 8.0f}, {350.0f, -top});
+    scroll->AddComponent<Image>()->color = Color::Clear();  // takes the drags between the buttons
+    scroll->AddComponent<RectMask2D>();
+    auto* sr = scroll->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::CreateUI("PanelLevelsContent", scroll);
+    content->rect()->anchorMin = {0.0f, 1.0f};
+    content->rect()->anchorMax = {1.0f, 1.0f};
+    content->rect()->pivot = {0.5f, 1.0f};
+    content->rect()->anchoredPosition = {0.0f, 0.0f};
+    content->rect()->sizeDelta = {0.0f, 1000.0f};
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 10.0f;
+    column->padding = Padding{18.0f, 18.0f, 6.0f, 0.0f};
+    column->childControlHeight = false;
+    column->childForceExpandWidth = true;
+    sr->content = content->rect();
+    sr->viewport = scroll->rect();
+
+    Button* templ = MakeLevelTemplate(content);
+
+    GameObject* ctrl = MakeLayer(canvas, "GOControllerLevels");
+    auto* c = ctrl->AddComponent<Game2LevelsController>();
+    c->ButtonClose = bar.close;
+    c->ButtonHowToPlay = rules;
+    c->PanelLevelsContent = content;
+    c->ButtonLevelTemplate = templ;
+    c->SpriteLevelDone = Picture("sprites/game2/level_done.svg");
+    c->SpriteLevelOpen = Picture("sprites/game2/level_open.svg");
+    c->SpriteLevelClosed = Picture("sprites/game2/level_closed.svg");
+    c->ColorSpriteLevelDone = colors::Success;
+    c->ColorSpriteLevelOpen = colors::Amber;
+    c->ColorSpriteLevelClosed = Color::RGB(0x9aa3b5);
+
+    // Panels last, so they draw over the list.
+    MakeRulesPanel(canvas);
+    MakeOpenByAdPanel(canvas);
+
+    orv::scenes::AddAdverts(true, true);
+    orv::scenes::AddBackKey(bar.close);
+}
+
+}  // namespace Game2::scenes

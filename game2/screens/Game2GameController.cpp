@@ -1,0 +1,494 @@
+#include "game2/screens/Game2GameController.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game2/model/Game2Context.h"
+#include "game2/model/Game2LevelsSaveddataService.h"
+#include "game2/model/Game2LevelsService.h"
+#include "game2/model/Game2ModelBuilder.h"
+#include "game2/model/Game2TimeText.h"
+#include "game2/screens/Game2ItemPicture.h"
+#include "game2/screens/Game2LevelRes.h"
+#include "game2/screens/Game2Resources.h"
+#include "game2/screens/Game2Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "shell/GameContext.h"
+#include "shell/ResMngr.h"
+#include "shell/ads/InterstitialGame.h"
+#include "shell/audio/GlobalManager.h"
+
+namespace Game2 {
+
+using namespace orv;
+
+namespace {
+
+::Game2Context& Session() { return GameContext::Instance().Game2Context(); }
+
+// Every frame sets the clock's colour; only a change is worth a redraw.
+void Tint(Graphic* g, const Color& c) {
+    if (g && !(g->color == c)) g->SetColor(c);
+}
+
+}  // namespace
+
+void Game2GameController::Start() {
+    ui::SetActive(PanelEndGameOverlay, false);
+    ui::SetActive(PanelLockOverlay, false);
+
+    GameResources = GameObject::FindObjectOfType<Game2Resources>(true);
+    if (ButtonSolution) ButtonSolution->onClick.AddListener([this] { ButtonSolution_onClick(); });
+    if (ButtonReload) ButtonReload->onClick.AddListener([this] { ButtonReload_onClick(); });
+    if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
+
+    CurrLevel = Session().CurrentLevel;
+    if (!CurrLevel) CurrLevel = Game2LevelsService().GetLevels(Session()).front();
+
+    clipartRes = GameObject::FindObjectOfType<Game2LevelRes>(true);
+    CurrentQuestion = 1;
+    CurrentErrors = 0;
+    BeginDateTime = Clock::Now();
+    durationOfgame = {};
+    bestTimeOverPlayed = false;
+
+    LocalizeUI();
+    BuildAndShowLevelData();
+    ShowCurrentErrorAndTasksCountOnDashboard();
+}
+
+void Game2GameController::LocalizeUI() {
+    if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle")) ui::SetText(title, ResMngr::Game2Name());
+    if (GameObject* prompt = GameObject::Find("TextPrompt"))
+        ui::SetText(prompt, ResMngr::SelectString("How does it look from inside?", "Wie sieht es von innen aus?",
+                                                  "Как это выглядит изнутри?"));
+    if (PanelEndGame)
+        if (GameObject* next = ui::Below(PanelEndGame, "ButtonEndGameNextLevel"))
+            ui::SetCaption(next->GetComponent<Button>(),
+                           ResMngr::SelectString("Next Level", "Nächstes Level", "Следующий"));
+    if (PanelEndGameOverlay) {
+        if (GameObject* menu = ui::Below(PanelEndGameOverlay, "Panel/ButtonEndGameToMenu"))
+            ui::SetText(ui::FirstText(menu), ResMngr::SelectString("To Menu", "Zum Menü", "В меню"));
+        if (GameObject* again = ui::Below(PanelEndGameOverlay, "Panel/ButtonEndGamePlayAgain"))
+            ui::SetText(ui::FirstText(again), ResMngr::SelectString("Play Again", "Von neuem", "Играть снова"));
+    }
+}
+
+void Game2GameController::Update() {
+    if (!CurrLevel || !TextTime) return;
+    TimeSpan elapsed = durationOfgame.ticks != 0 ? durationOfgame : Clock::Now() - BeginDateTime;
+    TextTime->SetText(Game2TimeText(elapsed));
+    if (!GameResources) return;
+    if (CurrLevel->BestTime.ticks != 0 && CurrLevel->BestTime < elapsed) {
+        Tint(TextTime, GameResources->ColorTimeOver);
+        Tint(ImageTextTime, GameResources->ColorTimeOver);
+        if (!bestTimeOverPlayed) {
+            bestTimeOverPlayed = true;
+            PlaySFX(AudioClip::BestTimeOver);
+            StartRoutine(AnimationHighlightByScale(TextTime->gameObject(), {1, 1, 1}, {2, 2, 1}));
+        }
+    } else {
+        Tint(TextTime, GameResources->ColorTimeNormaly);
+        Tint(ImageTextTime, GameResources->ColorTimeNormaly);
+    }
+}
+
+// ---- one question ----
+
+void Game2GameController::BuildAndShowLevelData() {
+    const Game2LevelTask& task = CurrLevel->Tasks.at(static_cast<size_t>(CurrentQuestion - 1));
+    GameModel = std::make_shared<Game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
+    Log::Info("Answer Index: " + std::to_string(GameModel->AnswerIndex));
+
+    for (Button* b : allButtons) b->onClick.RemoveAllListeners();
+    allButtons.clear();
+    // The old buttons go at the end of the frame; a selection must not outlive them.
+    clickedButton = nullptr;
+
+    // Hidden at once so that this frame's layout already leaves them out.
+    if (PanelTask)
+        for (auto& child : PanelTask->children()) {
+            child->SetActive(false);
+            GameObject::Destroy(child.get());
+        }
+    if (PanelAnswersContainer)
+        for (auto& child : PanelAnswersContainer->children()) {
+            if (!child->activeSelf()) continue;
+            child->SetActive(false);
+            GameObject::Destroy(child.get());
+        }
+
+    if (clipartRes) clipartRes->ResetUsedCache();
+    BuildPanelTask(*GameModel);
+    BuildAnswers(*GameModel);
+    FitPictures();
+}
+
+void Game2GameController::BuildPanelTask(const Game2::Game2Model& model) {
+    BuildTaskByModelDivGroup(PanelTask, *model.Answer->RootGroup, true);
+}
+
+void Game2GameController::BuildAnswers(const Game2::Game2Model& model) {
+    for (size_t i = 0; i < model.PossibleAnswers.size(); ++i) {
+        GameObject* copy = GameObject::Instantiate(PanelAnswersTemplate, PanelAnswersContainer);
+        copy->SetName("ButtonAnswer" + std::to_string(i));
+        copy->SetActive(true);
+        BuildTaskByModelDivGroup(copy, *model.PossibleAnswers[i]->RootGroup, false);
+        Button* button = copy->GetComponent<Button>();
+        if (!button) throw std::logic_error("The answer template carries no button");
+        const int32_t index = static_cast<int32_t>(i);
+        button->onClick.AddListener([this, button, index] { ButtonAnswer_onClick(button, index); });
+        allButtons.push_back(button);
+    }
+    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+
+    // The scrolled content takes the height of the grid, and shows its top.
+    if (PanelAnswersContainer && PanelAnswersContainer->parent()) {
+        RectTransform* content = PanelAnswersContainer->parent()->rect();
+        auto* grid = PanelAnswersContainer->GetComponent<GridLayoutGroup>();
+        if (content && grid) {
+            ForceRebuildLayout();
+            float height = grid->PreferredSize(*PanelAnswersContainer->rect()).y;
+            content->SetSizeWithCurrentAnchors(1, height);
+            content->anchoredPosition.y = 0.0f;
+        }
+    }
+}
+
+void Game2GameController::FitPictures() {
+    ForceRebuildLayout();
+    for (GameObject* root : {PanelTask, PanelAnswersContainer})
+        if (root)
+            for (Game2ItemPicture* p : root->GetComponentsInChildren<Game2ItemPicture>()) p->Fit();
+}
+
+// ---- picture building ----
+
+void Game2GameController::BuildTaskByModelDivGroup(GameObject* parentGO, const Game2::DivGroup& modelGroup,
+                                                   bool backwards) {
+    using CT = Game2::DivGroup::ContainerTypes;
+    if (modelGroup.ContainerType != CT::Stack && modelGroup.ContainerType != CT::Horizontal)
+        throw std::invalid_argument("Container type " + std::to_string(static_cast<int>(modelGroup.ContainerType)) +
+                                    " is not supported");
+    GameObject* templ = modelGroup.ContainerType == CT::Horizontal ? PanelTemplateGroupHorizontal : PanelTemplateGroupStack;
+    GameObject* copy = GameObject::Instantiate(templ, parentGO);
+    copy->SetActive(true);
+    SetElementProperties(copy, modelGroup);
+
+    std::vector<const Game2::Div*> children;
+    children.reserve(modelGroup.Children.size());
+    for (const auto& child : modelGroup.Children) children.push_back(child.get());
+    // Seen from the other side, what lies in front lies behind.
+    if (backwards && modelGroup.ContainerType == CT::Stack) std::reverse(children.begin(), children.end());
+
+    for (const Game2::Div* child : children) {
+        switch (child->DivType()) {
+            case Game2::Div::DivTypes::Group:
+                BuildTaskByModelDivGroup(copy, static_cast<const Game2::DivGroup&>(*child), backwards);
+                break;
+            case Game2::Div::DivTypes::Item:
+                BuildTaskByModelDivItem(copy, static_cast<const Game2::DivItem&>(*child));
+                break;
+            default:
+                throw std::invalid_argument("Element kind " + std::to_string(static_cast<int>(child->DivType())) +
+                                            " is not supported");
+        }
+    }
+}
+
+void Game2GameController::SetElementProperties(GameObject* element, const Game2::Div& div) {
+    RectTransform* rt = element->rect();
+    if (!rt) throw std::logic_error("Template '" + element->name() + "' has no rect transform");
+    if (div.DoFlip) rt->SetMirrored(true);
+    if (div.FlexibleWidth > 0) {
+        auto* le = element->GetComponent<LayoutElement>();
+        if (!le) throw std::logic_error("Template '" + element->name() + "' has no layout element");
+        le->flexibleWidth = static_cast<float>(div.FlexibleWidth);
+    }
+    if (div.TransformLeft > 0) {
+        glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+        rt->SetOffsets({static_cast<float>(div.TransformLeft), lo.y}, hi);
+    }
+    if (div.TransformRight > 0) {
+        glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+        rt->SetOffsets(lo, {-static_cast<float>(div.TransformRight), hi.y});
+    }
+}
+
+void Game2GameController::BuildTaskByModelDivItem(GameObject* parentGO, const Game2::DivItem& modelItem) {
+    GameObject* copy = GameObject::Instantiate(PanelTemplateSingle, parentGO);
+    copy->SetActive(true);
+    SetElementProperties(copy, modelItem);
+    Image* picture = copy->GetComponentInChildren<Image>(true);
+    if (!picture) throw std::logic_error("The item template carries no picture");
+    if (!clipartRes) throw std::logic_error("No picture library in the scene");
+    picture->SetSprite(clipartRes->GetRandomSpriteByBildFamile(modelItem.BildFamily, modelItem.BildIndex));
+}
+
+// ---- dashboard and clock ----
+
+void Game2GameController::ShowCurrentErrorAndTasksCountOnDashboard() {
+    const int32_t tasks = static_cast<int32_t>(CurrLevel->Tasks.size());
+    const int32_t q = CurrentQuestion > tasks ? CurrentQuestion - 1 : CurrentQuestion;
+    ui::SetText(TextQuestions, std::to_string(q) + " / " + std::to_string(tasks));
+    ui::SetText(TextErrors, std::to_string(CurrentErrors) + " / " + std::to_string(CurrLevel->MaxErrors));
+}
+
+// ---- answers ----
+
+void Game2GameController::ColorAnswer(Button* b, const Color& c) {
+    if (!b) return;
+    if (auto* img = b->GetComponent<Image>()) img->SetColor(c);
+}
+
+void Game2GameController::ColorAllAnswers(const Color& c) {
+    for (Button* b : allButtons) ColorAnswer(b, c);
+}
+
+Button* Game2GameController::AnswerButton(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(allButtons.size())) return nullptr;
+    return allButtons[static_cast<size_t>(index)];
+}
+
+void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerIndex) {
+    Log::Info("Clicked Index: " + std::to_string(answerIndex));
+    if (button != clickedButton) {
+        clickedButton = button;
+        if (GameResources) {
+            ColorAllAnswers(GameResources->ColorSelectNone);
+            ColorAnswer(button, GameResources->ColorSelect);
+        }
+        PlaySFX(AudioClip::CubeSelect);
+        return;
+    }
+    if (answerIndex == GameModel->AnswerIndex) {
+        ++CurrentQuestion;
+        StartRoutine(AnimationHighlightByScale(TextQuestions->gameObject(), {1, 1, 1}, {2, 2, 1}));
+        if (GameResources) ColorAnswer(button, GameResources->ColorSelectRight);
+        PlaySFX(AudioClip::Succes);
+        ShowCurrentErrorAndTasksCountOnDashboard();
+        ui::SetActive(PanelLockOverlay, true);
+        StartRoutine(CheckEndGameAndLoadNextTask());
+    } else {
+        ++CurrentErrors;
+        StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
+        if (GameResources) ColorAnswer(button, GameResources->ColorSelectWrong);
+        PlaySFX(AudioClip::CubeError);
+        ShowCurrentErrorAndTasksCountOnDashboard();
+        ui::SetActive(PanelLockOverlay, true);
+        StartRoutine(CheckEndGameAndResetAnwser());
+    }
+}
+
+Routine Game2GameController::CheckEndGameAndLoadNextTask() {
+    co_await WaitSeconds(1.0f);
+    ui::SetActive(PanelLockOverlay, false);
+    if (!CheckEndOfGame()) BuildAndShowLevelData();
+}
+
+Routine Game2GameController::CheckEndGameAndResetAnwser() {
+    co_await WaitSeconds(1.0f);
+    ui::SetActive(PanelLockOverlay, false);
+    if (CheckEndOfGame()) co_return;
+    clickedButton = nullptr;
+    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+}
+
+bool Game2GameController::CheckEndOfGame() {
+    if (CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) {
+        durationOfgame = Clock::Now() - BeginDateTime;
+        if (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0) CurrLevel->BestTime = durationOfgame;
+        CurrLevel->IsDone = true;
+        Game2LevelsSaveddata data;
+        data.Name = CurrLevel->Name;
+        data.BestTime = CurrLevel->BestTime;
+        data.IsDone = true;
+        Game2LevelsSaveddataService().SaveData(data);
+        ShowEndGamePanel(true);
+        return true;
+    }
+    if (CurrentErrors >= CurrLevel->MaxErrors) {
+        durationOfgame = Clock::Now() - BeginDateTime;
+        ShowEndGamePanel(false);
+        return true;
+    }
+    return false;
+}
+
+void Game2GameController::ButtonSolution_onClick() {
+    ++CurrentErrors;
+    StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
+    ShowCurrentErrorAndTasksCountOnDashboard();
+
+    clickedButton = nullptr;
+    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+
+    Button* right = AnswerButton(GameModel->AnswerIndex);
+    if (!right) return;
+    ButtonAnswer_onClick(right, GameModel->AnswerIndex);
+    SnapTo(right->rectTransform());
+
+    if (!CheckEndOfGame()) PlaySFX(AudioClip::Hint2);
+}
+
+void Game2GameController::SnapTo(RectTransform* target) {
+    if (!target) return;
+    ForceRebuildLayout();
+    GameObject* scrollObject = GameObject::Find("PanelScroll");
+    GameObject* contentObject = GameObject::Find("PanelContent");
+    if (!scrollObject || !contentObject || !scrollObject->rect() || !contentObject->rect()) return;
+    RectTransform* view = scrollObject->rect();
+    RectTransform* content = contentObject->rect();
+    auto* scroll = scrollObject->GetComponent<ScrollRect>();
+    // Both points in the scroll view's own space: the target comes to where the
+    // content's origin was. Only the axes the view scrolls along move; the other one
+    // would push the grid sideways.
+    glm::vec2 c = view->CanvasToLocal(glm::vec2(content->WorldMatrix() * glm::vec4(0, 0, 0, 1)));
+    glm::vec2 t = view->CanvasToLocal(glm::vec2(target->WorldMatrix() * glm::vec4(0, 0, 0, 1)));
+    glm::vec2 from = content->anchoredPosition;
+    glm::vec2 to = c - t;
+    if (!scroll || scroll->horizontal) content->anchoredPosition.x = to.x;
+    if (!scroll || scroll->vertical) content->anchoredPosition.y = to.y;
+    content->localPosition += glm::vec3(content->anchoredPosition - from, 0.0f);
+    if (scroll) scroll->Clamp();
+    if (Engine* e = Engine::Current()) e->MarkDirty();
+}
+
+// ---- the end of a level ----
+
+void Game2GameController::ShowEndGamePanel(bool isWon) {
+    PlaySFX(isWon ? AudioClip::LevelWon : AudioClip::LevelLost);
+    ui::SetActive(PanelEndGameOverlay, true);
+
+    GameObject* won = ui::Below(PanelEndGame, "ImageEndGameStateWon");
+    GameObject* lost = ui::Below(PanelEndGame, "ImageEndGameStateLost");
+    GameObject* title = ui::Below(PanelEndGame, "TextEndGameTitle");
+    GameObject* yourTime = ui::Below(PanelEndGame, "TextEndGameYourTime");
+    GameObject* bestTime = ui::Below(PanelEndGame, "TextEndGameBestTime");
+    GameObject* textLine = ui::Below(PanelEndGame, "TextEndGameTextLine");
+    GameObject* next = ui::Below(PanelEndGame, "ButtonEndGameNextLevel");
+    GameObject* nextText = ui::Below(PanelEndGame, "ButtonEndGameNextLevel/Text");
+    GameObject* toMenu = ui::Below(PanelEndGameOverlay, "Panel/ButtonEndGameToMenu");
+    GameObject* again = ui::Below(PanelEndGameOverlay, "Panel/ButtonEndGamePlayAgain");
+
+    ui::SetActive(won, isWon);
+    ui::SetActive(lost, !isWon);
+    if (won && lost && won->rect() && lost->rect()) {
+        float y = won->rect()->anchoredPosition.y;
+        won->rect()->anchoredPosition = {0.0f, y};
+        lost->rect()->anchoredPosition = {0.0f, y};
+        won->rect()->localPosition.z = lost->rect()->localPosition.z = 0.0f;
+    }
+
+    ui::SetText(title, isWon ? ResMngr::SelectString("Congratulations!", "Glückwunsch!", "Поздравляем!")
+                             : ResMngr::SelectString("Too many errors!", "Zu viele Fehler!", "Слишком много ошибок!"));
+    ui::SetText(yourTime, ResMngr::SelectString("Your Time: ", "Deine Zeit: ", "Ваше время: ") + Game2TimeText(durationOfgame));
+    ui::SetText(bestTime,
+                ResMngr::SelectString("Best Time: ", "Beste Zeit: ", "Лучшее время: ") + Game2TimeText(CurrLevel->BestTime));
+
+    Game2LevelPtr nextLevel;
+    if (isWon) {
+        ui::SetActive(textLine, false);
+        ui::SetText(nextText, ResMngr::SelectString("Next Level", "Nächstes Level", "Следующий"));
+        nextLevel = Session().GetNextLevel();
+        ui::SetActive(next, nextLevel != nullptr);
+    } else {
+        ui::SetActive(textLine, true);
+        ui::SetText(textLine,
+                    ResMngr::SelectString("Better luck next time...", "Viel Glück beim nächsten Mal...", "Повезет в следующий раз..."));
+        ui::SetActive(next, false);
+    }
+    if (toMenu) ui::SetText(ui::FirstText(toMenu), ResMngr::SelectString("To Menu", "Zum Menü", "В меню"));
+    if (again) ui::SetText(ui::FirstText(again), ResMngr::SelectString("Play Again", "Von neuem", "Играть снова"));
+
+    if (Button* b = next ? next->GetComponent<Button>() : nullptr) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([nextLevel] {
+            PlaySFX(AudioClip::Hint);
+            Session().CurrentLevel = nextLevel;
+            GameContext::Instance().LoadSceneGame2();
+        });
+    }
+    if (Button* b = toMenu ? toMenu->GetComponent<Button>() : nullptr) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([] {
+            PlaySFX(AudioClip::Click4);
+            GameContext::Instance().LoadSceneGame2Levels();
+        });
+    }
+    if (Button* b = again ? again->GetComponent<Button>() : nullptr) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([] {
+            PlaySFX(AudioClip::Click2);
+            GameContext::Instance().LoadSceneGame2();
+        });
+    }
+
+    StartRoutine(ShowEndGameInterstitial());
+}
+
+Routine Game2GameController::ShowEndGameInterstitial() {
+    ui::SetActive(PanelLockOverlay, true);
+    co_await WaitSeconds(2.0f);
+    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
+    ui::SetActive(PanelLockOverlay, false);
+}
+
+Routine Game2GameController::AnimationHighlightByScale(GameObject* target, glm::vec3 from, glm::vec3 to) {
+    Transform* tr = target ? target->transform() : nullptr;
+    if (!tr) co_return;
+    const float lengths[2] = {0.3f, 0.1f};
+    for (int phase = 0; phase < 2; ++phase) {
+        const glm::vec3 a = phase == 0 ? from : to;
+        const glm::vec3 b = phase == 0 ? to : from;
+        for (float t = 0.0f; t < 1.0f; t += Time::deltaTime() / lengths[phase]) {
+            tr->localScale = glm::mix(a, b, std::clamp(t, 0.0f, 1.0f));
+            co_await NextFrame();
+        }
+    }
+    tr->localScale = from;
+}
+
+// ---- other buttons ----
+
+void Game2GameController::ButtonReload_onClick() {
+    PlaySFX(AudioClip::Click2);
+    GameContext::Instance().LoadSceneGame2();
+}
+
+void Game2GameController::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    GameContext::Instance().LoadSceneGame2Levels();
+}
+
+void Game2GameController::RemapReferences(const CloneMap& m) {
+    ButtonSolution = m.Map(ButtonSolution);
+    ButtonReload = m.Map(ButtonReload);
+    ButtonClose = m.Map(ButtonClose);
+    TextQuestions = m.Map(TextQuestions);
+    TextErrors = m.Map(TextErrors);
+    TextTime = m.Map(TextTime);
+    ImageTextTime = m.Map(ImageTextTime);
+    PanelTask = m.Map(PanelTask);
+    PanelAnswersContainer = m.Map(PanelAnswersContainer);
+    PanelAnswersTemplate = m.Map(PanelAnswersTemplate);
+    PanelTemplateSingle = m.Map(PanelTemplateSingle);
+    PanelTemplateGroupStack = m.Map(PanelTemplateGroupStack);
+    PanelTemplateGroupHorizontal = m.Map(PanelTemplateGroupHorizontal);
+    PanelEndGameOverlay = m.Map(PanelEndGameOverlay);
+    PanelEndGame = m.Map(PanelEndGame);
+    PanelLockOverlay = m.Map(PanelLockOverlay);
+}
+
+std::string Game2GameController::Describe() const {
+    std::string s = "level=" + (CurrLevel ? CurrLevel->Name : std::string("none"));
+    s += " question=" + std::to_string(CurrentQuestion) + " errors=" + std::to_string(CurrentErrors);
+    s += " answers=" + std::to_string(allButtons.size()) + " right=" + std::to_string(RightAnswerIndex());
+    return s;
+}
+
+}  // namespace Game2

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game2/model/Game2Level.h"
+#include "game2/model/Game2Model.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Clock.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widgets.h"
+
+namespace Game2 {
+
+class Game2LevelRes;
+class Game2Resources;
+
+// The play screen of game 2: one level, question by question. The right variant is
+// drawn as the task (the window seen from outside) and every variant as an answer
+// button (seen from inside); an answer is taken by tapping the selected button again.
+// Questions and errors are counted, a clock runs against the best time, and the end
+// of the level opens the won or lost panel and, two seconds later, an advert.
+class Game2GameController : public orv::ComponentT<Game2GameController> {
+public:
+    const char* TypeName() const override { return "Game2GameController"; }
+    std::string Describe() const override;
+
+    // Set up in the scene.
+    orv::Button* ButtonSolution = nullptr;
+    orv::Button* ButtonReload = nullptr;
+    orv::Button* ButtonClose = nullptr;
+    orv::Text* TextQuestions = nullptr;
+    orv::Text* TextErrors = nullptr;
+    orv::Text* TextTime = nullptr;
+    orv::Image* ImageTextTime = nullptr;
+    orv::GameObject* PanelTask = nullptr;
+    orv::GameObject* PanelAnswersContainer = nullptr;
+    orv::GameObject* PanelAnswersTemplate = nullptr;
+    orv::GameObject* PanelTemplateSingle = nullptr;
+    orv::GameObject* PanelTemplateGroupStack = nullptr;
+    orv::GameObject* PanelTemplateGroupHorizontal = nullptr;
+    orv::GameObject* PanelEndGameOverlay = nullptr;
+    orv::GameObject* PanelEndGame = nullptr;
+    orv::GameObject* PanelLockOverlay = nullptr;
+
+    // State.
+    Game2Resources* GameResources = nullptr;
+    Game2LevelRes* clipartRes = nullptr;
+    orv::Button* clickedButton = nullptr;
+    std::vector<orv::Button*> allButtons;
+    Game2LevelPtr CurrLevel;
+    // Shared so that the component stays copyable; replaced whole at every question.
+    std::shared_ptr<Game2::Game2Model> GameModel;
+    int32_t CurrentQuestion = 0;
+    int32_t CurrentErrors = 0;
+    orv::TimeSpan BeginDateTime;
+    orv::TimeSpan durationOfgame;
+    bool bestTimeOverPlayed = false;
+
+    void Start() override;
+    // The clock against the best time.
+    void Update() override;
+    void RemapReferences(const orv::CloneMap& m) override;
+
+    void ButtonSolution_onClick();
+    void ButtonReload_onClick();
+    void ButtonClose_onClick();
+    void ButtonAnswer_onClick(orv::Button* button, int32_t answerIndex);
+
+    void BuildAndShowLevelData();
+    void BuildPanelTask(const Game2::Game2Model& model);
+    void BuildAnswers(const Game2::Game2Model& model);
+    void ShowCurrentErrorAndTasksCountOnDashboard();
+    bool CheckEndOfGame();
+    void ShowEndGamePanel(bool isWon);
+    void SnapTo(orv::RectTransform* target);
+    // The captions that do not change while the screen is shown.
+    void LocalizeUI();
+
+    // The picture building: a group with its whole subtree, the properties of one
+    // element, one item. A group or item is built as the last child of parentGO.
+    void BuildTaskByModelDivGroup(orv::GameObject* parentGO, const Game2::DivGroup& modelGroup, bool backwards);
+    void SetElementProperties(orv::GameObject* element, const Game2::Div& div);
+    void BuildTaskByModelDivItem(orv::GameObject* parentGO, const Game2::DivItem& modelItem);
+
+    orv::Routine AnimationHighlightByScale(orv::GameObject* target, glm::vec3 from, glm::vec3 to);
+    orv::Routine ShowEndGameInterstitial();
+    orv::Routine CheckEndGameAndLoadNextTask();
+    orv::Routine CheckEndGameAndResetAnwser();
+
+    // For tests and scripts: the place of the right variant, and an answer button.
+    int32_t RightAnswerIndex() const { return GameModel ? GameModel->AnswerIndex : -1; }
+    orv::Button* AnswerButton(int32_t index) const;
+
+private:
+    void ColorAllAnswers(const orv::Color& c);
+    void ColorAnswer(orv::Button* b, const orv::Color& c);
+    // Fits every item picture of the question to its slot once the layout is known.
+    void FitPictures();
+};
+
+}  // namespace Game2

@@ -1,0 +1,48 @@
+#include "game2/screens/Game2Ui.h"
+
+namespace Game2::ui {
+
+using namespace orv;
+
+Text* CaptionOf(GameObject* o) {
+    if (!o) return nullptr;
+    if (GameObject* c = o->FindChild("Text"))
+        if (auto* t = c->GetComponent<Text>()) return t;
+    return o->GetComponentInChildren<Text>(true);
+}
+
+Text* FirstText(GameObject* o) { return o ? o->GetComponentInChildren<Text>(true) : nullptr; }
+
+GameObject* Below(GameObject* root, const std::string& nameOrPath) {
+    if (!root) return nullptr;
+    if (GameObject* c = root->FindChild(nameOrPath)) return c;
+    return root->FindDescendant(nameOrPath);
+}
+
+void SetCaption(Button* b, const std::string& text) {
+    if (b) SetText(CaptionOf(b->gameObject()), text);
+}
+
+void SetText(Text* t, const std::string& text) {
+    if (t) t->SetText(text);
+}
+
+void SetText(GameObject* o, const std::string& text) {
+    if (o) SetText(o->GetComponent<Text>(), text);
+}
+
+void SetActive(GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+std::string Format(std::string text, const std::string& arg0, const std::string& arg1) {
+    auto replace = [&text](const std::string& key, const std::string& value) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    };
+    replace("{0}", arg0);
+    replace("{1}", arg1);
+    return text;
+}
+
+}  // namespace Game2::ui

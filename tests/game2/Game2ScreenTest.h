@@ -1,0 +1,41 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game2/Game2Scenes.h"
+#include "game2/screens/Game2GameController.h"
+#include "platform/automation/SceneDriver.h"
+#include "platform/core/GameObject.h"
+#include "shell/AppScenes.h"
+
+namespace Game2::test {
+
+inline void RegisterScenes() {
+    orv::RegisterShellScenes();
+    orv::RegisterGame2Scenes();
+}
+
+// A run of the app through the scene driver, with the game-2 screens: a fresh data
+// folder (unless one is given), device language `lang`, adverts shown as soon as asked.
+inline std::unique_ptr<orv::SceneDriver> StartApp(const std::string& lang = "en", const std::string& dataDir = "",
+                                                  const std::string& ads = "instant") {
+    orv::SceneDriver::SetAppSetup(&RegisterScenes);
+    orv::SceneDriver::Options o;
+    o.lang = lang;
+    o.dataDir = dataDir;
+    o.ads = ads;
+    return std::make_unique<orv::SceneDriver>(o);
+}
+
+inline std::string OutputPath(const std::string& name) {
+    return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/game2/" + name;
+}
+
+inline Game2GameController* PlayScreen() { return orv::GameObject::FindObjectOfType<Game2GameController>(true); }
+
+using Sounds = std::vector<std::string>;
+
+}  // namespace Game2::test
