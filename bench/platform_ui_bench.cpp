@@ -13,7 +13,8 @@ using namespace orv;
 
 namespace {
 
-const char* kRound = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="2" y="2" width="96" height="96" rx="20" fill="#fff"/></svg>)";
+// Button faces carry their colour in the picture, as the app's style draws them.
+const char* kRound = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="2" y="2" width="96" height="96" rx="20" fill="#3a7bd5"/></svg>)";
 
 class Spinner : public ComponentT<Spinner> {
 public:
@@ -42,7 +43,6 @@ void BuildUiScene() {
             GameObject* b = GameObject::CreateUI("Button" + std::to_string(i), panel);
             auto* img = b->AddComponent<Image>();
             img->sprite = round;
-            img->color = Color::RGB(0x3a7bd5);
             b->AddComponent<Button>()->onClick.AddListener([] {});
             b->AddComponent<Spinner>();
             GameObject* t = GameObject::CreateUI("Text", b);

@@ -63,6 +63,7 @@ struct TextRequest {
     int wrapWidth = 0;    // pixels; 0: no wrapping
     TextAlignH align = TextAlignH::Left;
     bool bold = false;
+    uint32_t rgb = 0xffffff;  // drawn in this colour (a tint of white costs more in software)
 };
 
 // The drawing interface the engine draws through; one implementation per back end.
@@ -85,7 +86,7 @@ public:
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
     virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;
-    // A white text block, tinted when drawn.
+    // A text block in req.rgb.
     virtual TexturePtr RenderText(const TextRequest& req) = 0;
     // Measure a text block in pixels (width, height) without keeping a texture.
     virtual glm::ivec2 MeasureText(const TextRequest& req) = 0;

@@ -362,6 +362,9 @@ void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
             req.pixelSize = std::max(minPx, static_cast<int>(req.pixelSize * 0.92f));
         }
     }
+    auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    req.rgb = byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
+    col = Color{1, 1, 1, col.a};
     TexturePtr tex = r.RenderText(req);
     if (!tex) return;
     // Place the text block inside the rect by the alignment, in the rect's own axes.

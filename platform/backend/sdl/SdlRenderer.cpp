@@ -253,7 +253,7 @@ glm::ivec2 SdlRenderer::MeasureText(const TextRequest& req) {
 }
 
 TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
-    auto key = std::make_tuple(req.text, req.pixelSize, req.wrapWidth, static_cast<int>(req.align), req.bold);
+    auto key = std::make_tuple(req.text, req.pixelSize, req.wrapWidth, static_cast<int>(req.align), req.bold, req.rgb);
     auto it = textCache_.find(key);
     if (it != textCache_.end()) {
         it->second.lastUsed = frame_;
@@ -262,8 +262,8 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     TTF_Font* f = Font(req.pixelSize, req.bold);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, WrapAlign(req.align));
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    req.wrapWidth > 0 ? req.wrapWidth : 0);
+    SDL_Color col{Uint8(req.rgb >> 16), Uint8(req.rgb >> 8), Uint8(req.rgb), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
     TexturePtr t = FromSurface(s);
     if (t) textCache_[key] = TextEntry{t, frame_};
     return t;

@@ -55,7 +55,7 @@ private:
     TexturePtr target_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     struct TextEntry { TexturePtr tex; uint64_t lastUsed; };
-    std::map<std::tuple<std::string, int, int, int, bool>, TextEntry> textCache_;
+    std::map<std::tuple<std::string, int, int, int, bool, uint32_t>, TextEntry> textCache_;
     std::map<std::tuple<std::string, int, int, int, bool>, glm::ivec2> measureCache_;
     uint64_t frame_ = 0;
     bool fontError_ = false;
