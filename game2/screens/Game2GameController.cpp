@@ -109,18 +109,21 @@ void Game2GameController::BuildAndShowLevelData() {
     // The old buttons go at the end of the frame; a selection must not outlive them.
     clickedButton = nullptr;
 
-    // Hidden at once so that this frame's layout already leaves them out.
+    // The old question goes as one object at the end of the frame (the engine's cost of
+    // a destroy is per destroyed object tree, and a hard question has forty answers);
+    // it is hidden at once, so this frame's layout already leaves it out.
+    std::vector<GameObject*> old;
     if (PanelTask)
-        for (auto& child : PanelTask->children()) {
-            child->SetActive(false);
-            GameObject::Destroy(child.get());
-        }
+        for (auto& child : PanelTask->children()) old.push_back(child.get());
     if (PanelAnswersContainer)
-        for (auto& child : PanelAnswersContainer->children()) {
-            if (!child->activeSelf()) continue;
-            child->SetActive(false);
-            GameObject::Destroy(child.get());
-        }
+        for (auto& child : PanelAnswersContainer->children())
+            if (child->activeSelf()) old.push_back(child.get());
+    if (!old.empty()) {
+        GameObject* gone = GameObject::CreateUI("GOQuestionGone", gameObject());
+        gone->SetActive(false);
+        for (GameObject* o : old) o->SetParent(gone);
+        GameObject::Destroy(gone);
+    }
 
     if (clipartRes) clipartRes->ResetUsedCache();
     BuildPanelTask(*GameModel);
