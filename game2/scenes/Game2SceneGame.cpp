@@ -184,7 +184,7 @@ EndPanel MakeEndPanel(GameObject* controller) {
     EndPanel e;
     e.overlay = MakeLayer(controller, "PanelEndGameOverlay");
     e.overlay->AddComponent<Image>()->color = colors::Dim;
-    const glm::vec2 cardSize{600.0f, 740.0f};
+    const glm::vec2 cardSize{660.0f, 700.0f};
     GameObject* card = GameObject::CreateUI("Panel", e.overlay);
     Place(card, {0.5f, 0.5f}, {0.0f, 10.0f}, cardSize);
     MakeCard(card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f)->raycastTarget = true;
@@ -215,14 +215,14 @@ EndPanel MakeEndPanel(GameObject* controller) {
     Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextSpec.size);
 
     ButtonSpec small;
-    small.size = {252.0f, 100.0f};
-    small.fontSize = 34;
+    small.size = {290.0f, 100.0f};
+    small.fontSize = 32;
     small.kind = ButtonKind::Soft;
     Button* menu = MakeButton(card, "ButtonEndGameToMenu", "", small);
-    Place(menu->gameObject(), {0.0f, 0.0f}, {34.0f, 42.0f}, small.size);
+    Place(menu->gameObject(), {0.0f, 0.0f}, {30.0f, 40.0f}, small.size);
     small.kind = ButtonKind::Primary;
     Button* again = MakeButton(card, "ButtonEndGamePlayAgain", "", small);
-    Place(again->gameObject(), {1.0f, 0.0f}, {-34.0f, 42.0f}, small.size);
+    Place(again->gameObject(), {1.0f, 0.0f}, {-30.0f, 40.0f}, small.size);
     return e;
 }
 

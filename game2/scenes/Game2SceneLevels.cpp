@@ -50,14 +50,14 @@ Button* MakeLevelTemplate(GameObject* content) {
 
 void MakeRulesPanel(GameObject* canvas) {
     GameObject* ctrl = GameObject::CreateUI("GOControllerGameRules", canvas);
-    Panel p = MakePanel(ctrl, {640.0f, 900.0f});
+    Panel p = MakePanel(ctrl, {640.0f, 840.0f});
     Image* picture = MakePicture(p.card, "ImageRules", "sprites/game2/rules.svg");
     Place(picture->gameObject(), {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 210.0f});
     Text* title = MakeLabel(p.card, "TextTitle", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
     title->wrap = false;
     Place(title->gameObject(), {0.5f, 1.0f}, {0.0f, -28.0f}, {440.0f, 76.0f});
     Text* body = MakeLabel(p.card, "TextBlock1", "", 32, colors::Ink, Text::Align::UpperCenter);
-    body->gameObject()->rect()->Stretch(44.0f, 44.0f, 350.0f, 50.0f);
+    body->gameObject()->rect()->Stretch(44.0f, 44.0f, 346.0f, 40.0f);
     auto* c = ctrl->AddComponent<Game2LevelsControllerHowToPlay>();
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
