@@ -230,7 +230,9 @@ TEST_F(PlayScreenTest, TheSolutionCostsAnErrorAndSelectsTheRightAnswer) {
     EXPECT_EQ(d->TextOf("TextErrors"), "1 / 3");
     EXPECT_EQ(AnswerColor(right), Colors()->ColorSelect);
     for (int i = 0; i < 4; ++i)
-        if (i != right) EXPECT_EQ(AnswerColor(i), Colors()->ColorSelectNone);
+        if (i != right) {
+            EXPECT_EQ(AnswerColor(i), Colors()->ColorSelectNone);
+        }
     EXPECT_EQ(C()->CurrentQuestion, 1);  // shown, not yet answered
     Tap(right);
     EXPECT_EQ(d->TakeSounds(), Sounds{"Succes"});
