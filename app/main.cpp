@@ -59,7 +59,7 @@ void RegisterAll() {
     RegisterGame1Scenes();
 #endif
 #ifdef ORVALIS_HAS_GAME2
-    RegisterGame2Scenes();
+    orv::RegisterGame2Scenes();
 #endif
 #ifdef ORVALIS_HAS_GAME3
     RegisterGame3Scenes();

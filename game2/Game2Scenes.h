@@ -7,6 +7,3 @@ namespace orv {
 void RegisterGame2Scenes();
 
 }  // namespace orv
-
-// The app's start-up names the game registrations without a namespace.
-using orv::RegisterGame2Scenes;

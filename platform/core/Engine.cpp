@@ -45,7 +45,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Scene objects go first, with their OnDestroy, while the engine is still current.
-    for (auto& r : Roots()) DestroyNow(r);
+    for (auto& r : Roots()) DestroyTree(r);
+    CompactDestroyed();
     routines_.clear();
     systems_.clear();
     g_current = nullptr;
@@ -172,27 +173,28 @@ void Engine::CollectDestroyCalls(GameObject* o, std::vector<Component*>& out) {
 }
 
 void Engine::DestroyNow(GameObject* o) {
+    DestroyTree(o);
+    CompactDestroyed();
+}
+
+// Destroys a subtree (OnDestroy, routines, freeing); the engine's component lists are
+// compacted once afterwards, so destroying many objects in a row stays linear.
+void Engine::DestroyTree(GameObject* o) {
     if (!o) return;
     std::vector<Component*> comps;
     CollectDestroyCalls(o, comps);
     std::unordered_set<Component*> gone(comps.begin(), comps.end());
-    for (Component* c : comps) {
-        if (c->destroyed_) continue;
-        c->destroyed_ = true;
-        StopRoutinesOf(c);
-    }
+    for (Component* c : comps) c->destroyed_ = true;
+    for (auto& st : routines_)
+        if (!st->finished && st->owner && gone.count(st->owner)) StopRoutine(st.get());
     for (Component* c : comps)
         if (c->awoken_) Guarded(c->TypeName(), [c] { c->OnDestroy(); });
-    auto isGone = [&gone](Component* c) { return gone.count(c) > 0; };
-    std::erase_if(all_, isGone);
     for (Component* c : comps) alive_.erase(c);
-    std::erase_if(toStart_, isGone);
-    std::erase_if(toAwake_, isGone);
-    std::replace_if(updateOrder_.begin(), updateOrder_.end(), isGone, nullptr);
     for (auto& st : routines_)
         if (st->owner && gone.count(st->owner)) st->owner = nullptr;
     for (auto& d : toDestroy_)
         if (d && d->IsDescendantOf(o)) d = nullptr;
+    gone_.insert(comps.begin(), comps.end());
     dirty_ = true;
     if (GameObject* p = o->parent()) {
         auto& list = const_cast<std::vector<std::unique_ptr<GameObject>>&>(p->children());
@@ -204,6 +206,16 @@ void Engine::DestroyNow(GameObject* o) {
     } else {
         auto self = TakeRoot(o);
     }
+}
+
+void Engine::CompactDestroyed() {
+    if (gone_.empty()) return;
+    auto isGone = [this](Component* c) { return gone_.count(c) > 0; };
+    std::erase_if(all_, isGone);
+    std::erase_if(toStart_, isGone);
+    std::erase_if(toAwake_, isGone);
+    std::replace_if(updateOrder_.begin(), updateOrder_.end(), isGone, nullptr);
+    gone_.clear();
 }
 
 RoutineRef Engine::Start(Component* owner, Routine r) {
@@ -344,14 +356,15 @@ void Engine::FlushDestroys() {
     while (!toDestroy_.empty()) {
         auto list = std::move(toDestroy_);
         toDestroy_.clear();
-        for (size_t i = 0; i < list.size(); ++i) {
-            GameObject* o = list[i];
+        // An entry below another destroyed object goes with that one.
+        for (auto& o : list) {
             if (!o) continue;
-            // Later entries below this object are freed with it.
-            for (size_t j = i + 1; j < list.size(); ++j)
-                if (list[j] && list[j]->IsDescendantOf(o)) list[j] = nullptr;
-            DestroyNow(o);
+            for (GameObject* a = o->parent(); a; a = a->parent())
+                if (a->destroyed()) { o = nullptr; break; }
         }
+        for (GameObject* o : list)
+            if (o) DestroyTree(o);
+        CompactDestroyed();
     }
 }
 
@@ -360,7 +373,8 @@ void Engine::DoSceneLoad() {
     pendingScene_.clear();
     for (auto& s : systems_) s->OnSceneUnload();
     for (GameObject* r : Roots())
-        if (!r->keptAcrossLoads()) DestroyNow(r);
+        if (!r->keptAcrossLoads()) DestroyTree(r);
+    CompactDestroyed();
     // What the outgoing scene's OnDestroy asked to destroy among the kept objects (an
     // advert strip, say) goes now; entries of the destroyed scene were cleared by DestroyNow.
     FlushDestroys();

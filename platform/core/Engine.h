@@ -114,6 +114,7 @@ private:
     void RunUpdates();
     void RunRoutines();
     void FlushDestroys();
+    void CompactDestroyed();
     void DoSceneLoad();
     void Render();
     void DestroyTree(GameObject* o);
@@ -142,6 +143,7 @@ private:
     uint64_t serial_ = 0;
     std::vector<Component*> updateOrder_;
     std::unordered_set<Component*> alive_;
+    std::unordered_set<Component*> gone_;  // destroyed, still to be dropped from the lists
     uint64_t lastSignature_ = 0;
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;
