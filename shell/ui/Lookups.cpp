@@ -1,8 +1,6 @@
-#include "game2/screens/Game2Ui.h"
+#include "shell/ui/Lookups.h"
 
-namespace Game2::ui {
-
-using namespace orv;
+namespace orv::ui {
 
 Text* CaptionOf(GameObject* o) {
     if (!o) return nullptr;
@@ -45,4 +43,4 @@ std::string Format(std::string text, const std::string& arg0, const std::string&
     return text;
 }
 
-}  // namespace Game2::ui
+}  // namespace orv::ui

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widgets.h"
+
+// Small look-ups every screen shares. Captions are written while their panel or
+// button is still hidden, so every look-up here includes hidden objects.
+namespace orv::ui {
+
+// A button's caption: the label on its child "Text", else its first label below it.
+Text* CaptionOf(GameObject* o);
+// The first text label of the object or among its descendants.
+Text* FirstText(GameObject* o);
+// A child by name or relative path ("Panel/ButtonEndGameToMenu"), else the first
+// descendant of that name.
+GameObject* Below(GameObject* root, const std::string& nameOrPath);
+
+void SetCaption(Button* b, const std::string& text);
+void SetText(Text* t, const std::string& text);
+void SetText(GameObject* o, const std::string& text);
+void SetActive(GameObject* o, bool active);
+inline void SetActive(Component* c, bool active) {
+    if (c) SetActive(c->gameObject(), active);
+}
+
+// "{0}" and "{1}" of a text replaced by the two values.
+std::string Format(std::string text, const std::string& arg0, const std::string& arg1 = "");
+
+}  // namespace orv::ui
