@@ -1,0 +1,10 @@
+#include "game1/Game1Scenes.h"
+
+#include "game1/scenes/Game1SceneBuilders.h"
+#include "platform/core/Engine.h"
+#include "shell/GameContext.h"
+
+void RegisterGame1Scenes() {
+    orv::Engine::RegisterScene(orv::Scenes::Game1Levels, orv::game1scenes::BuildGame1SceneLevels);
+    orv::Engine::RegisterScene(orv::Scenes::Game1, orv::game1scenes::BuildGame1SceneGame);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers "Game1SceneLevels" and "Game1SceneGame", in place of the shell's stand-ins;
+// call it after RegisterShellScenes.
+void RegisterGame1Scenes();

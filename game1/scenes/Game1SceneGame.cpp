@@ -1,0 +1,303 @@
+#include "game1/model/Game1AnalysisLattice.h"
+#include "game1/model/Game1TaskVertex.h"
+#include "game1/scenes/Game1SceneBuilders.h"
+#include "game1/screens/Game1Controller.h"
+#include "game1/screens/Game1CubeVertexMatrix.h"
+#include "game1/screens/Game1FigureParts.h"
+#include "game1/screens/Game1TaskController.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Layers.h"
+#include "platform/world/Mesh.h"
+#include "platform/world/Physics.h"
+#include "shell/ResMngr.h"
+#include "shell/scenes/SceneKit.h"
+
+namespace orv::game1scenes {
+namespace {
+
+using namespace orv::style;
+
+// Canvas units from the top of the screen.
+constexpr float kViewsTop = 162.0f;
+constexpr glm::vec2 kViewCard{216.0f, 262.0f};
+constexpr float kViewGap = 18.0f;
+constexpr float kViewInset = 12.0f;             // around the view's window
+constexpr float kCubeTop = 440.0f;
+constexpr float kCubeBottom = 1100.0f;
+constexpr float kToolsTop = 1116.0f;
+constexpr glm::vec2 kTool{200.0f, 124.0f};
+
+// Lattice spacing of the visible cube, in world units; the points are 0.12 across at rest.
+constexpr float kSpacing = 0.5f;
+// Where the views' grids lie: far above everything else, each in its own place.
+constexpr glm::vec3 kViewsOrigin{0.0f, 500.0f, 0.0f};
+
+int LayerOf(const char* name) {
+    int l = Layers::NameToLayer(name);
+    return l < 0 ? Layers::Default : l;
+}
+
+Color Rgb(uint32_t hex) { return Color::RGB(hex); }
+
+Game1Resources* BuildResources() {
+    GameObject* o = GameObject::Create("GOGame1Resources");
+    auto* r = o->AddComponent<Game1Resources>();
+    r->MaterialTaskLine = Material::Create(colors::Ink, "MaterialTaskLine");
+    r->MaterialSelected = Material::Create(Rgb(0xffc531), "MaterialSelected");
+    r->MaterialNotUsed = Material::Create(Rgb(0xb4bccb), "MaterialNotUsed");
+    r->MaterialBusyPoint = Material::Create(Rgb(0xe2473c), "MaterialBusyPoint");
+    r->MaterialCrossOverSegment = Material::Create(Rgb(0x9b2d8f), "MaterialCrossOverSegment");
+    r->MaterialUsedDefault = Material::Create(Rgb(0x5b6781), "MaterialUsedDefault");
+    r->MaterialUsed0 = Material::Create(colors::Teal, "MaterialUsed0");
+    r->MaterialUsed1 = Material::Create(Rgb(0x3c7be0), "MaterialUsed1");
+    r->MaterialUsed2 = Material::Create(Rgb(0xf08a24), "MaterialUsed2");
+    r->MaterialUsed3 = Material::Create(Rgb(0xd94a8c), "MaterialUsed3");
+    return r;
+}
+
+// A mesh without a collider (decoration and the views' parts take no rays).
+GameObject* Shape(const std::string& name, GameObject* parent, MeshPtr mesh, MaterialPtr m, int layer) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    o->SetLayer(layer);
+    return o;
+}
+
+GameObject* Rod(const std::string& name, GameObject* parent, glm::vec3 a, glm::vec3 b, float thickness, MaterialPtr m,
+                int layer) {
+    GameObject* o = Shape(name, parent, Mesh::Cylinder(), std::move(m), layer);
+    o->transform()->localPosition = (a + b) * 0.5f;
+    o->transform()->localRotation = Quaternion::FromToRotation({0.0f, 1.0f, 0.0f}, b - a);
+    o->transform()->localScale = {thickness, glm::length(b - a) * 0.5f, thickness};
+    return o;
+}
+
+// The player's cube: 27 points on the "Figure" layer under GOCube, which turns, zooms and
+// takes drags; faint guide lines between neighbours keep the lattice readable.
+GameObject* BuildCube() {
+    const int layer = LayerOf("Figure");
+    GameObject* cube = GameObject::Create("GOCube");
+    cube->SetLayer(layer);
+    auto* area = cube->AddComponent<BoxCollider>();
+    area->size = glm::vec3(kSpacing * 2.0f + 0.5f);
+
+    MaterialPtr guide = Material::Create(Rgb(0xd3d9e4), "Guide", false);
+    GameObject* guides = GameObject::Create("Guides", cube);
+    guides->SetLayer(layer);
+    auto pos = [](int x, int y, int z) {
+        return Game1AnalysisLattice::LocalPosition(static_cast<Game1VertexNames>(1 + (2 - x) * 9 + (2 - z) * 3 + y), kSpacing);
+    };
+    int n = 0;
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            for (int z = 0; z < 3; ++z) {
+                if (x < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x + 1, y, z), 0.012f, guide, layer);
+                if (y < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y + 1, z), 0.012f, guide, layer);
+                if (z < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y, z + 1), 0.012f, guide, layer);
+            }
+
+    for (int raw = 1; raw <= 27; ++raw) {
+        auto name = static_cast<Game1VertexNames>(raw);
+        GameObject* p = CreatePrimitive(PrimitiveType::Sphere, cube);
+        p->SetName(Game1VertexNamesHelper::ToString(name));
+        p->SetLayer(layer);
+        p->transform()->localPosition = Game1AnalysisLattice::LocalPosition(name, kSpacing);
+        p->transform()->localScale = glm::vec3(Game1CubeVertexMatrix::kRestScale);
+        // Larger than the ball, so a finger finds it; still clear of the neighbours.
+        if (auto* c = p->GetComponent<SphereCollider>()) c->radius = 0.9f;
+        p->AddComponent<Game1CubeVertex>()->VertexName = name;
+    }
+    cube->AddComponent<Game1CubeVertexMatrix>();
+    cube->AddComponent<Game1CubeRotation>()->rotationSpeed = 0.6f;
+    cube->AddComponent<Game1ZoomByTouch>();
+    return cube;
+}
+
+void BuildMainCamera() {
+    // The screen behind everything: the canvas of this screen has no background picture,
+    // so the cube's camera shows through it.
+    GameObject* back = GameObject::Create("Background Camera");
+    auto* bc = back->AddComponent<Camera>();
+    bc->cullingMask = 0;
+    bc->depth = -10.0f;
+    bc->backgroundColor = colors::Paper;
+
+    GameObject* o = GameObject::Create("Main Camera");
+    auto* cam = o->AddComponent<Camera>();
+    cam->isMainCamera = true;
+    cam->fieldOfView = 30.0f;
+    cam->cullingMask = Layers::Bit(LayerOf("Figure"));
+    cam->clearFlags = CameraClearFlags::Depth;
+    cam->rect = {0.0f, (1280.0f - kCubeBottom) / 1280.0f, 1.0f, (kCubeBottom - kCubeTop) / 1280.0f};
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 100.0f;
+    // From a little above and to the right, so that no point hides another at rest.
+    glm::quat q = Quaternion::Euler({20.0f, -26.0f, 0.0f});
+    o->transform()->localRotation = q;
+    o->transform()->localPosition = -(q * glm::vec3(0.0f, 0.0f, 1.0f)) * 3.7f;
+}
+
+// One view: its nine grid points (hidden until a task segment ends there), faint dots
+// for the whole grid, and the orthographic camera that shows it through the card.
+GameObject* BuildView(int v, const std::string& name, glm::vec4 viewport, MaterialPtr taskLine) {
+    const int layer = LayerOf("TaskLayer");
+    GameObject* view = GameObject::Create(name);
+    view->SetLayer(layer);
+    view->transform()->localPosition = kViewsOrigin + glm::vec3(10.0f * v, 0.0f, 0.0f);
+    MaterialPtr dot = Material::Create(Rgb(0xc9d1df), "GridDot", false);
+    GameObject* grid = GameObject::Create("Grid", view);
+    grid->SetLayer(layer);
+    for (int i = 0; i < 9; ++i) {
+        glm::vec3 p{float(i % 3) - 1.0f, 1.0f - float(i / 3), 0.0f};
+        GameObject* d = Shape("GridDot" + std::to_string(i + 1), grid, Mesh::Sphere(), dot, layer);
+        d->transform()->localPosition = p + glm::vec3(0.0f, 0.0f, 0.3f);
+        d->transform()->localScale = glm::vec3(0.12f);
+        GameObject* gp = Shape("P" + std::to_string(i + 1), view, Mesh::Sphere(), taskLine, layer);
+        gp->transform()->localPosition = p;
+        gp->transform()->localScale = glm::vec3(0.24f);
+        gp->AddComponent<Game1TaskVertex>()->VertexName = static_cast<Game1TaskVertexNames>(i + 1);
+    }
+    GameObject* points = GameObject::Create("ViewObjectPoints", view);
+    points->SetLayer(layer);
+
+    GameObject* co = GameObject::Create("Camera" + name, view);
+    co->transform()->localPosition = {0.0f, 0.0f, -5.0f};
+    auto* cam = co->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.42f;
+    cam->cullingMask = Layers::Bit(layer);
+    cam->depth = 1.0f + v;
+    cam->backgroundColor = colors::White;
+    cam->rect = {viewport.x, viewport.y, viewport.z, viewport.w};
+    return view;
+}
+
+// The three view cards under the title bar. Each card is its view button: a white frame
+// around the camera's window, the axis letter and the OK mark below it.
+void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc, MaterialPtr taskLine) {
+    const char* buttons[3] = {"ButtonViewX", "ButtonViewY", "ButtonViewZ"};
+    const char* views[3] = {"ViewObjectX0", "ViewObjectY0", "ViewObjectZ0"};
+    const char* letters[3] = {"X", "Y", "Z"};
+    const float hole = kViewCard.x - 2.0f * kViewInset;
+    for (int v = 0; v < 3; ++v) {
+        float x = (v - 1) * (kViewCard.x + kViewGap);
+        GameObject* o = GameObject::CreateUI(buttons[v], canvas);
+        Place(o, {0.5f, 1.0f}, {x, -kViewsTop}, kViewCard);
+        auto* img = o->AddComponent<Image>();
+        img->sprite = FrameSprite(kViewCard, {kViewInset, kViewInset, hole, hole}, 26.0f, 14.0f, colors::Card,
+                                  colors::CardLip, metrics::kLip);
+        auto* b = o->AddComponent<Button>();
+        b->targetGraphic = img;
+
+        float stripTop = kViewInset + hole;
+        float strip = kViewCard.y - metrics::kLip - stripTop;
+        Text* letter = MakeLabel(o, "Text", letters[v], 36, colors::Ink, Text::Align::MiddleCenter, true);
+        letter->wrap = false;
+        Place(letter->gameObject(), {0.5f, 1.0f}, {0.0f, -stripTop}, {80.0f, strip});
+        AddPicture(o, "ImageOK", Sprite("icon_ok"), {1.0f, 1.0f}, {-14.0f, -(stripTop + (strip - 40.0f) * 0.5f)},
+                   {40.0f, 40.0f});
+
+        float left = 360.0f + x - kViewCard.x * 0.5f + kViewInset;
+        float bottom = 1280.0f - (kViewsTop + kViewInset + hole);
+        GameObject* view = BuildView(v, views[v], {left / 720.0f, bottom / 1280.0f, hole / 720.0f, hole / 1280.0f}, taskLine);
+        (v == 0 ? tc->ViewObjectX0 : v == 1 ? tc->ViewObjectY0 : tc->ViewObjectZ0) = view;
+        (v == 0 ? c->ButtonViewX : v == 1 ? c->ButtonViewY : c->ButtonViewZ) = b;
+    }
+}
+
+Button* Tool(GameObject* canvas, const std::string& name, const std::string& icon, float x, ButtonKind kind) {
+    Button* b = MakeIconFaceButton(canvas, name, icon, kTool, kind);
+    Place(b->gameObject(), {0.5f, 1.0f}, {x, -kToolsTop}, kTool);
+    return b;
+}
+
+Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
+    ButtonSpec spec;
+    spec.size = {500.0f, metrics::kButtonHeight};
+    spec.kind = kind;
+    spec.icon = icon;
+    Button* b = MakeButton(card, name, "", spec);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
+    return b;
+}
+
+void BuildRestartPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerRestartGame", canvas);
+    Panel p = MakePanel(ctrlObj, {630.0f, 640.0f});
+    Image* icon = AddPicture(p.card, "ImageRestart", Sprite("icon_erase"), {0.5f, 1.0f}, {0.0f, -44.0f}, {110.0f, 110.0f});
+    icon->color = colors::Danger;
+    Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 170.0f, 170.0f);
+    auto* c = ctrlObj->AddComponent<Game1ControllerRestartGame>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonRestartGame = PanelAction(p.card, "ButtonRestartGame", "sprites/game1/icon_erase.svg", ButtonKind::Danger);
+}
+
+void BuildSolutionPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerShowSolution", canvas);
+    Panel p = MakePanel(ctrlObj, {630.0f, 600.0f});
+    Image* icon = AddPicture(p.card, "ImageSolution", Sprite("icon_solution"), {0.5f, 1.0f}, {0.0f, -44.0f},
+                             {110.0f, 110.0f});
+    icon->color = colors::Amber;
+    Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 170.0f, 170.0f);
+    auto* c = ctrlObj->AddComponent<Game1ControllerShowSolution>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonShowByAd = PanelAction(p.card, "ButtonShowByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+}
+
+}  // namespace
+
+void BuildGame1SceneGame() {
+    orv::scenes::AddSoundObjects();
+    Game1Resources* res = BuildResources();
+    Game1AnalysisLattice::Build();
+    BuildMainCamera();
+    GameObject* cube = BuildCube();
+
+    GameObject* canvas = MakeScreen();
+    // The cameras draw the screen's background; the canvas only adds its parts.
+    if (GameObject* bg = canvas->FindChild("Background")) bg->SetActive(false);
+    TitleBar bar = MakeTitleBar(canvas, ResMngr::Game1Name(), false);
+    // A white back button, so that the solved mark's green and grey show well.
+    Button* close = MakeIconButton(bar.panel, "ButtonClose", "sprites/game1/close_open.svg", ButtonKind::Secondary);
+    Place(close->gameObject(), {0.0f, 0.5f}, {24.0f, 0.0f}, {metrics::kMinTouch, metrics::kMinTouch});
+    if (GameObject* img = close->gameObject()->FindChild("Image"))
+        img->GetComponent<Image>()->color = Color{40 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f};
+
+    GameObject* tcObj = GameObject::Create("GOTaskController");
+    auto* tc = tcObj->AddComponent<Game1TaskController>();
+
+    GameObject* ctrlObj = MakeLayer(canvas, "GOControllerGame");
+    auto* c = ctrlObj->AddComponent<Game1Controller>();
+    c->GOCube = cube;
+    c->ButtonClose = close;
+    c->SpriteButtonClose = Sprite("close_open");
+    c->SpriteButtonCloseSolution = Sprite("close_solved");
+    BuildViews(canvas, c, tc, res->MaterialTaskLine);
+
+    const float step = kTool.x + 24.0f;
+    c->ButtonUndo = Tool(canvas, "ButtonUndo", "sprites/game1/icon_undo.svg", -step, ButtonKind::Game1);
+    c->ButtonErase = Tool(canvas, "ButtonErase", "sprites/game1/icon_erase.svg", 0.0f, ButtonKind::Game1);
+    c->ButtonSolution = Tool(canvas, "ButtonSolution", "sprites/game1/icon_solution.svg", step, ButtonKind::Game1);
+    ButtonSpec debug;
+    debug.size = {120.0f, metrics::kMinTouch};
+    debug.kind = ButtonKind::Soft;
+    debug.fontSize = 28;
+    c->ButtonDebug = MakeButton(bar.panel, "ButtonDebug", "Points", debug);
+    Place(c->ButtonDebug->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, debug.size);
+
+    // Panels last, so they draw over everything.
+    BuildRestartPanel(canvas);
+    BuildSolutionPanel(canvas);
+
+    orv::scenes::AddAdverts(false, true);
+    orv::scenes::AddBackKey(close);
+}
+
+}  // namespace orv::game1scenes

@@ -1,0 +1,200 @@
+#include "game1/scenes/Game1SceneBuilders.h"
+#include "game1/screens/Game1LevelsController.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Layers.h"
+#include "platform/world/LineRenderer.h"
+#include "platform/world/Mesh.h"
+#include "shell/scenes/SceneKit.h"
+
+namespace orv::game1scenes {
+namespace {
+
+using namespace orv::style;
+
+constexpr glm::vec2 kEntrySize{660.0f, 150.0f};
+constexpr float kListTop = 292.0f;
+constexpr float kThumb = 112.0f;
+// The thumbnails' stage: far below the rest of the scene.
+constexpr glm::vec3 kStage{0.0f, -500.0f, 0.0f};
+
+// One entry: the number on a teal badge, the three projections, the mark.
+Button* MakeTaskTemplate(GameObject* content) {
+    ButtonSpec spec;
+    spec.size = kEntrySize;
+    spec.kind = ButtonKind::Secondary;
+    Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
+    GameObject* o = b->gameObject();
+    if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
+    const float mid = metrics::kLip * 0.5f;
+
+    GameObject* badge = GameObject::CreateUI("Badge", o);
+    Place(badge, {0.0f, 0.5f}, {20.0f, mid}, {96.0f, 96.0f});
+    auto* face = badge->AddComponent<Image>();
+    face->sprite = RoundedSprite({96.0f, 96.0f}, 24.0f, colors::Teal, colors::TealLip, 6.0f);
+    face->raycastTarget = false;
+    // The number is the entry's "Text" label.
+    Text* nr = MakeLabel(o, "Text", "", 40, colors::White, Text::Align::MiddleCenter, true);
+    nr->wrap = false;
+    Place(nr->gameObject(), {0.0f, 0.5f}, {24.0f, mid + 3.0f}, {88.0f, 80.0f});
+
+    const char* names[3] = {"ImageX", "ImageY", "ImageZ"};
+    for (int i = 0; i < 3; ++i) {
+        float x = 136.0f + i * (kThumb + 14.0f);
+        GameObject* plate = GameObject::CreateUI(std::string("Plate") + "XYZ"[i], o);
+        Place(plate, {0.0f, 0.5f}, {x, mid}, {kThumb, kThumb});
+        auto* pimg = plate->AddComponent<Image>();
+        pimg->sprite = RoundedSprite({kThumb, kThumb}, 16.0f, Color::RGB(0xf1f4f9), Color::RGB(0xf1f4f9), 0.0f);
+        pimg->raycastTarget = false;
+        Image* img = AddPicture(o, names[i], nullptr, {0.0f, 0.5f}, {x + 4.0f, mid}, {kThumb - 8.0f, kThumb - 8.0f});
+        img->preserveAspect = true;
+    }
+    const float face_h = kEntrySize.y - metrics::kLip;
+    AddPicture(o, "ImageStatus", Sprite("level_closed"), {1.0f, 0.5f}, {-30.0f, mid}, {face_h * 0.5f, face_h * 0.5f});
+    return b;
+}
+
+void BuildTaskList(GameObject* canvas, Game1LevelsController* ctrl) {
+    GameObject* scroll = GameObject::CreateUI("ScrollLevels", canvas);
+    scroll->rect()->Stretch(30.0f, 30.0f, kListTop, metrics::kBannerHeight + 12.0f);
+    auto* area = scroll->AddComponent<Image>();
+    area->color = Color::Clear();  // drags in the gaps between entries scroll too
+    scroll->AddComponent<RectMask2D>();
+    auto* sr = scroll->AddComponent<ScrollRect>();
+
+    GameObject* content = GameObject::CreateUI("PanelLevelsContent", scroll);
+    RectTransform* rt = content->rect();
+    rt->anchorMin = {0.0f, 1.0f};
+    rt->anchorMax = {1.0f, 1.0f};
+    rt->pivot = {0.5f, 1.0f};
+    rt->anchoredPosition = {0.0f, 0.0f};
+    rt->sizeDelta = {0.0f, 0.0f};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = kEntrySize;
+    grid->spacing = {0.0f, 10.0f};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = ChildAlign::UpperCenter;
+    grid->padding.top = 2.0f;
+    sr->content = rt;
+    sr->viewport = scroll->rect();
+
+    ctrl->PanelLevelsContent = content;
+    ctrl->ButtonLevelTemplate = MakeTaskTemplate(content);
+}
+
+// The thumbnail renderer: a line over a faint 3 x 3 grid, seen by a camera that draws
+// into its own texture only when asked.
+void BuildRenderTask() {
+    int layer = Layers::NameToLayer("Thumbnail");
+    if (layer < 0) layer = Layers::Default;
+    GameObject* root = GameObject::Create("GOLevelRenderTask");
+    root->SetLayer(layer);
+    root->transform()->localPosition = kStage;
+    auto* rt = root->AddComponent<Game1LevelRenderTask>();
+
+    MaterialPtr dot = Material::Create(Color::RGB(0xb4bccb), "ThumbnailDot", false);
+    for (int i = 0; i < 9; ++i) {
+        GameObject* d = GameObject::Create("Dot" + std::to_string(i + 1), root);
+        d->SetLayer(layer);
+        d->AddComponent<MeshRenderer>(Mesh::Sphere(), dot);
+        d->transform()->localPosition = {float(i % 3) - 1.0f, 1.0f - float(i / 3), 0.5f};
+        d->transform()->localScale = glm::vec3(0.2f);
+    }
+    GameObject* lineObj = GameObject::Create("LineRender", root);
+    lineObj->SetLayer(layer);
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->width = 0.22f;
+    line->color = colors::Ink;
+    rt->LineRender = line;
+
+    GameObject* camObj = GameObject::Create("CameraRender", root);
+    camObj->SetLayer(layer);
+    camObj->transform()->localPosition = {0.0f, 0.0f, -5.0f};
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.32f;
+    cam->cullingMask = Layers::Bit(layer);
+    cam->backgroundColor = Color::RGB(0xf1f4f9);
+    cam->targetTexture = RenderTexture::Create(128, 128);
+    rt->cameraRender = cam;
+}
+
+Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
+    ButtonSpec spec;
+    spec.size = {520.0f, metrics::kButtonHeight};
+    spec.kind = kind;
+    spec.icon = icon;
+    spec.fontSize = 38;
+    Button* b = MakeButton(card, name, "", spec);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
+    return b;
+}
+
+void BuildRulesPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerGameRules", canvas);
+    Panel p = MakePanel(ctrlObj, {650.0f, 980.0f});
+    AddPicture(p.card, "ImageRules", Sprite("rules"), {0.5f, 1.0f}, {0.0f, -40.0f}, {190.0f, 190.0f});
+    Text* body = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
+    body->gameObject()->rect()->Stretch(46.0f, 46.0f, 250.0f, 180.0f);
+    auto* c = ctrlObj->AddComponent<Game1LevelsControllerHowToPlay>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = body;
+    c->ButtonWatchOnYoutube = PanelAction(p.card, "ButtonWatchOnYoutube", "sprites/game1/icon_video.svg", ButtonKind::Danger);
+}
+
+void BuildOpenByAdPanel(GameObject* canvas) {
+    GameObject* ctrlObj = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
+    Panel p = MakePanel(ctrlObj, {630.0f, 800.0f});
+    Image* lock = AddPicture(p.card, "ImageLocked", Sprite("level_closed"), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
+    lock->color = colors::Teal;
+    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
+    auto* c = ctrlObj->AddComponent<Game1LevelsControllerOpenByAd>();
+    c->PanelBackground = p.background;
+    c->ButtonClose = p.close;
+    c->TextMessage = message;
+    c->ButtonOpenByAd = PanelAction(p.card, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+}
+
+}  // namespace
+
+void BuildGame1SceneLevels() {
+    orv::scenes::AddSoundObjects();
+    BuildRenderTask();
+    GameObject* canvas = MakeScreen();
+    TitleBar bar = MakeTitleBar(canvas, "", true);
+
+    ButtonSpec how;
+    how.size = {660.0f, 100.0f};
+    how.kind = ButtonKind::Game1;
+    how.fontSize = 36;
+    how.icon = "sprites/game1/icon_help.svg";
+    how.iconScale = 0.5f;
+    Button* howTo = MakeButton(canvas, "ButtonHowToPlay", "", how);
+    Place(howTo->gameObject(), {0.5f, 1.0f}, {0.0f, -166.0f}, how.size);
+
+    GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
+    auto* ctrl = ctrlObj->AddComponent<Game1LevelsController>();
+    ctrl->ButtonClose = bar.close;
+    ctrl->ButtonHowToPlay = howTo;
+    ctrl->SpriteLevelDone = Sprite("level_done");
+    ctrl->SpriteLevelOpen = Sprite("level_open");
+    ctrl->SpriteLevelClosed = Sprite("level_closed");
+    ctrl->ColorSpriteLevelDone = colors::Success;
+    ctrl->ColorSpriteLevelOpen = colors::Teal;
+    ctrl->ColorSpriteLevelClosed = Color::RGB(0xa3abbb);
+    BuildTaskList(canvas, ctrl);
+
+    BuildRulesPanel(canvas);
+    BuildOpenByAdPanel(canvas);
+
+    orv::scenes::AddAdverts(true, true);
+    orv::scenes::AddBackKey(bar.close);
+}
+
+}  // namespace orv::game1scenes

@@ -1,0 +1,286 @@
+#include "game1/screens/Game1Controller.h"
+
+#include <cmath>
+
+#include "game1/screens/Game1CubeVertexMatrix.h"
+#include "game1/screens/Game1Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+#include "shell/GameContext.h"
+#include "shell/ResMngr.h"
+#include "shell/ads/InterstitialGame.h"
+#include "shell/audio/GlobalManager.h"
+
+namespace orv {
+
+using namespace game1ui;
+
+namespace {
+
+Game1CubeVertexMatrix* Matrix() { return GameObject::FindObjectOfType<Game1CubeVertexMatrix>(true); }
+
+void Connect(Button* b, std::function<void()> fn) {
+    if (b) b->onClick.AddListener(std::move(fn));
+}
+
+}  // namespace
+
+// ---- the play screen ----
+
+void Game1Controller::Start() {
+    Connect(ButtonViewX, [this] { ButtonViewX_Click(); });
+    Connect(ButtonViewY, [this] { ButtonViewY_Click(); });
+    Connect(ButtonViewZ, [this] { ButtonViewZ_Click(); });
+    // A developer's tool: players never see it.
+    if (ButtonDebug) {
+        ButtonDebug->gameObject()->SetActive(false);
+        Connect(ButtonDebug, [this] { ButtonDebug_Click(); });
+    }
+    Connect(ButtonUndo, [this] { ButtonUndo_onClick(); });
+    Connect(ButtonErase, [this] { ButtonErase_onClick(); });
+    Connect(ButtonSolution, [this] { ButtonSolution_onClick(); });
+    Connect(ButtonClose, [this] { ButtonClose_OnClick(); });
+}
+
+void Game1Controller::ButtonViewX_Click() { StartViewTurn(kViewX); }
+void Game1Controller::ButtonViewY_Click() { StartViewTurn(kViewY); }
+void Game1Controller::ButtonViewZ_Click() { StartViewTurn(kViewZ); }
+
+void Game1Controller::StartViewTurn(glm::vec3 target) {
+    if (isRotation) return;
+    PlaySFX(AudioClip::Click3);
+    StartRoutine(RotateTo(target));
+}
+
+Routine Game1Controller::RotateTo(glm::vec3 targetEulerAngles) {
+    if (isRotation || !GOCube) co_return;
+    isRotation = true;
+    // Also when the routine is stopped before its end.
+    struct Clear {
+        Game1Controller* c;
+        ~Clear() {
+            Engine* e = Engine::Current();
+            if (e && e->IsAlive(c)) c->isRotation = false;
+        }
+    } clear{this};
+    co_await NextFrame();
+    const float speed = 5.0f;
+    Transform* t = GOCube->transform();
+    glm::quat target = Quaternion::Euler(targetEulerAngles);
+    glm::quat current = t->localRotation;
+    while (Quaternion::Angle(t->localRotation, target) > 1.0f) {
+        current = Quaternion::Lerp(current, target, std::min(Time::deltaTime() * speed, 1.0f));
+        t->localRotation = current;
+        co_await NextFrame();
+    }
+    t->localRotation = target;
+}
+
+void Game1Controller::ButtonUndo_onClick() {
+    if (Game1CubeVertexMatrix* m = Matrix()) m->ButtonUndo_onClick();
+}
+
+void Game1Controller::ButtonErase_onClick() {
+    PlaySFX(AudioClip::Click2);
+    if (auto* panel = ControllerOn<Game1ControllerRestartGame>("GOControllerRestartGame"))
+        panel->ShowPanel([] { GameContext::Instance().LoadSceneGame1(); });
+}
+
+void Game1Controller::ButtonSolution_onClick() {
+    PlaySFX(AudioClip::Click2);
+    if (auto* panel = ControllerOn<Game1ControllerShowSolution>("GOControllerShowSolution"))
+        panel->ShowPanel([this] { DoShowSolution(); });
+}
+
+void Game1Controller::DoShowSolution() {
+    if (ButtonUndo) ButtonUndo->SetInteractable(false);
+    if (ButtonSolution) ButtonSolution->SetInteractable(false);
+    if (Game1CubeVertexMatrix* m = Matrix()) m->ShowSolution();
+}
+
+void Game1Controller::ButtonClose_OnClick() {
+    PlaySFX(AudioClip::Click4);
+    if (HasSolutionWhileClosing) GameContext::Instance().Game1Context().SaveCurrentTaskIsDone();
+    GameContext::Instance().LoadSceneGame1Levels();
+}
+
+void Game1Controller::ButtonDebug_Click() {
+    const std::string path = Files::DataDir() + "/../Points.txt";
+    if (Files::Exists(path)) Files::Delete(path);
+    Game1CubeVertexMatrix* m = Matrix();
+    if (!m || m->SegmentList.empty()) return;
+    auto line = [](const Game1CubeVertex* v) {
+        return "task.PointsList.Add(new Game1TaskPoint( \"" + v->gameObject()->name() + "\", " + std::to_string(v->X()) +
+               ", " + std::to_string(v->Y()) + ", " + std::to_string(v->Z()) + "));";
+    };
+    for (const Game1SegmentItemPtr& s : m->SegmentList) Files::AppendText(path, line(s->Vertex1) + "\n");
+    Files::AppendText(path, line(m->SegmentList.back()->Vertex2));
+    Log::Info("File with points is created on:" + path);
+}
+
+Image* Game1Controller::CloseButtonPicture() const {
+    if (!ButtonClose) return nullptr;
+    GameObject* img = ButtonClose->gameObject()->FindChild("Image");
+    return img ? img->GetComponentInChildren<Image>(true) : nullptr;
+}
+
+void Game1Controller::SetSolutionFound() {
+    PlaySFX(AudioClip::Succes);
+    HasSolutionWhileClosing = true;
+    if (Image* img = CloseButtonPicture()) {
+        img->SetSprite(SpriteButtonCloseSolution);
+        img->SetColor(Color{15 / 255.0f, 142 / 255.0f, 37 / 255.0f, 1.0f});
+    }
+}
+
+void Game1Controller::SetSolutionLost() {
+    HasSolutionWhileClosing = false;
+    if (Image* img = CloseButtonPicture()) {
+        img->SetSprite(SpriteButtonClose);
+        img->SetColor(Color{40 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f});
+    }
+}
+
+std::string Game1Controller::Describe() const {
+    return std::string("solved=") + (HasSolutionWhileClosing ? "true" : "false") +
+           " turning=" + (isRotation ? "true" : "false");
+}
+
+void Game1Controller::RemapReferences(const CloneMap& m) {
+    GOCube = m.Map(GOCube);
+    ButtonViewX = m.Map(ButtonViewX);
+    ButtonViewY = m.Map(ButtonViewY);
+    ButtonViewZ = m.Map(ButtonViewZ);
+    ButtonUndo = m.Map(ButtonUndo);
+    ButtonErase = m.Map(ButtonErase);
+    ButtonSolution = m.Map(ButtonSolution);
+    ButtonDebug = m.Map(ButtonDebug);
+    ButtonClose = m.Map(ButtonClose);
+}
+
+// ---- restart panel ----
+
+void Game1ControllerRestartGame::Start() {
+    SetActive(PanelBackground, false);
+    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
+    Connect(ButtonRestartGame, [this] { ButtonRestartGame_onClick(); });
+    LocalizeUI();
+}
+
+void Game1ControllerRestartGame::LocalizeUI() {
+    SetCaption(ButtonRestartGame, ResMngr::SelectString("Restart", "Neustarten", "Начать сначала"));
+    SetText(TextMessage,
+            ResMngr::SelectString("Restart Game\r\n\r\n\r\nDo you really want to restart the game? ",
+                                  "Spiel neustarten\r\n\r\n\r\nMöchten Sie das Spiel wirklich neu starten?",
+                                  "Перезапуск игры\r\n\r\n\r\nВы действительно хотите перезапустить игру?"));
+}
+
+void Game1ControllerRestartGame::ShowPanel(std::function<void()> callback) {
+    doRestart = std::move(callback);
+    SetActive(PanelBackground, true);
+}
+
+void Game1ControllerRestartGame::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    SetActive(PanelBackground, false);
+}
+
+void Game1ControllerRestartGame::ButtonRestartGame_onClick() {
+    PlaySFX(AudioClip::Trash);
+    std::function<void()> fn = std::move(doRestart);
+    doRestart = nullptr;
+    if (fn) fn();
+    SetActive(PanelBackground, false);
+}
+
+void Game1ControllerRestartGame::RemapReferences(const CloneMap& m) {
+    PanelBackground = m.Map(PanelBackground);
+    ButtonClose = m.Map(ButtonClose);
+    TextMessage = m.Map(TextMessage);
+    ButtonRestartGame = m.Map(ButtonRestartGame);
+    doRestart = nullptr;
+}
+
+// ---- solution panel ----
+
+void Game1ControllerShowSolution::Start() {
+    SetActive(PanelBackground, false);
+    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
+    Connect(ButtonShowByAd, [this] { ButtonShowByAd_onClick(); });
+    LocalizeUI();
+}
+
+void Game1ControllerShowSolution::LocalizeUI() {
+    SetCaption(ButtonShowByAd, ResMngr::SelectString("Show Solution", "Lösung anzeigen", "Показать решение"));
+    SetText(TextMessage,
+            ResMngr::SelectString("\r\nTo see the solution you will also need to see an advertisement.\r\n",
+                                  "\r\nUm die Lösung zu sehen, müssen Sie auch eine Anzeige ansehen.\r\n",
+                                  "\r\nДля того чтобы увидеть решение, Вам необходимо будет также посмотреть рекламу.\r\n"));
+}
+
+void Game1ControllerShowSolution::ShowPanel(std::function<void()> callback) {
+    doShowSolution = std::move(callback);
+    SetActive(PanelBackground, true);
+}
+
+void Game1ControllerShowSolution::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    SetActive(PanelBackground, false);
+}
+
+void Game1ControllerShowSolution::ButtonShowByAd_onClick() {
+    StartRoutine(ShowInterstitial());
+    PlaySFX(AudioClip::Hint);
+    std::function<void()> fn = std::move(doShowSolution);
+    doShowSolution = nullptr;
+    if (fn) fn();
+    SetActive(PanelBackground, false);
+}
+
+Routine Game1ControllerShowSolution::ShowInterstitial() {
+    co_await WaitSeconds(2.0f);
+    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
+}
+
+void Game1ControllerShowSolution::RemapReferences(const CloneMap& m) {
+    PanelBackground = m.Map(PanelBackground);
+    ButtonClose = m.Map(ButtonClose);
+    TextMessage = m.Map(TextMessage);
+    ButtonShowByAd = m.Map(ButtonShowByAd);
+    doShowSolution = nullptr;
+}
+
+// ---- turning and zooming the cube ----
+
+void Game1CubeRotation::OnMouseDrag() {
+    glm::vec2 d = Input::PointerDelta();
+    Transform* t = transform();
+    t->RotateWorld({0.0f, -1.0f, 0.0f}, d.x * rotationSpeed);
+    t->RotateWorld({1.0f, 0.0f, 0.0f}, d.y * rotationSpeed);
+}
+
+void Game1ZoomByTouch::Update() {
+    float delta = 0.0f;
+    if (Input::TouchCount() > 0) {
+        // A touch screen: only a pinch of exactly two fingers zooms.
+        if (Input::TouchCount() != 2) return;
+        const Touch& t0 = Input::GetTouch(0);
+        const Touch& t1 = Input::GetTouch(1);
+        float before = glm::length((t0.position - t0.delta) - (t1.position - t1.delta));
+        float now = glm::length(t0.position - t1.position);
+        delta = (now - before) * 0.01f;
+    } else {
+        delta = Input::Wheel();
+    }
+    Zoom(delta);
+}
+
+void Game1ZoomByTouch::Zoom(float deltaDistance) {
+    Transform* t = T ? T : transform();
+    float s = std::clamp(t->localScale.x + deltaDistance, minScale, maxScale);
+    if (t->localScale != glm::vec3(s)) t->localScale = glm::vec3(s);
+}
+
+}  // namespace orv

@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widgets.h"
+#include "platform/world/WorldSystem.h"
+
+namespace orv {
+
+// The play screen of game 1: the view turns, undo, erase, the solution and leaving,
+// and the solved mark on the close button.
+class Game1Controller : public ComponentT<Game1Controller> {
+public:
+    const char* TypeName() const override { return "Game1Controller"; }
+    std::string Describe() const override;
+
+    GameObject* GOCube = nullptr;
+    Button* ButtonViewX = nullptr;
+    Button* ButtonViewY = nullptr;
+    Button* ButtonViewZ = nullptr;
+    Button* ButtonUndo = nullptr;
+    Button* ButtonErase = nullptr;
+    Button* ButtonSolution = nullptr;
+    Button* ButtonDebug = nullptr;
+    Button* ButtonClose = nullptr;
+    bool HasSolutionWhileClosing = false;
+    SpritePtr SpriteButtonClose;
+    SpritePtr SpriteButtonCloseSolution;
+    bool isRotation = false;
+
+    static constexpr glm::vec3 kViewX{0.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kViewY{0.0f, 90.0f, 0.0f};
+    static constexpr glm::vec3 kViewZ{-90.0f, 0.0f, 0.0f};
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+
+    void ButtonViewX_Click();
+    void ButtonViewY_Click();
+    void ButtonViewZ_Click();
+    Routine RotateTo(glm::vec3 targetEulerAngles);
+    void ButtonUndo_onClick();
+    void ButtonErase_onClick();
+    void ButtonSolution_onClick();
+    void DoShowSolution();
+    void ButtonClose_OnClick();
+    void ButtonDebug_Click();
+    void SetSolutionFound();
+    void SetSolutionLost();
+
+private:
+    void StartViewTurn(glm::vec3 target);
+    Image* CloseButtonPicture() const;
+};
+
+// The confirmation before the task is started afresh.
+class Game1ControllerRestartGame : public ComponentT<Game1ControllerRestartGame> {
+public:
+    const char* TypeName() const override { return "Game1ControllerRestartGame"; }
+    GameObject* PanelBackground = nullptr;
+    Button* ButtonClose = nullptr;
+    Text* TextMessage = nullptr;
+    Button* ButtonRestartGame = nullptr;
+    std::function<void()> doRestart;
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+    void LocalizeUI();
+    void ShowPanel(std::function<void()> callback);
+    void ButtonClose_onClick();
+    void ButtonRestartGame_onClick();
+};
+
+// The notice that the solution comes with an advert.
+class Game1ControllerShowSolution : public ComponentT<Game1ControllerShowSolution> {
+public:
+    const char* TypeName() const override { return "Game1ControllerShowSolution"; }
+    GameObject* PanelBackground = nullptr;
+    Button* ButtonClose = nullptr;
+    Text* TextMessage = nullptr;
+    Button* ButtonShowByAd = nullptr;
+    std::function<void()> doShowSolution;
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+    void LocalizeUI();
+    void ShowPanel(std::function<void()> callback);
+    void ButtonClose_onClick();
+    void ButtonShowByAd_onClick();
+    Routine ShowInterstitial();
+};
+
+// Turns its object while the pointer drags on the object's collider.
+class Game1CubeRotation : public ComponentT<Game1CubeRotation>, public ColliderPointerHandler {
+public:
+    const char* TypeName() const override { return "Game1CubeRotation"; }
+    float rotationSpeed = 1.0f;  // degrees per canvas unit of pointer movement
+    void OnMouseDrag() override;
+};
+
+// Zooms its object with a two-finger pinch or the mouse wheel.
+class Game1ZoomByTouch : public ComponentT<Game1ZoomByTouch> {
+public:
+    const char* TypeName() const override { return "Game1ZoomByTouch"; }
+    float maxScale = 5.0f;
+    float minScale = 1.0f;
+    Transform* T = nullptr;
+    void Awake() override { T = transform(); }
+    void Update() override;
+    void Zoom(float deltaDistance);
+    void RemapReferences(const CloneMap&) override { T = nullptr; }
+};
+
+}  // namespace orv

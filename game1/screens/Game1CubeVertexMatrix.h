@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game1/model/Game1CubeCalc.h"
+#include "game1/screens/Game1FigureParts.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace orv {
+
+class Game1TaskController;
+
+// The figure the player builds: 27 visible points and one cylinder per segment. A tap
+// on a point goes to the click analysis; its answer is played out with sounds and short
+// animations, after which the segments are regrouped, recoloured and checked against
+// the three views.
+class Game1CubeVertexMatrix : public ComponentT<Game1CubeVertexMatrix> {
+public:
+    using UpdateAction = std::function<void()>;
+
+    const char* TypeName() const override { return "Game1CubeVertexMatrix"; }
+    std::string Describe() const override;
+
+    std::vector<Game1CubeVertex*> VertexList;
+    std::vector<Game1SegmentItemPtr> SegmentList;  // oldest first
+    bool solutionViaHint = false;
+    Game1TaskController* taskController = nullptr;
+    GameObject* goImageOkX = nullptr;
+    GameObject* goImageOkY = nullptr;
+    GameObject* goImageOkZ = nullptr;
+    bool oldValueHasSolution = false;
+
+    void Start() override;
+    void Update() override;
+    void RemapReferences(const CloneMap& m) override;
+
+    void Vertex_Clicked(Game1CubeVertex* sender);
+    void DoOperationByAnalysedData(const std::vector<Game1CubeCalc::AnalyseResult>& outResultList);
+    void ButtonUndo_onClick();
+    void ShowSolution();
+    void UpdateColorsByGrouppedElements();
+    void InitForIsTaskCorrect();
+    void UpdateHasSolutionAndTaskButtonsAreCorrect();
+
+    // Timed routines.
+    Routine SetSelected(Game1CubeVertex* vertex, bool selectedOrNot, UpdateAction updateAction = {});
+    Routine SetUsed(Game1CubeVertex* vertex, bool isUsed, UpdateAction updateAction = {});
+    Routine BuildCylinderBetweenPointsTestToEdit(Game1CubeVertex* vertex1, Game1CubeVertex* vertex2,
+                                                 UpdateAction updateAction = {});
+    Routine RemoveCylinderBetweenPointsTestToEdit(Game1CubeVertex* vertex1, Game1CubeVertex* vertex2,
+                                                  UpdateAction updateAction = {});
+    Routine ShowBusyAnimation(Game1CubeVertex* vertex, UpdateAction updateAction = {});
+    Routine ShowCrossOverSegment(Game1CubeVertex* vertex1, Game1CubeVertex* vertex2, UpdateAction updateAction = {});
+
+    // The visible point of a name; throws std::logic_error when there is none.
+    Game1CubeVertex* VertexByName(Game1VertexNames name) const;
+
+    static constexpr float kRestScale = 0.12f;
+    static constexpr float kPulseScale = 0.2f;
+    static constexpr float kPhaseSeconds = 0.2f;
+    static constexpr float kRodThickness = 0.07f;
+
+private:
+    Routine Pulse(Game1CubeVertex* vertex, float from, float to);
+    Routine ScaleTo(Game1SegmentItemPtr item, glm::vec3 from, glm::vec3 to);
+    void TapInput();
+};
+
+}  // namespace orv

@@ -1,0 +1,293 @@
+#include "game1/screens/Game1LevelsController.h"
+
+#include <cmath>
+
+#include "game1/screens/Game1Ui.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/GameContext.h"
+#include "shell/ResMngr.h"
+#include "shell/ads/InterstitialGame.h"
+#include "shell/audio/GlobalManager.h"
+
+namespace orv {
+
+using namespace game1ui;
+
+namespace {
+
+void Connect(Button* b, std::function<void()> fn) {
+    if (b) b->onClick.AddListener(std::move(fn));
+}
+
+Image* PictureIn(GameObject* o, const char* name) {
+    GameObject* c = o ? o->FindDescendant(name) : nullptr;
+    return c ? c->GetComponent<Image>() : nullptr;
+}
+
+}  // namespace
+
+// ---- the list ----
+
+void Game1LevelsController::Start() {
+    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
+    Connect(ButtonHowToPlay, [this] { ButtonHowToPlay_onClick(); });
+    TaskVMList = &GameContext::Instance().Game1Context().TaskVMList;
+    ModelToButtonsDict.clear();
+    if (PanelLevelsContent && ButtonLevelTemplate) {
+        RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
+        float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
+        float height = (std::trunc(h) + 10.0f) * static_cast<float>(TaskVMList->size() + 2);
+        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, height);
+    }
+    BuildTaskButtonAndAddToParent();
+    LocalizeUI();
+}
+
+void Game1LevelsController::LocalizeUI() {
+    if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle"))
+        if (auto* t = title->GetComponent<Text>()) t->SetText(ResMngr::Game1Name());
+    if (ButtonHowToPlay)
+        if (GameObject* label = ButtonHowToPlay->gameObject()->FindChild("Text"))
+            SetText(label->GetComponent<Text>(), ResMngr::SelectString("How to play", "Spielanleitung", "Как играть"));
+}
+
+void Game1LevelsController::BuildTaskButtonAndAddToParent() {
+    if (!ButtonLevelTemplate || !PanelLevelsContent || !TaskVMList) return;
+    auto* render = GameObject::FindObjectOfType<Game1LevelRenderTask>(true);
+    int k = 1;
+    for (Game1TaskViewModel& entry : *TaskVMList) {
+        GameObject* o = GameObject::Instantiate(ButtonLevelTemplate->gameObject(), PanelLevelsContent);
+        auto* b = o->GetComponent<Button>();
+        if (GameObject* label = o->FindChild("Text")) SetText(label->GetComponent<Text>(), std::to_string(k) + ".");
+        UpdateButtonStatusIconByTask(b, entry);
+        if (render && entry.Task) {
+            if (Image* x = PictureIn(o, "ImageX")) x->SetSprite(render->GetSpriteByTask_X0(*entry.Task));
+            if (Image* y = PictureIn(o, "ImageY")) y->SetSprite(render->GetSpriteByTask_Y0(*entry.Task));
+            if (Image* z = PictureIn(o, "ImageZ")) z->SetSprite(render->GetSpriteByTask_Z0(*entry.Task));
+        }
+        Game1TaskViewModel* e = &entry;
+        Connect(b, [this, e] { TaskButton_OnClick(*e); });
+        ModelToButtonsDict[e] = b;
+        ++k;
+    }
+    ButtonLevelTemplate->gameObject()->SetActive(false);
+}
+
+void Game1LevelsController::UpdateButtonStatusIconByTask(Button* button, const Game1TaskViewModel& entry) {
+    if (!button) return;
+    GameObject* o = button->gameObject()->FindChild("ImageStatus");
+    if (!o) return;
+    o->SetActive(true);
+    auto* img = o->GetComponent<Image>();
+    if (!img) return;
+    if (entry.IsClosed) {
+        img->SetSprite(SpriteLevelClosed);
+        img->SetColor(ColorSpriteLevelClosed);
+    } else if (entry.IsDone) {
+        img->SetSprite(SpriteLevelDone);
+        img->SetColor(ColorSpriteLevelDone);
+    } else {
+        img->SetSprite(SpriteLevelOpen);
+        img->SetColor(ColorSpriteLevelOpen);
+    }
+}
+
+void Game1LevelsController::UpdateButtonStatusIconByTask(const Game1TaskViewModel& entry) {
+    auto it = ModelToButtonsDict.find(&entry);
+    if (it != ModelToButtonsDict.end()) UpdateButtonStatusIconByTask(it->second, entry);
+}
+
+void Game1LevelsController::TaskButton_OnClick(Game1TaskViewModel& entry) {
+    PlaySFX(AudioClip::Click1);
+    if (entry.IsClosed) {
+        if (auto* panel = ControllerOn<Game1LevelsControllerOpenByAd>("GOControllerOpenLevelByAd"))
+            panel->ShowPanel(entry, [this](const Game1TaskViewModel& e) { UpdateButtonStatusIconByTask(e); });
+        return;
+    }
+    GameContext::Instance().Game1Context().CurrentTask = entry.Task;
+    GameContext::Instance().LoadSceneGame1();
+}
+
+void Game1LevelsController::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    GameContext::Instance().LoadSceneMain();
+}
+
+void Game1LevelsController::ButtonHowToPlay_onClick() {
+    PlaySFX(AudioClip::Click1);
+    if (auto* panel = ControllerOn<Game1LevelsControllerHowToPlay>("GOControllerGameRules")) panel->ShowPanel();
+}
+
+Button* Game1LevelsController::ButtonOfTask(int k) const {
+    if (!TaskVMList || k < 1 || k > static_cast<int>(TaskVMList->size())) return nullptr;
+    auto it = ModelToButtonsDict.find(&(*TaskVMList)[k - 1]);
+    return it == ModelToButtonsDict.end() ? nullptr : it->second;
+}
+
+std::string Game1LevelsController::Describe() const {
+    std::string s = "tasks=" + std::to_string(TaskVMList ? TaskVMList->size() : 0) + " marks=";
+    if (TaskVMList)
+        for (const Game1TaskViewModel& e : *TaskVMList) s += e.IsClosed ? 'L' : e.IsDone ? 'D' : 'O';
+    return s;
+}
+
+void Game1LevelsController::RemapReferences(const CloneMap& m) {
+    ButtonClose = m.Map(ButtonClose);
+    ButtonHowToPlay = m.Map(ButtonHowToPlay);
+    PanelLevelsContent = m.Map(PanelLevelsContent);
+    ButtonLevelTemplate = m.Map(ButtonLevelTemplate);
+    ModelToButtonsDict.clear();
+}
+
+// ---- rules ----
+
+void Game1LevelsControllerHowToPlay::Start() {
+    SetActive(PanelBackground, false);
+    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
+    Connect(ButtonWatchOnYoutube, [this] { ButtonWatchOnYoutube_onClick(); });
+    LocalizeUI();
+}
+
+void Game1LevelsControllerHowToPlay::ShowPanel() { SetActive(PanelBackground, true); }
+
+void Game1LevelsControllerHowToPlay::LocalizeUI() {
+    SetCaption(ButtonWatchOnYoutube, ResMngr::SelectString("Watch on Youtube", "Auf Youtube ansehen", "Смотреть на ютубе"));
+    SetText(TextMessage,
+            ResMngr::SelectString(
+                "Find a three-dimensional figure using the given three projections on the plane.\r\n\r\nOnly one solid "
+                "line is allowed, which cannot intersect with others. \r\n\r\nIt is possible for this line to be closed "
+                "in a loop.",
+                "Finde eine dreidimensionale Figur mit Hilfe der drei gegebenen Projektionen auf die Ebene.\r\n\r\nEs "
+                "ist nur eine durchgezogene Linie erlaubt, die sich nicht mit anderen kreuzen darf. \r\n\r\nEs ist "
+                "möglich, dass diese Linie in einer Schlinge geschlossen ist.",
+                "По заданным трем проекциям на плоскости найдите трехмерную фигуру. \r\n\r\nДопустима лишь одна "
+                "сплошная линия, которая не может пересекатся с другими. \r\n\r\nВозможно кольцевое замыкание этой "
+                "линии."));
+}
+
+void Game1LevelsControllerHowToPlay::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    SetActive(PanelBackground, false);
+}
+
+void Game1LevelsControllerHowToPlay::ButtonWatchOnYoutube_onClick() {
+    PlaySFX(AudioClip::Click2);
+    GameContext::Instance().OpenYoutubeGame1Help();
+    SetActive(PanelBackground, false);
+}
+
+void Game1LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
+    PanelBackground = m.Map(PanelBackground);
+    ButtonClose = m.Map(ButtonClose);
+    TextMessage = m.Map(TextMessage);
+    ButtonWatchOnYoutube = m.Map(ButtonWatchOnYoutube);
+}
+
+// ---- open by advert ----
+
+void Game1LevelsControllerOpenByAd::Start() {
+    SetActive(PanelBackground, false);
+    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
+    Connect(ButtonOpenByAd, [this] { ButtonOpenByAd_onClick(); });
+    LocalizeUI();
+}
+
+void Game1LevelsControllerOpenByAd::ShowPanel(Game1TaskViewModel& entry,
+                                              std::function<void(const Game1TaskViewModel&)> callback) {
+    taskModel = &entry;
+    updateByTaskModel = std::move(callback);
+    SetActive(PanelBackground, true);
+}
+
+void Game1LevelsControllerOpenByAd::LocalizeUI() {
+    SetCaption(ButtonOpenByAd, ResMngr::SelectString("Open", "Öffnen", "Открыть"));
+    SetText(TextMessage,
+            ResMngr::SelectString(
+                "The level is closed.\r\n\r\nYou need to complete the previous tasks.\r\n\r\nOr You can open the level "
+                "for this session by watching the adverts.",
+                "Das Level ist geschlossen.\r\n\r\nSie müssen die vorherigen Aufgaben erledigen.\r\n\r\nOder Sie können "
+                "das Level für diese Sitzung öffnen, indem Sie sich eine Werbung ansehen.",
+                "Уровень недоступен.\r\n\r\nВам необходимо выполнить предыдущие задания.\r\n\r\nИли Вы можете открыть "
+                "уровень для этой сессии посмотрев рекламу."));
+}
+
+void Game1LevelsControllerOpenByAd::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    SetActive(PanelBackground, false);
+}
+
+void Game1LevelsControllerOpenByAd::ButtonOpenByAd_onClick() {
+    PlaySFX(AudioClip::Click2);
+    // The task opens whether or not an advert was ready, for this run only.
+    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
+    if (taskModel) {
+        if (taskModel->Task) GameContext::Instance().Game1Context().KeepTaskAsOpenedInTheSession(taskModel->Task->TaskName);
+        taskModel->IsClosed = false;
+        if (updateByTaskModel) updateByTaskModel(*taskModel);
+    }
+    SetActive(PanelBackground, false);
+    taskModel = nullptr;
+    updateByTaskModel = nullptr;
+}
+
+std::string Game1LevelsControllerOpenByAd::Describe() const {
+    return "task=" + (taskModel && taskModel->Task ? taskModel->Task->TaskName : std::string("none"));
+}
+
+void Game1LevelsControllerOpenByAd::RemapReferences(const CloneMap& m) {
+    PanelBackground = m.Map(PanelBackground);
+    ButtonClose = m.Map(ButtonClose);
+    TextMessage = m.Map(TextMessage);
+    ButtonOpenByAd = m.Map(ButtonOpenByAd);
+    taskModel = nullptr;
+    updateByTaskModel = nullptr;
+}
+
+// ---- thumbnails ----
+
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_X0(const Game1Task& task) {
+    std::vector<glm::vec2> pts;
+    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(p.Z - 1)});
+    return Render(pts);
+}
+
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_Y0(const Game1Task& task) {
+    std::vector<glm::vec2> pts;
+    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(1 - p.X), float(p.Z - 1)});
+    return Render(pts);
+}
+
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_Z0(const Game1Task& task) {
+    std::vector<glm::vec2> pts;
+    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(1 - p.X)});
+    return Render(pts);
+}
+
+SpritePtr Game1LevelRenderTask::Render(const std::vector<glm::vec2>& points) {
+    SetPointsToRenderer(points);
+    TexturePtr tex = RTImage(cameraRender);
+    return tex ? Sprite::FromTexture(tex, {0.0f, 0.0f}, 0.01f) : nullptr;
+}
+
+void Game1LevelRenderTask::SetPointsToRenderer(const std::vector<glm::vec2>& points) {
+    if (!LineRender) return;
+    LineRender->SetPositionCount(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) LineRender->SetPosition(static_cast<int>(i), {points[i].x, points[i].y, 0.0f});
+}
+
+TexturePtr Game1LevelRenderTask::RTImage(Camera* camera) {
+    if (!camera || !camera->targetTexture) return nullptr;
+    RenderTexturePtr before = RenderTexture::active();
+    RenderTexture::SetActive(camera->targetTexture);
+    camera->Render();
+    TexturePtr tex = RenderTexture::ReadPixelsToTexture();
+    RenderTexture::SetActive(before);
+    return tex;
+}
+
+void Game1LevelRenderTask::RemapReferences(const CloneMap& m) {
+    cameraRender = m.Map(cameraRender);
+    LineRender = m.Map(LineRender);
+}
+
+}  // namespace orv

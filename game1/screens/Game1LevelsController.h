@@ -1,0 +1,109 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game1/model/Game1Task.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Graphics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widgets.h"
+#include "platform/world/Camera.h"
+#include "platform/world/LineRenderer.h"
+
+namespace orv {
+
+// The task selection of game 1: one button per task with its number, the three
+// projections as thumbnails and a done, open or locked mark.
+class Game1LevelsController : public ComponentT<Game1LevelsController> {
+public:
+    const char* TypeName() const override { return "Game1LevelsController"; }
+    std::string Describe() const override;
+
+    Button* ButtonClose = nullptr;
+    Button* ButtonHowToPlay = nullptr;
+    GameObject* PanelLevelsContent = nullptr;
+    // Children "Text", "ImageX", "ImageY", "ImageZ" and "ImageStatus".
+    Button* ButtonLevelTemplate = nullptr;
+    SpritePtr SpriteLevelDone, SpriteLevelOpen, SpriteLevelClosed;
+    Color ColorSpriteLevelDone = Color::RGB(0x3fa34d);
+    Color ColorSpriteLevelOpen = Color::RGB(0x2a9d8f);
+    Color ColorSpriteLevelClosed = Color::RGB(0xa3abbb);
+
+    // Entries of the game's context: the list lives as long as the run.
+    std::vector<Game1TaskViewModel>* TaskVMList = nullptr;
+    std::map<const Game1TaskViewModel*, Button*> ModelToButtonsDict;
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+
+    void LocalizeUI();
+    void BuildTaskButtonAndAddToParent();
+    void TaskButton_OnClick(Game1TaskViewModel& entry);
+    void UpdateButtonStatusIconByTask(Button* button, const Game1TaskViewModel& entry);
+    void UpdateButtonStatusIconByTask(const Game1TaskViewModel& entry);
+    void ButtonClose_onClick();
+    void ButtonHowToPlay_onClick();
+
+    // The button of the k-th task (from 1), or null.
+    Button* ButtonOfTask(int k) const;
+};
+
+// The rules and the help video.
+class Game1LevelsControllerHowToPlay : public ComponentT<Game1LevelsControllerHowToPlay> {
+public:
+    const char* TypeName() const override { return "Game1LevelsControllerHowToPlay"; }
+    GameObject* PanelBackground = nullptr;
+    Button* ButtonClose = nullptr;
+    Text* TextMessage = nullptr;
+    Button* ButtonWatchOnYoutube = nullptr;
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+    void ShowPanel();
+    void LocalizeUI();
+    void ButtonClose_onClick();
+    void ButtonWatchOnYoutube_onClick();
+};
+
+// Opens a locked task for the rest of the run after an advert.
+class Game1LevelsControllerOpenByAd : public ComponentT<Game1LevelsControllerOpenByAd> {
+public:
+    const char* TypeName() const override { return "Game1LevelsControllerOpenByAd"; }
+    std::string Describe() const override;
+    GameObject* PanelBackground = nullptr;
+    Button* ButtonClose = nullptr;
+    Text* TextMessage = nullptr;
+    Button* ButtonOpenByAd = nullptr;
+    Game1TaskViewModel* taskModel = nullptr;
+    std::function<void(const Game1TaskViewModel&)> updateByTaskModel;
+
+    void Start() override;
+    void RemapReferences(const CloneMap& m) override;
+    void ShowPanel(Game1TaskViewModel& entry, std::function<void(const Game1TaskViewModel&)> callback);
+    void LocalizeUI();
+    void ButtonClose_onClick();
+    void ButtonOpenByAd_onClick();
+};
+
+// Draws a task's projection with a line through a camera that renders into a texture.
+class Game1LevelRenderTask : public ComponentT<Game1LevelRenderTask> {
+public:
+    const char* TypeName() const override { return "Game1LevelRenderTask"; }
+    Camera* cameraRender = nullptr;
+    LineRenderer* LineRender = nullptr;
+
+    void RemapReferences(const CloneMap& m) override;
+    SpritePtr GetSpriteByTask_X0(const Game1Task& task);
+    SpritePtr GetSpriteByTask_Y0(const Game1Task& task);
+    SpritePtr GetSpriteByTask_Z0(const Game1Task& task);
+    void SetPointsToRenderer(const std::vector<glm::vec2>& points);
+    TexturePtr RTImage(Camera* camera);
+
+private:
+    SpritePtr Render(const std::vector<glm::vec2>& points);
+};
+
+}  // namespace orv
