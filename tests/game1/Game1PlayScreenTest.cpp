@@ -1,0 +1,245 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "Game1ScreenTest.h"
+#include "game1/model/Game1LevelsStateStorage.h"
+#include "platform/core/Transform.h"
+#include "platform/services/Files.h"
+
+namespace game1test {
+namespace {
+
+using orv::Game1LevelsStateStorage;
+
+bool SavedDone(const std::string& name) { return Game1LevelsStateStorage().GetIsDone(name); }
+
+std::string CloseSprite(orv::SceneDriver& d) {
+    auto* img = d.Require("PanelUp/ButtonClose/Image")->GetComponent<orv::Image>();
+    return img && img->sprite ? img->sprite->name() : "";
+}
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+class Game1PlayScreen : public Game1ScreenTest {};
+
+TEST_F(Game1PlayScreen, ViewsOfTheFirstTaskShowTheirRodsAndOnlyTheirEnds) {
+    Run();
+    OpenTask(1);
+    for (const char* v : {"X0", "Y0", "Z0"}) {
+        std::string view = std::string("ViewObject") + v;
+        EXPECT_NE(d->Find(view + "/ViewObjectPoints/CylinderTask_" + v + "_P7_P5"), nullptr) << v;
+        EXPECT_NE(d->Find(view + "/ViewObjectPoints/CylinderTask_" + v + "_P5_P3"), nullptr) << v;
+        for (int p = 1; p <= 9; ++p) {
+            bool end = p == 7 || p == 5 || p == 3;
+            EXPECT_EQ(d->Visible(view + "/P" + std::to_string(p)), end) << v << " P" << p;
+        }
+    }
+    // The empty figure matches no view; nothing is marked, the debug export is out of reach.
+    EXPECT_FALSE(Ok("X") || Ok("Y") || Ok("Z"));
+    EXPECT_FALSE(d->Visible("ButtonDebug"));
+}
+
+// The whole way of a player: draw the figure until the views match, leave, and find the
+// task recorded and the next one open.
+TEST_F(Game1PlayScreen, DrawingTheFigureLightsTheMarksAndLeavingRecordsTheTask) {
+    Run();
+    OpenTask(1);
+    TapPoint("A7");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"CubeSelect"});
+    TapPoint("C3");
+    // A7-C3 passes through B5: the analysis splits it there, so it matches at once.
+    Sounds drawn = d->TakeSounds();
+    EXPECT_GE(std::count(drawn.begin(), drawn.end(), "CubeDrawLine"), 1);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Succes"), 1);
+    EXPECT_TRUE(Ok("X") && Ok("Y") && Ok("Z"));
+    EXPECT_TRUE(Contains(CloseSprite(*d), "close_solved"));
+    EXPECT_TRUE(Controller()->HasSolutionWhileClosing);
+
+    d->Click("PanelUp/ButtonClose");
+    d->Frames(1);
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
+    ASSERT_EQ(d->Scene(), "Game1SceneLevels");
+    EXPECT_TRUE(d->FileExists("tasks_states.dat"));
+    EXPECT_TRUE(SavedDone("Tressly_01"));
+    d->Frames(1);
+    EXPECT_EQ(Levels()->Describe().substr(0, 18), "tasks=23 marks=DOL");
+}
+
+TEST_F(Game1PlayScreen, AFigureMatchedAndBrokenAgainRecordsNothing) {
+    Run();
+    OpenTask(1);
+    TapPoints({"A7", "B5", "C3"});
+    ASSERT_TRUE(Controller()->HasSolutionWhileClosing);
+    d->TakeSounds();
+    d->Click("ButtonUndo");
+    // The undo brings its own sound; the button has none. The segment goes 0.2 s later.
+    EXPECT_EQ(d->TakeSounds(), Sounds{"CubeRemoveLine"});
+    d->Wait(0.1);
+    EXPECT_EQ(Matrix()->SegmentList.size(), 2u);
+    d->Wait(0.2);
+    EXPECT_EQ(Matrix()->SegmentList.size(), 1u);
+    EXPECT_FALSE(Controller()->HasSolutionWhileClosing);
+    EXPECT_TRUE(Contains(CloseSprite(*d), "close_open"));
+    EXPECT_TRUE(d->TakeSounds().empty()) << "losing the match plays nothing";
+    // Views X, Y and Z all lose the segment P5-P3.
+    EXPECT_FALSE(Ok("X") || Ok("Y") || Ok("Z"));
+
+    d->Click("PanelUp/ButtonClose");
+    d->Frames(1);
+    ASSERT_EQ(d->Scene(), "Game1SceneLevels");
+    EXPECT_FALSE(SavedDone("Tressly_01"));
+}
+
+TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {
+    Run();
+    OpenTask(1);
+    d->Click("GOCube/A7");
+    d->Wait(0.1);
+    EXPECT_EQ(MaterialOf("GOCube/A7"), "MaterialNotUsed");
+    EXPECT_GT(d->Require("GOCube/A7")->transform()->localScale.x, 0.13f);
+    d->Wait(0.15);
+    EXPECT_EQ(MaterialOf("GOCube/A7"), "MaterialSelected");
+    d->Wait(0.3);
+    EXPECT_FLOAT_EQ(d->Require("GOCube/A7")->transform()->localScale.x, orv::Game1CubeVertexMatrix::kRestScale);
+
+    // The new segment shows at once in the default colour, then takes its group's.
+    glm::vec2 p = d->CenterOf(d->Require("GOCube/A8"));
+    d->Down(p.x, 1280.0f - p.y);  // the frame of the tap
+    ASSERT_EQ(Matrix()->SegmentList.size(), 1u);
+    auto cylinder = [&] { return Matrix()->SegmentList.front()->Cylinder->GetComponent<orv::MeshRenderer>()->material->name; };
+    EXPECT_EQ(cylinder(), "MaterialUsedDefault");
+    d->Up(p.x, 1280.0f - p.y);
+    EXPECT_EQ(cylinder(), "MaterialUsed0");
+    d->Wait(0.5);
+    EXPECT_EQ(MaterialOf("GOCube/A7"), "MaterialUsed0");
+    EXPECT_EQ(MaterialOf("GOCube/A8"), "MaterialSelected");
+
+    // A second, separate polyline has the next group colour.
+    TapPoint("A8");  // deselect
+    TapPoints({"C1", "C2"});
+    ASSERT_EQ(Matrix()->SegmentList.size(), 2u);
+    EXPECT_EQ(Matrix()->SegmentList[1]->Cylinder->GetComponent<orv::MeshRenderer>()->material->name, "MaterialUsed1");
+    EXPECT_EQ(MaterialOf("GOCube/C1"), "MaterialUsed1");
+}
+
+TEST_F(Game1PlayScreen, EraseAsksFirstAndThenStartsTheSameTaskAfresh) {
+    Run();
+    OpenTask(1);
+    TapPoints({"A7", "A8"});
+    ASSERT_EQ(Matrix()->SegmentList.size(), 1u);
+    d->TakeSounds();
+
+    d->Click("ButtonErase");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Click2"});
+    EXPECT_TRUE(d->Visible("GOControllerRestartGame/PanelBackground"));
+    EXPECT_EQ(d->TextOf("GOControllerRestartGame/ButtonRestartGame"), "Restart");
+    // The open panel takes taps meant for the cube behind it.
+    TapPoint("C1");
+    EXPECT_EQ(Matrix()->SegmentList.size(), 1u);
+    EXPECT_TRUE(d->TakeSounds().empty());
+    d->Click("GOControllerRestartGame/ButtonClose");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
+    EXPECT_FALSE(d->Visible("GOControllerRestartGame/PanelBackground"));
+    EXPECT_EQ(Matrix()->SegmentList.size(), 1u);
+
+    d->Click("ButtonErase");
+    d->TakeSounds();
+    d->Click("GOControllerRestartGame/ButtonRestartGame");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Trash"});
+    d->Frames(2);
+    ASSERT_EQ(d->Scene(), "Game1SceneGame");
+    EXPECT_TRUE(Matrix()->SegmentList.empty());
+    EXPECT_EQ(orv::GameContext::Instance().Game1Context().CurrentTask->TaskName, Task(1)->TaskName);
+    EXPECT_EQ(MaterialOf("GOCube/A8"), "MaterialNotUsed");
+}
+
+TEST_F(Game1PlayScreen, TheSolutionShowsAtOnceAndTheAdvertFollowsTwoSecondsLater) {
+    Run("en", "instant");
+    OpenTask(1);
+    TapPoints({"A1", "A2"});
+    d->TakeAdverts();
+    d->TakeSounds();
+
+    d->Click("ButtonSolution");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Click2"});
+    EXPECT_TRUE(d->Visible("GOControllerShowSolution/PanelBackground"));
+    d->Click("GOControllerShowSolution/ButtonShowByAd");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Hint"});
+    EXPECT_FALSE(d->Visible("GOControllerShowSolution/PanelBackground"));
+    EXPECT_FALSE(d->Interactable("ButtonUndo"));
+    EXPECT_FALSE(d->Interactable("ButtonSolution"));
+    EXPECT_TRUE(d->Interactable("ButtonErase"));
+    // The player's cylinder is gone; the task's polyline A7-B5-C3 is drawn in the default colour.
+    d->Frames(1);
+    EXPECT_EQ(MaterialOf("GOCube/A1"), "MaterialNotUsed");
+    int cylinders = 0;
+    for (const auto& s : Matrix()->SegmentList)
+        if (s->Cylinder) {
+            ++cylinders;
+            EXPECT_EQ(s->Cylinder->GetComponent<orv::MeshRenderer>()->material->name, "MaterialUsedDefault");
+        }
+    EXPECT_EQ(cylinders, 2);
+    d->Wait(0.5);
+    EXPECT_EQ(MaterialOf("GOCube/B5"), "MaterialUsedDefault");
+    // Taps on the cube do nothing now.
+    TapPoint("C9");
+    EXPECT_TRUE(d->TakeSounds().empty());
+
+    EXPECT_EQ(d->TakeAdverts(), 0);
+    d->Wait(1.2);
+    EXPECT_EQ(d->TakeAdverts(), 1);
+}
+
+TEST_F(Game1PlayScreen, AViewButtonTurnsTheCubeAndIsIgnoredWhileATurnRuns) {
+    Run();
+    OpenTask(1);
+    d->Click("ButtonViewY");
+    EXPECT_EQ(d->TakeSounds(), Sounds{"Click3"});
+    d->Frames(3);
+    EXPECT_TRUE(Controller()->isRotation);
+    d->Click("ButtonViewZ");
+    EXPECT_TRUE(d->TakeSounds().empty());
+    d->Wait(2.0);
+    EXPECT_FALSE(Controller()->isRotation);
+    glm::quat q = d->Require("GOCube")->transform()->localRotation;
+    EXPECT_NEAR(orv::Quaternion::Angle(q, orv::Quaternion::Euler({0.0f, 90.0f, 0.0f})), 0.0f, 1e-3f);
+
+    // Dragging turns freely; the view button still leads to the same orientation.
+    d->Down(360.0f, 770.0f);
+    d->Frames(1);
+    d->Move(420.0f, 730.0f);
+    d->Frames(1);
+    d->Up(420.0f, 730.0f);
+    d->Frames(1);
+    EXPECT_GT(orv::Quaternion::Angle(d->Require("GOCube")->transform()->localRotation, q), 5.0f);
+    d->Click("ButtonViewX");
+    d->Wait(2.0);
+    EXPECT_NEAR(orv::Quaternion::Angle(d->Require("GOCube")->transform()->localRotation, glm::quat(1, 0, 0, 0)), 0.0f,
+                1e-3f);
+}
+
+TEST_F(Game1PlayScreen, TheWheelZoomsWithinItsLimits) {
+    Run();
+    OpenTask(1);
+    auto scale = [&] { return d->Require("GOCube")->transform()->localScale.x; };
+    d->Wheel(1.5f);
+    d->Frames(1);
+    EXPECT_FLOAT_EQ(scale(), 2.5f);
+    d->Wheel(10.0f);
+    d->Frames(1);
+    EXPECT_FLOAT_EQ(scale(), 5.0f);
+    d->Wheel(-10.0f);
+    d->Frames(1);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+}
+
+TEST_F(Game1PlayScreen, PanelTextsInRussian) {
+    Run("ru");
+    OpenTask(1);
+    EXPECT_EQ(d->TextOf("GOControllerRestartGame/ButtonRestartGame"), "Начать сначала");
+    EXPECT_EQ(d->TextOf("GOControllerRestartGame/TextMessage"),
+              "Перезапуск игры\r\n\r\n\r\nВы действительно хотите перезапустить игру?");
+    EXPECT_EQ(d->TextOf("GOControllerShowSolution/ButtonShowByAd"), "Показать решение");
+}
+
+}  // namespace
+}  // namespace game1test
