@@ -1,0 +1,54 @@
+#include <benchmark/benchmark.h>
+
+#include "game1/Game1Scenes.h"
+#include "game1/model/Game1TaskFabric.h"
+#include "game1/screens/Game1CubeVertexMatrix.h"
+#include "game1/screens/Game1LevelsController.h"
+#include "platform/automation/SceneDriver.h"
+#include "platform/core/GameObject.h"
+#include "shell/AppScenes.h"
+#include "shell/GameContext.h"
+
+namespace {
+
+void SetUpAppScenes() {
+    orv::RegisterShellScenes();
+    RegisterGame1Scenes();
+}
+
+// The task list: the scene built, then its first frame, in which the controller clones
+// 23 entries and renders their 69 thumbnails through the render-target camera.
+void BM_BuildAndStartGame1SceneLevels(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver d;
+    d.LoadScene("Game1SceneLevels");  // pictures and sounds are loaded once per run
+    for (auto _ : state) d.LoadScene("Game1SceneLevels");
+    auto* list = orv::GameObject::FindObjectOfType<orv::Game1LevelsController>(true);
+    if (!list || list->ModelToButtonsDict.size() != 23) state.SkipWithError("the task list was not built");
+}
+BENCHMARK(BM_BuildAndStartGame1SceneLevels)->Unit(benchmark::kMillisecond);
+
+// The play screen with the largest task: views, the cube, both lattices, the first check.
+void BM_BuildAndStartGame1SceneGame(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver d;
+    auto tasks = orv::Game1TaskFabric().GetAllTasks();
+    orv::GameContext::Instance().Game1Context().CurrentTask = tasks.at(2);  // 19 points
+    d.LoadScene("Game1SceneGame");
+    for (auto _ : state) d.LoadScene("Game1SceneGame");
+    auto* m = orv::GameObject::FindObjectOfType<orv::Game1CubeVertexMatrix>(true);
+    if (!m || m->VertexList.size() != 27) state.SkipWithError("the cube was not built");
+}
+BENCHMARK(BM_BuildAndStartGame1SceneGame)->Unit(benchmark::kMillisecond);
+
+// One frame of the play screen drawn (the cube, three views and the canvas), as in a screenshot.
+void BM_DrawGame1SceneGameFrame(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver d;
+    d.LoadScene("Game1SceneGame");
+    d.Frames(2);
+    for (auto _ : state) d.app().engine().RenderNow();
+}
+BENCHMARK(BM_DrawGame1SceneGameFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
