@@ -121,6 +121,26 @@ TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {
     EXPECT_EQ(MaterialOf("GOCube/C1"), "MaterialUsed1");
 }
 
+TEST_F(Game1PlayScreen, ARefusedSegmentFlashesWhatIsInTheWay) {
+    Run();
+    OpenTask(1);
+    TapPoints({"A1", "B2", "B2"});  // drawn, then deselected
+    ASSERT_EQ(Matrix()->SegmentList.size(), 1u);
+    d->TakeSounds();
+    // A2-B1 would cross A1-B2 between lattice points.
+    TapPoint("A2");
+    d->Click("GOCube/B1");
+    EXPECT_EQ(d->TakeSounds(), (Sounds{"CubeSelect", "CubeError"}));
+    auto cylinder = [&] { return Matrix()->SegmentList.front()->Cylinder->GetComponent<orv::MeshRenderer>()->material->name; };
+    EXPECT_EQ(cylinder(), "MaterialBusyPoint");
+    d->Wait(0.5);
+    EXPECT_EQ(cylinder(), "MaterialUsed0");
+    EXPECT_EQ(Matrix()->SegmentList.size(), 1u);
+    EXPECT_EQ(MaterialOf("GOCube/A2"), "MaterialSelected");
+    EXPECT_EQ(Matrix()->SegmentList.front()->Cylinder->transform()->localScale,
+              Matrix()->SegmentList.front()->OriginalScale);
+}
+
 TEST_F(Game1PlayScreen, EraseAsksFirstAndThenStartsTheSameTaskAfresh) {
     Run();
     OpenTask(1);
