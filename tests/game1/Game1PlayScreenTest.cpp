@@ -237,6 +237,25 @@ TEST_F(Game1PlayScreen, AViewButtonTurnsTheCubeAndIsIgnoredWhileATurnRuns) {
                 1e-3f);
 }
 
+// The developer export, behind the hidden button: the figure as catalogue lines.
+TEST_F(Game1PlayScreen, TheDebugExportWritesTheFigureAsTaskPoints) {
+    Run();
+    OpenTask(1);
+    TapPoints({"A7", "B5", "C3"});
+    const std::string path = orv::Files::DataDir() + "/../Points.txt";
+    Controller()->ButtonDebug_Click();
+    EXPECT_EQ(orv::Files::ReadText(path),
+              "task.PointsList.Add(new Game1TaskPoint( \"A7\", 2, 0, 0));\n"
+              "task.PointsList.Add(new Game1TaskPoint( \"B5\", 1, 1, 1));\n"
+              "task.PointsList.Add(new Game1TaskPoint( \"C3\", 0, 2, 2));");
+    // Without segments the old file goes and nothing is written.
+    d->Click("ButtonErase");
+    d->Click("GOControllerRestartGame/ButtonRestartGame");
+    d->Frames(2);
+    Controller()->ButtonDebug_Click();
+    EXPECT_FALSE(orv::Files::Exists(path));
+}
+
 TEST_F(Game1PlayScreen, TheWheelZoomsWithinItsLimits) {
     Run();
     OpenTask(1);
