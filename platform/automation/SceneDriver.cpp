@@ -19,13 +19,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
+#include "platform/world/WorldSystem.h"
 
 namespace fs = std::filesystem;
 
 namespace orv {
 namespace {
 void (*g_setup)() = nullptr;
-ObjectScreenPointFn g_objectPoint = nullptr;
+ObjectScreenPointFn g_objectPoint = &ScreenPointOfObject;
 std::atomic<int> g_counter{0};
 constexpr float kFrame = 1.0f / 60.0f;
 }  // namespace

@@ -85,7 +85,8 @@ private:
     int advertsBase_ = 0;
 };
 
-// Hook of the 3D world: the projected centre of a 3D object (canvas units), if a camera shows it.
+// How `click` finds a 3D object's projected centre (canvas units), if a camera shows it;
+// the world's ScreenPointOfObject unless replaced.
 using ObjectScreenPointFn = bool (*)(GameObject*, glm::vec2&);
 void SetObjectScreenPointHook(ObjectScreenPointFn fn);
 

@@ -5,6 +5,8 @@
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
 #include "platform/automation/TestScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/world/DemoScene.h"
 
 using namespace orv;
 
@@ -93,6 +95,24 @@ TEST_F(DriverTest, ScreenshotShowsTheScene) {
     EXPECT_LT(at(200, 800)[0], 100);
     EXPECT_GT(at(200, 800)[2], 180);
     EXPECT_GT(at(20, 20)[0], 230);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverWorldTest, AClickOnA3DObjectTapsItsProjectedCentre) {
+    SceneDriver::SetAppSetup(&RegisterWorldDemoScene);
+    SceneDriver d;
+    d.LoadScene("WorldDemoScene");
+    GameObject* point = d.Require("Lattice/Point111");  // the lattice's centre
+    glm::vec2 c = d.CenterOf(point);
+    EXPECT_GT(c.x, 0.0f);
+    EXPECT_LT(c.x, 720.0f);
+    EXPECT_GT(c.y, 0.0f);
+    EXPECT_LT(c.y, 1280.0f);
+    EXPECT_NO_THROW(d.Click("Lattice/Point111"));
+    SceneDriver::SetAppSetup(&RegisterEngineTestScene);
 }
 
 }  // namespace
