@@ -358,7 +358,6 @@ void Game2GameController::SnapTo(RectTransform* target) {
     if (!scroll || scroll->vertical) content->anchoredPosition.y = to.y;
     content->localPosition += glm::vec3(content->anchoredPosition - from, 0.0f);
     if (scroll) scroll->Clamp();
-    if (Engine* e = Engine::Current()) e->MarkDirty();
 }
 
 // ---- the end of a level ----

@@ -97,7 +97,6 @@ void Engine::OnComponentAdded(Component* c) {
     alive_.insert(c);
     toStart_.push_back(c);
     sortDirty_ = true;
-    dirty_ = true;
     if (!c->gameObject()->activeInHierarchy()) return;
     if (building_) {
         toAwake_.push_back(c);
@@ -124,7 +123,6 @@ void Engine::FlushAwakes() {
 }
 
 void Engine::OnActivated(GameObject* o) {
-    dirty_ = true;
     std::vector<Component*> list;
     struct Walk {
         static void Go(GameObject* g, std::vector<Component*>& out) {
@@ -149,7 +147,6 @@ void Engine::OnActivated(GameObject* o) {
 }
 
 void Engine::OnDeactivated(GameObject* o) {
-    dirty_ = true;
     for (auto& st : routines_)
         if (!st->finished && st->owner && !st->owner->gameObject()->activeInHierarchy()) StopRoutine(st.get());
     struct Walk {
@@ -195,7 +192,6 @@ void Engine::DestroyTree(GameObject* o) {
     for (auto& d : toDestroy_)
         if (d && d->IsDescendantOf(o)) d = nullptr;
     gone_.insert(comps.begin(), comps.end());
-    dirty_ = true;
     if (GameObject* p = o->parent()) {
         auto& list = const_cast<std::vector<std::unique_ptr<GameObject>>&>(p->children());
         auto it = std::find_if(list.begin(), list.end(), [o](auto& q) { return q.get() == o; });
@@ -331,8 +327,7 @@ void Engine::RunRoutines() {
             continue;
         }
         if (frame_ < st->readyFrame || time_ + kTimeEpsilon < st->wake) continue;
-        dirty_ = true;
-        st->running = true;
+            st->running = true;
         st->leaf.resume();
         st->running = false;
         if (st->root.done()) {
@@ -387,7 +382,6 @@ void Engine::DoSceneLoad() {
     }
     building_ = false;
     FlushAwakes();
-    dirty_ = true;
     Log::Info("Scene " + name + " loaded");
 }
 
@@ -416,7 +410,6 @@ void Engine::Frame(float dt, const InputFrame& input) {
     dt_ = dt;
     time_ += dt;
     input_ = input;
-    if (input.any) dirty_ = true;
     for (auto& s : systems_) {
         EngineSystem* sys = s.get();
         Guarded("Input", [&] { sys->HandleInput(input_); });

@@ -70,8 +70,6 @@ public:
 
     // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
     void Frame(float dt, const InputFrame& input);
-    // Whether the last frame changed what is drawn or anything is due soon.
-    bool LastFrameIdle() const { return lastIdle_; }
     // Seconds until the next waiting routine wakes (large when none waits).
     double SecondsUntilNextWake() const;
     bool HasActiveRoutines() const;
@@ -96,7 +94,6 @@ public:
     void StopRoutinesOf(Component* owner);
     void StopRoutine(RoutineState* st);
     void ResumeAfterWait(RoutineState* st, double wakeTime);  // from awaiters
-    void MarkDirty() { dirty_ = true; }
     bool IsAlive(const Component* c) const { return alive_.count(const_cast<Component*>(c)) > 0; }
     // Skip drawing (the headless back end draws only for screenshots).
     bool renderEnabled = true;
@@ -132,8 +129,6 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     bool building_ = false;
     bool sortDirty_ = true;
-    bool dirty_ = true;
-    bool lastIdle_ = false;
     std::string sceneName_;
     std::string pendingScene_;
     InputFrame input_;

@@ -21,7 +21,6 @@ void Component::SetEnabled(bool e) {
         if (e) Guarded("OnEnable", [this] { OnEnable(); });
         else Guarded("OnDisable", [this] { OnDisable(); });
     }
-    if (auto* eng = Engine::Current()) eng->MarkDirty();
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
@@ -61,7 +60,6 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent, bool
         if (!e) throw std::logic_error("GameObject::Create without an engine");
         e->AddRoot(std::move(o));
     }
-    if (auto* e = Engine::Current()) e->MarkDirty();
     return raw;
 }
 
@@ -83,7 +81,6 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
     bool now = activeInHierarchy();
     Engine* e = Engine::Current();
-    if (e) e->MarkDirty();
     if (was == now || !e) return;
     if (now) e->OnActivated(this);
     else e->OnDeactivated(this);
@@ -111,7 +108,6 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
-    if (auto* e = Engine::Current()) e->MarkDirty();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -135,9 +131,9 @@ void GameObject::SetParent(GameObject* newParent) {
     else e->AddRoot(std::move(self));
     RefreshActive();
     bool now = activeInHierarchy();
-    if (e) {
-        e->MarkDirty();
-        if (was != now) { if (now) e->OnActivated(this); else e->OnDeactivated(this); }
+    if (e && was != now) {
+        if (now) e->OnActivated(this);
+        else e->OnDeactivated(this);
     }
 }
 
@@ -253,10 +249,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
             for (auto& ch : g->children_) Go(ch.get(), e);
         }
     };
-    if (e) {
-        Reg::Go(copy, e);
-        e->MarkDirty();
-    }
+    if (e) Reg::Go(copy, e);
     return copy;
 }
 

@@ -6,12 +6,10 @@
 
 namespace orv {
 
-static void Dirty() { if (auto* e = Engine::Current()) e->MarkDirty(); }
+void Graphic::SetColor(const Color& c) { color = c; }
 
-void Graphic::SetColor(const Color& c) { color = c; Dirty(); }
-
-void Image::SetSprite(SpritePtr s) { sprite = std::move(s); Dirty(); }
-void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); Dirty(); }
+void Image::SetSprite(SpritePtr s) { sprite = std::move(s); }
+void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
 
 std::string Image::Describe() const {
     std::string s = "sprite=" + (sprite ? sprite->name() : std::string("none"));
@@ -24,7 +22,6 @@ std::string Image::Describe() const {
 void Text::SetText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    Dirty();
 }
 
 std::string Text::DisplayText() const {

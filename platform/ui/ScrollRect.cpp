@@ -46,7 +46,6 @@ void ScrollRect::Clamp() {
             content->anchoredPosition[axis] += d;
             content->localPosition[axis] += d;
             velocity_[axis] = 0;
-            if (auto* e = Engine::Current()) e->MarkDirty();
         }
     }
 }
@@ -63,7 +62,6 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     float dt = std::max(Time::deltaTime(), 1.0f / 240.0f);
     velocity_ = glm::mix(velocity_, d / dt, 0.6f);
     Clamp();
-    if (auto* en = Engine::Current()) en->MarkDirty();
 }
 
 void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
@@ -79,7 +77,6 @@ void ScrollRect::OnScroll(float wheel) {
     }
     velocity_ = {0, 0};
     Clamp();
-    if (auto* e = Engine::Current()) e->MarkDirty();
 }
 
 void ScrollRect::Update() {
@@ -91,7 +88,6 @@ void ScrollRect::Update() {
         content->localPosition += glm::vec3(d, 0.0f);
         velocity_ *= std::pow(decelerationRate, dt);
         if (glm::length(velocity_) < 1.0f) velocity_ = {0, 0};
-        if (auto* e = Engine::Current()) e->MarkDirty();
     }
     Clamp();
 }
@@ -112,7 +108,6 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
     float d = lo + (hi - lo) * (1.0f - std::clamp(v, 0.0f, 1.0f));
     content->anchoredPosition.y += d;
     content->localPosition.y += d;
-    if (auto* e = Engine::Current()) e->MarkDirty();
 }
 
 std::string ScrollRect::Describe() const {

@@ -29,7 +29,6 @@ void Selectable::ApplyTint() {
     }
     if (!(targetGraphic->tint == t)) {
         targetGraphic->tint = t;
-        if (auto* e = Engine::Current()) e->MarkDirty();
     }
 }
 
@@ -83,7 +82,6 @@ void Slider::UpdateVisuals() {
         handleRect->anchorMin = {n, 0};
         handleRect->anchorMax = {n, 1};
     }
-    if (auto* e = Engine::Current()) e->MarkDirty();
 }
 
 void Slider::SetFromPointer(glm::vec2 p) {
