@@ -131,6 +131,8 @@ Button* EndButton(GameObject* parent, const std::string& name, ButtonKind kind, 
 // (PanelEndGame), and over its lower part the other buttons ("Panel").
 void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
     GameObject* overlay = MakeLayer(canvas, "PanelEndGameOverlay");
+    // Below the title bar: Close and Reload stay the screen's own ways on beside the panel.
+    overlay->rect()->Stretch(0.0f, 0.0f, metrics::kTitleBarHeight, 0.0f);
     overlay->AddComponent<Image>()->color = colors::Dim;
 
     const glm::vec2 cardSize{630.0f, 900.0f};

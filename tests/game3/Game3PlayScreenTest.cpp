@@ -194,6 +194,41 @@ TEST_F(Game3PlayScreen, WrongTapEndsTheGame) {
     }
 }
 
+// The end panel covers the board, not the title bar: Close and Reload stay the screen's
+// own ways on, while the board still takes no tap.
+TEST_F(Game3PlayScreen, CloseAndReloadStayUsableBesideTheEndPanel) {
+    struct Case {
+        const char* button;
+        const char* sound;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"PanelUp/ButtonClose", "Click4", "Game3SceneLevels"},
+        {"PanelUp/ButtonReload", "Click2", "Game3SceneGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Run();
+        OpenLevel(1);
+        SolveTasks(2);
+        FailTask();
+        WaitForEndPanelLock();
+        ASSERT_TRUE(d->Visible("PanelEndGameOverlay"));
+        d->TakeSounds();
+        TapCell(End().X - 1, End().Y - 1);
+        EXPECT_TRUE(d->TakeSounds().empty());
+        d->Click(c.button);
+        EXPECT_EQ(d->TakeSounds(), Sounds{c.sound});
+        d->Frames(1);
+        EXPECT_EQ(d->Scene(), c.scene);
+        EXPECT_EQ(SavedBest(1), 2);
+        if (std::string(c.scene) == "Game3SceneGame") {
+            EXPECT_EQ(Game()->CurrentTaskNr(), 1);
+            EXPECT_FALSE(d->Visible("PanelEndGameOverlay"));
+        }
+    }
+}
+
 // "Play Again" starts a new game judged against the best the last game saved, so a weaker
 // game neither claims nor overwrites it.
 TEST_F(Game3PlayScreen, PlayAgainKeepsTheBestOfTheGameBefore) {
