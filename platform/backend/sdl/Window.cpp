@@ -221,7 +221,9 @@ int RunWindow(const WindowOptions& opts) {
                 auto now = std::chrono::steady_clock::now();
                 float dt = std::chrono::duration<float>(now - last).count();
                 last = now;
-                dt = std::clamp(dt, 0.0f, 0.1f);
+                // Longer than the longest idle wait, so game time keeps up with the clock;
+                // still bounded, so a stalled window does not jump far ahead.
+                dt = std::clamp(dt, 0.0f, 0.25f);
                 engine.Frame(dt, in);
                 if (engine.presentNeeded()) {
                     renderer->Present();
