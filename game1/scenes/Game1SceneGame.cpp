@@ -132,8 +132,10 @@ void BuildMainCamera() {
     cam->rect = {0.0f, (1280.0f - kCubeBottom) / 1280.0f, 1.0f, (kCubeBottom - kCubeTop) / 1280.0f};
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 100.0f;
-    // From a little above and to the right, so that no point hides another at rest.
-    glm::quat q = Quaternion::Euler({20.0f, -26.0f, 0.0f});
+    // From a little above and to the right. The angle keeps every point's centre clear of
+    // the tap collider of any point in front of it (at -26 degrees C7 and C8 lay behind A5
+    // and A6); the view turns are quarter turns of the lattice, so this holds in each view.
+    glm::quat q = Quaternion::Euler({20.0f, -39.0f, 0.0f});
     o->transform()->localRotation = q;
     o->transform()->localPosition = -(q * glm::vec3(0.0f, 0.0f, 1.0f)) * 3.7f;
 }
