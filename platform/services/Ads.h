@@ -22,7 +22,7 @@ public:
 };
 
 enum class Mode {
-    Instant,  // initialises and loads in the next frame
+    Instant,  // initialises and loads at the service's next update (this frame or the next)
     Slow,     // initialises after 1 s, loads after 5 s (the default in the window)
     Empty,    // initialises, but no advert ever fills
     Failing,  // every call raises AdError
