@@ -101,7 +101,9 @@ void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) con
         Files::MoveAside(path);
     }
 
-    int64_t best = data.BestTime.ticks;
+    // A negative duration (the device clock was set back during play) is no time at all;
+    // written, it would make the whole record unreadable.
+    int64_t best = std::max<int64_t>(data.BestTime.ticks, 0);
     if (storedBest > 0 && (best <= 0 || storedBest < best)) best = storedBest;
 
     if (!found) {

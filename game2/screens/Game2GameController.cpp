@@ -304,7 +304,9 @@ Routine Game2GameController::CheckEndGameAndResetAnwser() {
 bool Game2GameController::CheckEndOfGame() {
     if (CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) {
         durationOfgame = Clock::Now() - BeginDateTime;
-        if (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0) CurrLevel->BestTime = durationOfgame;
+        // A clock set back during play gives no usable time; the win still counts.
+        if (durationOfgame.ticks > 0 && (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0))
+            CurrLevel->BestTime = durationOfgame;
         CurrLevel->IsDone = true;
         Game2LevelsSaveddata data;
         data.Name = CurrLevel->Name;

@@ -203,6 +203,16 @@ TEST_F(Game2LevelsTest, ResultsFileKeepsOneRecordPerLevelWithTheBestTime) {
     EXPECT_EQ(AsideCount(), 0);
 }
 
+TEST_F(Game2LevelsTest, ANegativeTimeIsSavedAsNoTimeAndKeepsTheWin) {
+    // The device clock set back during a game.
+    saved.SaveData(Won("easy_level_03", -5000));
+    EXPECT_EQ(FileRecords(), std::vector<std::string>{"easy_level_03=0/true"});
+    auto records = saved.GetSavedData();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].IsDone);
+    EXPECT_EQ(AsideCount(), 0);
+}
+
 TEST_F(Game2LevelsTest, UnreadableResultsFileIsKeptAsideAndReplaced) {
     Files::WriteAtomic(FilePath(), "<data><level name='easy_level_01'><bestTime>5");
     EXPECT_TRUE(saved.GetSavedData().empty());
