@@ -56,30 +56,7 @@ Button* MakeLevelTemplate(GameObject* content) {
 }
 
 void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
-    GameObject* scroll = GameObject::CreateUI("ScrollLevels", canvas);
-    scroll->rect()->Stretch(30.0f, 30.0f, kListTop, metrics::kBannerHeight + 12.0f);
-    auto* area = scroll->AddComponent<Image>();
-    area->color = Color::Clear();  // drags in the gaps between entries scroll too
-    scroll->AddComponent<RectMask2D>();
-    auto* sr = scroll->AddComponent<ScrollRect>();
-
-    GameObject* content = GameObject::CreateUI("PanelLevelsContent", scroll);
-    RectTransform* rt = content->rect();
-    rt->anchorMin = {0.0f, 1.0f};
-    rt->anchorMax = {1.0f, 1.0f};
-    rt->pivot = {0.5f, 1.0f};
-    rt->anchoredPosition = {0.0f, 0.0f};
-    rt->sizeDelta = {0.0f, 0.0f};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = kEntrySize;
-    grid->spacing = {0.0f, 10.0f};
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 1;
-    grid->childAlignment = ChildAlign::UpperCenter;
-    grid->padding.top = 2.0f;
-    sr->content = rt;
-    sr->viewport = scroll->rect();
-
+    GameObject* content = orv::scenes::AddEntryList(canvas, kListTop, kEntrySize);
     ctrl->PanelLevelsContent = content;
     ctrl->ButtonLevelTemplate = MakeLevelTemplate(content);
 }

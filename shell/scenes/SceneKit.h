@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
+#include <glm/glm.hpp>
 
 // What every scene of the app carries, for the shell's scenes and the games' alike.
 namespace orv::scenes {
@@ -17,5 +18,10 @@ void AddBackKey(Button* back = nullptr);
 
 // "GOAdverts" with a BannerGame and/or the scene's one InterstitialGame.
 GameObject* AddAdverts(bool banner, bool interstitial);
+
+// A selection screen's scrolling list: "ScrollLevels" (masked, dragged and wheeled)
+// from `top` down to just above the banner, holding "PanelLevelsContent", a one-column
+// grid of `entrySize` cells growing downwards. Returns the content object.
+GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize);
 
 }  // namespace orv::scenes
