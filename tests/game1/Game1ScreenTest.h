@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "game1/screens/Game1LevelsController.h"
 #include "game1/screens/Game1TaskController.h"
 #include "platform/automation/SceneDriver.h"
+#include "tests/support/AppRunTest.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/world/WorldSystem.h"
@@ -36,38 +35,9 @@ inline std::string OutputPath(const std::string& name) {
 // A run of the app on the game-1 screens, played through the scene driver as a player
 // would: taps on the task list, on lattice points (by their object names under
 // "GOCube") and on the buttons.
-class Game1ScreenTest : public ::testing::Test {
+class Game1ScreenTest : public orvtest::AppRunTest {
 protected:
-    void TearDown() override {
-        d.reset();
-        if (!ownDir.empty()) std::filesystem::remove_all(ownDir);
-    }
-
-    // ads: "empty" keeps full-screen adverts from covering the screen; "instant" shows them.
-    void Run(const std::string& lang = "en", const std::string& ads = "empty", const std::string& dataDir = "") {
-        d.reset();  // one engine at a time
-        orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
-        orv::SceneDriver::Options o;
-        o.lang = lang;
-        o.ads = ads;
-        o.dataDir = dataDir;
-        d = std::make_unique<orv::SceneDriver>(o);
-        // The driver finds 3D objects on the screen through the world's hook.
-        orv::SetObjectScreenPointHook(&orv::ScreenPointOfObject);
-    }
-
-    // A data folder that outlives one run (for a restart of the app).
-    std::string KeptDataDir() {
-        if (ownDir.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            ownDir = (std::filesystem::temp_directory_path() /
-                      ("orv-game1-screens-" + std::to_string(::getpid()) + "-" + info->name()))
-                         .string();
-            std::filesystem::remove_all(ownDir);
-            std::filesystem::create_directories(ownDir);
-        }
-        return ownDir;
-    }
+    Game1ScreenTest() : AppRunTest(&SetUpAppScenes, "game1-screens") {}
 
     orv::Game1LevelsController* Levels() const {
         auto* l = orv::GameObject::FindObjectOfType<orv::Game1LevelsController>(true);
@@ -125,8 +95,6 @@ protected:
         return r && r->material ? r->material->name : "";
     }
 
-    std::unique_ptr<orv::SceneDriver> d;
-    std::string ownDir;
 };
 
 }  // namespace game1test

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "game3/screens/Game3GameController.h"
 #include "game3/screens/Game3LevelsController.h"
 #include "platform/automation/SceneDriver.h"
+#include "tests/support/AppRunTest.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "shell/AppScenes.h"
@@ -32,36 +31,9 @@ inline std::string OutputPath(const std::string& name) {
 // A run of the app on the game-3 screens, played through the scene driver as a player
 // would: taps on the level list, on Start, on the move card and on cells. Where the fly
 // ends is read from the play screen's own task.
-class Game3ScreenTest : public ::testing::Test {
+class Game3ScreenTest : public orvtest::AppRunTest {
 protected:
-    void TearDown() override {
-        d.reset();
-        if (!ownDir.empty()) std::filesystem::remove_all(ownDir);
-    }
-
-    // ads: "empty" keeps full-screen adverts from covering the screen; "instant" shows them.
-    void Run(const std::string& lang = "en", const std::string& ads = "empty", const std::string& dataDir = "") {
-        d.reset();  // one engine at a time
-        orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
-        orv::SceneDriver::Options o;
-        o.lang = lang;
-        o.ads = ads;
-        o.dataDir = dataDir;
-        d = std::make_unique<orv::SceneDriver>(o);
-    }
-
-    // A data folder that outlives one run (for a restart of the app).
-    std::string KeptDataDir() {
-        if (ownDir.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            ownDir = (std::filesystem::temp_directory_path() /
-                      ("orv-game3-screens-" + std::to_string(::getpid()) + "-" + info->name()))
-                         .string();
-            std::filesystem::remove_all(ownDir);
-            std::filesystem::create_directories(ownDir);
-        }
-        return ownDir;
-    }
+    Game3ScreenTest() : AppRunTest(&SetUpAppScenes, "game3-screens") {}
 
     Game3::Game3GameController* Game() const {
         auto* g = Game3::Game3GameController::Find();
@@ -137,8 +109,6 @@ protected:
         return img && img->sprite ? img->sprite->name() : "";
     }
 
-    std::unique_ptr<orv::SceneDriver> d;
-    std::string ownDir;
 };
 
 }  // namespace game3test
