@@ -44,7 +44,10 @@ void GameContext::LoadSceneGame3() { Load(Scenes::Game3); }
 
 void GameContext::OpenWebPageMaker() { Os::OpenUrl(AppSettings::kMakerWebPage); }
 void GameContext::OpenYoutubeGame1Help() { Os::OpenUrl(AppSettings::kGame1HelpVideo); }
-void GameContext::ExitApp() { Os::Quit(); }
+void GameContext::ExitApp() {
+    if (Engine* e = Engine::Current()) e->RequestQuit();
+    else Os::Quit();
+}
 
 void GameContext::ResetRun() {
     _Game1Context.reset();

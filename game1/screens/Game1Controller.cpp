@@ -100,11 +100,17 @@ void Game1Controller::DoShowSolution() {
     if (Game1CubeVertexMatrix* m = Matrix()) m->ShowSolution();
 }
 
+void Game1Controller::SaveOnLeaving() {
+    if (HasSolutionWhileClosing) GameContext::Instance().Game1Context().SaveCurrentTaskIsDone();
+}
+
 void Game1Controller::ButtonClose_OnClick() {
     PlaySFX(AudioClip::Click4);
-    if (HasSolutionWhileClosing) GameContext::Instance().Game1Context().SaveCurrentTaskIsDone();
+    SaveOnLeaving();
     GameContext::Instance().LoadSceneGame1Levels();
 }
+
+void Game1Controller::OnApplicationQuit() { SaveOnLeaving(); }
 
 void Game1Controller::ButtonDebug_Click() {
     const std::string path = Files::DataDir() + "/../Points.txt";

@@ -39,6 +39,7 @@ public:
     static constexpr glm::vec3 kViewZ{-90.0f, 0.0f, 0.0f};
 
     void Start() override;
+    void OnApplicationQuit() override;
     void RemapReferences(const CloneMap& m) override;
 
     void ButtonViewX_Click();
@@ -55,6 +56,8 @@ public:
     void SetSolutionLost();
 
 private:
+    // What leaving keeps: a figure that matches its task is recorded as solved.
+    void SaveOnLeaving();
     void StartViewTurn(glm::vec3 target);
     Image* CloseButtonPicture() const;
 };

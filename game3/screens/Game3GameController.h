@@ -50,6 +50,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Closing the app keeps what the close button keeps.
+    void OnApplicationQuit() override { SaveBestResult(); }
     // Plays the moves, one per step time on the wall clock.
     void Update() override;
     void RemapReferences(const orv::CloneMap& m) override;

@@ -7,6 +7,7 @@
 
 #include "platform/core/RoutineState.h"
 #include "platform/services/Log.h"
+#include "platform/services/Os.h"
 
 namespace orv {
 namespace {
@@ -405,7 +406,25 @@ void Engine::Render() {
     presentNeeded_ = true;
 }
 
+void Engine::RequestQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    // A copy: a handler may create or destroy components.
+    std::vector<Component*> list = all_;
+    for (Component* c : list) {
+        if (c->destroyed_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        Guarded(c->TypeName(), [c] { c->OnApplicationQuit(); });
+    }
+    Log::Info("Quit requested");
+    Os::Quit();
+}
+
 void Engine::Frame(float dt, const InputFrame& input) {
+    // Nothing of a closing frame's input acts after the quit step has saved.
+    if (input.quitRequested) {
+        RequestQuit();
+        return;
+    }
     ++frame_;
     dt_ = dt;
     time_ += dt;

@@ -68,6 +68,12 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     const std::string& pendingScene() const { return pendingScene_; }
 
+    // The one way out of the app: every active component of the scene gets OnApplicationQuit
+    // (screens save there what their close button saves), then Os::QuitRequested() turns true.
+    // A frame whose input asks to quit calls it; later requests do nothing.
+    void RequestQuit();
+    bool quitting() const { return quitting_; }
+
     // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
     void Frame(float dt, const InputFrame& input);
     // Seconds until the next waiting routine wakes (large when none waits).
@@ -142,6 +148,7 @@ private:
     uint64_t lastSignature_ = 0;
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;
+    bool quitting_ = false;
 };
 
 // Runs a call and logs, instead of propagating, an exception: it ends only that call.

@@ -46,6 +46,8 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app is about to close (window closed, Exit, quit key): keep what must survive.
+    virtual void OnApplicationQuit() {}
     // Lower runs first (Awake/Start/Update order between components).
     virtual int ExecutionOrder() const { return 0; }
     // A readable name of the component type, for `describe` and logs.

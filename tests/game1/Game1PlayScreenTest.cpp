@@ -4,6 +4,7 @@
 #include "game1/model/Game1LevelsStateStorage.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Files.h"
+#include "platform/services/Os.h"
 
 namespace game1test {
 namespace {
@@ -87,6 +88,24 @@ TEST_F(Game1PlayScreen, AFigureMatchedAndBrokenAgainRecordsNothing) {
     d->Frames(1);
     ASSERT_EQ(d->Scene(), "Game1SceneLevels");
     EXPECT_FALSE(SavedDone("Tressly_01"));
+}
+
+// Closing the app (the window, the quit key) runs the close button's saving step.
+TEST_F(Game1PlayScreen, ClosingTheAppRecordsAMatchingFigure) {
+    struct Case {
+        std::vector<std::string> points;
+        bool recorded;
+    };
+    for (const Case& c : {Case{{"A7", "C3"}, true}, Case{{"A7", "B5"}, false}}) {
+        SCOPED_TRACE(c.points.back());
+        Run();
+        OpenTask(1);
+        TapPoints(c.points);
+        d->app().RequestQuit();
+        d->Frames(1);
+        EXPECT_TRUE(orv::Os::QuitRequested());
+        EXPECT_EQ(SavedDone("Tressly_01"), c.recorded);
+    }
 }
 
 TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {

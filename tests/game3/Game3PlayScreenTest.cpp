@@ -1,6 +1,7 @@
 #include "Game3ScreenTest.h"
 #include "game3/model/Game3SettingsService.h"
 #include "game3/screens/Game3Resources.h"
+#include "platform/services/Os.h"
 #include "platform/world/LineRenderer.h"
 
 namespace game3test {
@@ -280,6 +281,25 @@ TEST_F(Game3PlayScreen, CloseAndReloadSaveTheBestResult) {
             EXPECT_EQ(Game()->CurrentLevelData().LevelNr, 1);
             EXPECT_EQ(Game()->CurrentTaskNr(), 1);
         }
+    }
+}
+
+// Closing the app mid-game keeps what the close button keeps: the tasks solved so far,
+// when they beat the saved best.
+TEST_F(Game3PlayScreen, ClosingTheAppSavesWhatCloseSaves) {
+    struct Case {
+        int savedBest, solved, bestAfter;
+    };
+    for (const Case& c : {Case{0, 2, 2}, Case{3, 1, 3}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "best " << c.savedBest << " solved " << c.solved);
+        Run();
+        if (c.savedBest > 0) Game3::Game3LevelDataService().SaveLevelDataBestResult(1, c.savedBest);
+        OpenLevel(1);
+        SolveTasks(c.solved);
+        d->app().RequestQuit();
+        d->Frames(1);
+        EXPECT_TRUE(orv::Os::QuitRequested());
+        EXPECT_EQ(SavedBest(1), c.bestAfter);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Systems.h"
 #include "platform/services/Log.h"
+#include "platform/services/Os.h"
 
 using namespace orv;
 
@@ -24,6 +25,11 @@ public:
     void Start() override { g_calls.push_back(tag + ".Start"); }
     void Update() override { ++updates; }
     void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+    bool quitFails = false;
+    void OnApplicationQuit() override {
+        g_calls.push_back(tag + ".Quit");
+        if (quitFails) throw std::runtime_error("quit step failed");
+    }
 };
 
 class Thrower : public ComponentT<Thrower> {
@@ -40,6 +46,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
+        Os::ResetForTests();
         Log::SetQuiet(true);
         Log::ClearRecent();
         AddEngineSystems(engine);
@@ -243,6 +250,40 @@ TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrameWithOnDestroy) {
     EXPECT_FALSE(r.Running());
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.OnDestroy"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.OnDestroy"), 1);
+}
+
+// Closing the app: each active component's quit step runs once, in creation order, a
+// failing one does not stop the others, and the frame that asked does nothing else.
+TEST_F(EngineTest, AQuitRequestRunsTheActiveComponentsQuitStepsOnceThenQuits) {
+    GameObject* kept = GameObject::Create("Kept");
+    AddProbe(kept, "kept");
+    GameObject::DontDestroyOnLoad(kept);
+    GameObject* a = GameObject::Create("A");
+    AddProbe(a, "a")->quitFails = true;
+    Probe* off = AddProbe(a, "off");
+    off->SetEnabled(false);
+    GameObject* hidden = GameObject::Create("Hidden", a);
+    hidden->SetActive(false);
+    AddProbe(hidden, "hidden");
+    Probe* b = AddProbe(GameObject::Create("B"), "b");
+    Step();
+    g_calls.clear();
+    const int updates = b->updates;
+
+    InputFrame quit;
+    quit.quitRequested = true;
+    quit.pointerPressed = true;
+    EXPECT_FALSE(Os::QuitRequested());
+    engine.Frame(1.0f / 60.0f, quit);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"kept.Quit", "a.Quit", "b.Quit"}));
+    EXPECT_EQ(ErrorLines("quit step failed"), 1);
+    EXPECT_TRUE(Os::QuitRequested());
+    EXPECT_TRUE(engine.quitting());
+    EXPECT_EQ(b->updates, updates) << "the closing frame runs no updates";
+
+    engine.RequestQuit();
+    engine.Frame(1.0f / 60.0f, quit);
+    EXPECT_EQ(g_calls.size(), 3u) << "a second request saves nothing again";
 }
 
 }  // namespace
