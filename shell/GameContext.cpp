@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Os.h"
 #include "shell/AppSettings.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace orv {
 
@@ -50,6 +51,7 @@ void GameContext::ExitApp() {
 }
 
 void GameContext::ResetRun() {
+    SaveNotice::ResetRun();
     _Game1Context.reset();
     _Game2Context.reset();
     game3Context.reset();

@@ -12,6 +12,7 @@
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace orv {
 
@@ -101,7 +102,7 @@ void Game1Controller::DoShowSolution() {
 }
 
 void Game1Controller::SaveOnLeaving() {
-    if (HasSolutionWhileClosing) GameContext::Instance().Game1Context().SaveCurrentTaskIsDone();
+    if (HasSolutionWhileClosing) SaveNotice::Try([] { GameContext::Instance().Game1Context().SaveCurrentTaskIsDone(); });
 }
 
 void Game1Controller::ButtonClose_OnClick() {

@@ -21,6 +21,7 @@
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace Game2 {
 
@@ -312,7 +313,7 @@ bool Game2GameController::CheckEndOfGame() {
         data.Name = CurrLevel->Name;
         data.BestTime = CurrLevel->BestTime;
         data.IsDone = true;
-        Game2LevelsSaveddataService().SaveData(data);
+        SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(data); });
         ShowEndGamePanel(true);
         return true;
     }

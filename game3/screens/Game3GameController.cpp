@@ -19,6 +19,7 @@
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace Game3 {
 
@@ -321,7 +322,8 @@ void Game3GameController::FieldButton_onClick(int x, int y) {
         ui::SetActive(PanelLockOverlay, true);
         if (levelDataNext && !levelDataNext->IsOpen && levelData.NextLevelAfterStep == currentTaskNr) {
             levelDataNext->IsOpen = true;
-            Game3LevelDataService().SaveLevelDataIsOpen(levelDataNext->LevelNr);
+            const int next = levelDataNext->LevelNr;
+            SaveNotice::Try([next] { Game3LevelDataService().SaveLevelDataIsOpen(next); });
             StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { DoNextLevel(); }));
         } else {
             StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { StartNextTask(); }));
@@ -356,20 +358,20 @@ void Game3GameController::DoEndOfGame() {
         ShowEndGamePanel(EndGameStates::Error);
     } else {
         ShowEndGamePanel(EndGameStates::BestResult);
-        Game3LevelDataService().SaveLevelDataBestResult(levelData.LevelNr, currentTaskNr - 1);
+        SaveBestResult();
     }
 }
 
 void Game3GameController::DoNextLevel() {
     // The tasks solved before the unlocking one; a better best saved earlier stays.
-    if (levelData.BestResult < currentTaskNr - 1)
-        Game3LevelDataService().SaveLevelDataBestResult(levelData.LevelNr, currentTaskNr - 1);
+    SaveBestResult();
     ShowEndGamePanel(EndGameStates::Level);
 }
 
 void Game3GameController::SaveBestResult() {
-    if (levelData.BestResult < currentTaskNr - 1)
-        Game3LevelDataService().SaveLevelDataBestResult(levelData.LevelNr, currentTaskNr - 1);
+    if (levelData.BestResult >= currentTaskNr - 1) return;
+    const int level = levelData.LevelNr, best = currentTaskNr - 1;
+    SaveNotice::Try([level, best] { Game3LevelDataService().SaveLevelDataBestResult(level, best); });
 }
 
 // ---- leaving ----

@@ -6,6 +6,7 @@
 #include "game3/screens/Game3Ui.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace Game3 {
 
@@ -126,12 +127,7 @@ void Game3LevelsControllerSettings::ButtonHard_onClick() {
 
 void Game3LevelsControllerSettings::ButtonOK_onClick() {
     PlaySFX(AudioClip::Click2);
-    try {
-        Game3SettingsService().Save(settsData);
-    } catch (...) {
-        ui::SetActive(PanelBackground, false);
-        throw;
-    }
+    SaveNotice::Try([this] { Game3SettingsService().Save(settsData); });
     ui::SetActive(PanelBackground, false);
 }
 

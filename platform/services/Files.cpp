@@ -93,7 +93,13 @@ void Files::WriteAtomic(const std::string& path, const std::string& content) {
         if (!out) throw std::runtime_error("Cannot write " + tmp);
         out << content;
         out.flush();
-        if (!out) throw std::runtime_error("Cannot write " + tmp);
+        if (!out) {
+            // A full disk must not leave an empty temporary file behind.
+            out.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw std::runtime_error("Cannot write " + tmp);
+        }
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
