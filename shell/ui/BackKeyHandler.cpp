@@ -20,10 +20,24 @@ bool Press(Button* b) {
 }  // namespace
 
 void BackKeyHandler::Update() {
-    if (!Input::GetKeyDown("Escape")) return;
+    bool pressed = Input::GetKeyDown("Escape");
     // A scene load is already on its way.
     if (Engine* e = Engine::Current(); e && !e->pendingScene().empty()) return;
-    HandleBack();
+    if (Locked()) {
+        waiting_ = waiting_ || pressed;
+        return;
+    }
+    if (waiting_) {
+        waiting_ = false;
+        // The advert is the screen's own next step; the key came before it.
+        if (!ads::MobileAds::IsShowingFullScreen()) pressed = true;
+    }
+    if (pressed) HandleBack();
+}
+
+bool BackKeyHandler::Locked() {
+    GameObject* lock = GameObject::Find("PanelLockOverlay");
+    return lock && lock->activeInHierarchy() && !lock->destroyed();
 }
 
 GameObject* BackKeyHandler::TopOpenPanel() {
@@ -60,7 +74,8 @@ bool BackKeyHandler::HandleBack() {
 }
 
 std::string BackKeyHandler::Describe() const {
-    return "back=" + (backButton ? backButton->gameObject()->name() : std::string("PanelUp/ButtonClose"));
+    return "back=" + (backButton ? backButton->gameObject()->name() : std::string("PanelUp/ButtonClose")) +
+           (waiting_ ? " waiting=yes" : "");
 }
 
 }  // namespace orv

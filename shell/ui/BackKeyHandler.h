@@ -8,6 +8,9 @@ namespace orv {
 // full-screen advert; else it clicks the ButtonClose of the top-most open panel
 // (an active "PanelBackground"); else it clicks the screen's back button. Clicks go
 // through the buttons themselves, so their sounds and checks are the usual ones.
+// While the screen's lock overlay ("PanelLockOverlay") is up, the screen is finishing a
+// step (judging, saving, the pause before an advert): the key waits for the lock to
+// lift and acts then, unless the screen's step ended by showing an advert.
 class BackKeyHandler : public ComponentT<BackKeyHandler> {
 public:
     const char* TypeName() const override { return "BackKeyHandler"; }
@@ -20,6 +23,10 @@ public:
     bool HandleBack();
     // The top-most shown panel of the scene, or null.
     static GameObject* TopOpenPanel();
+    static bool Locked();
+
+private:
+    bool waiting_ = false;
 };
 
 }  // namespace orv
