@@ -1,0 +1,36 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/core/Input.h"
+
+namespace orv::sdl {
+
+// What the window knows about the pointer between events.
+struct PointerState {
+    glm::vec2 last{0.0f};  // canvas units
+    bool held = false;
+    SDL_FingerID finger = -1;  // the finger that drives the primary pointer
+    bool fingerActive = false;
+};
+
+// Sizes the event coordinates are mapped through: mouse events come in window
+// points, touches in 0..1 of the window, and the canvas is letterboxed in the
+// output pixels (which differ from points on high-density screens).
+struct WindowGeometry {
+    int windowWidth = 1, windowHeight = 1;
+    int outputWidth = 1, outputHeight = 1;
+};
+
+enum class EventEffect { None, Redraw };
+
+// Folds one SDL event into this frame's input. Touches never also count as a
+// mouse (SDL's synthesized mouse events are skipped); the first finger down
+// drives the primary pointer. Pure: no SDL state is read or changed.
+EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, PointerState& ptr, InputFrame& in);
+
+// Starts a frame's input from what is still held.
+InputFrame BeginFrameInput(const PointerState& ptr);
+// After the frame's events: a finger still down, unmoved, stays a touch.
+void EndFrameInput(const PointerState& ptr, InputFrame& in);
+
+}  // namespace orv::sdl

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/automation/TestScene.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/sdl/FramePacing.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Os.h"
+
+using namespace orv;
+using namespace orv::sdl;
+
+namespace {
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.dx = dx;
+    e.tfinger.dy = dy;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+void ExpectNear(glm::vec2 a, glm::vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 0.5f) << what;
+    EXPECT_NEAR(a.y, b.y, 0.5f) << what;
+}
+
+TEST(TranslateEventTest, MousePointsMapThroughTheLetterboxToCanvasUnits) {
+    struct Case {
+        const char* what;
+        WindowGeometry g;
+        int x, y;
+        glm::vec2 canvas;
+    };
+    const Case cases[] = {
+        {"exact fit, top left", {720, 1280, 720, 1280}, 0, 0, {0, 1280}},
+        {"exact fit, bottom right", {720, 1280, 720, 1280}, 720, 1280, {720, 0}},
+        {"half size", {360, 640, 360, 640}, 180, 160, {360, 960}},
+        {"wide window: bars left and right", {1000, 1280, 1000, 1280}, 140, 640, {0, 640}},
+        {"tall window: bars above and below", {720, 1480, 720, 1480}, 360, 100, {360, 1280}},
+        {"high-density output twice the window points", {360, 640, 720, 1280}, 90, 320, {180, 640}},
+    };
+    for (const auto& c : cases) {
+        PointerState ptr;
+        InputFrame in;
+        TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y), c.g, ptr, in);
+        EXPECT_TRUE(in.pointerPressed) << c.what;
+        ExpectNear(in.pointer, c.canvas, c.what);
+        ExpectNear(ptr.last, c.canvas, c.what);
+    }
+}
+
+TEST(TranslateEventTest, OnlyTheRealLeftMouseButtonPresses) {
+    const WindowGeometry g{720, 1280, 720, 1280};
+    struct Case { const char* what; SDL_Event ev; bool presses; };
+    const Case cases[] = {
+        {"left button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), true},
+        {"right button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false},
+        {"mouse made from a touch", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), false},
+    };
+    for (const auto& c : cases) {
+        PointerState ptr;
+        InputFrame in;
+        TranslateEvent(c.ev, g, ptr, in);
+        EXPECT_EQ(in.pointerPressed, c.presses) << c.what;
+        EXPECT_EQ(ptr.held, c.presses) << c.what;
+        EXPECT_EQ(in.any, c.presses) << c.what;
+    }
+    // A touch-made release or motion leaves a held mouse alone.
+    PointerState ptr;
+    InputFrame in;
+    TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), g, ptr, in);
+    TranslateEvent(Motion(300, 300, SDL_TOUCH_MOUSEID), g, ptr, in);
+    TranslateEvent(MouseButton(SDL_MOUSEBUTTONUP, 300, 300, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), g, ptr, in);
+    EXPECT_TRUE(ptr.held);
+    EXPECT_FALSE(in.pointerReleased);
+    ExpectNear(ptr.last, {100, 1180}, "touch-made events do not move the mouse pointer");
+}
+
+TEST(TranslateEventTest, ADragAddsUpMovementAndHoverIsNoActivity) {
+    const WindowGeometry g{720, 1280, 720, 1280};
+    PointerState ptr;
+    InputFrame hover;
+    TranslateEvent(Motion(100, 100), g, ptr, hover);
+    EXPECT_FALSE(hover.any);
+    ExpectNear(hover.pointer, {100, 1180}, "hover still moves the pointer");
+
+    InputFrame in = BeginFrameInput(ptr);
+    TranslateEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), g, ptr, in);
+    TranslateEvent(Motion(110, 100), g, ptr, in);
+    TranslateEvent(Motion(130, 90), g, ptr, in);
+    EXPECT_TRUE(in.any);
+    ExpectNear(in.pointerDelta, {30, 10}, "drag delta, y up");
+    InputFrame next = BeginFrameInput(ptr);
+    EXPECT_TRUE(next.pointerHeld);
+    TranslateEvent(MouseButton(SDL_MOUSEBUTTONUP, 130, 90), g, ptr, next);
+    EXPECT_TRUE(next.pointerReleased);
+    EXPECT_FALSE(next.pointerHeld);
+    EXPECT_FALSE(BeginFrameInput(ptr).pointerHeld);
+}
+
+TEST(TranslateEventTest, TheFirstFingerDrivesThePointerAndEveryFingerIsATouch) {
+    const WindowGeometry g{360, 640, 720, 1280};
+    PointerState ptr;
+    InputFrame in;
+    TranslateEvent(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), g, ptr, in);
+    TranslateEvent(Finger(SDL_FINGERDOWN, 8, 0.25f, 0.25f), g, ptr, in);
+    EXPECT_TRUE(in.pointerPressed);
+    ExpectNear(in.pointer, {360, 640}, "first finger");
+    ASSERT_EQ(in.touches.size(), 2u);
+    EXPECT_EQ(in.touches[1].id, 8);
+    ExpectNear(in.touches[1].position, {180, 960}, "second finger");
+
+    InputFrame move = BeginFrameInput(ptr);
+    TranslateEvent(Finger(SDL_FINGERMOTION, 8, 0.3f, 0.25f, 0.05f, 0.0f), g, ptr, move);
+    ExpectNear(move.pointerDelta, {0, 0}, "a second finger does not move the pointer");
+    ASSERT_EQ(move.touches.size(), 1u);
+    ExpectNear(move.touches[0].delta, {36, 0}, "touch delta in canvas units");
+    TranslateEvent(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.45f, 0.0f, -0.05f), g, ptr, move);
+    ExpectNear(move.pointerDelta, {0, 64}, "first finger moving up");
+
+    InputFrame up = BeginFrameInput(ptr);
+    TranslateEvent(Finger(SDL_FINGERUP, 8, 0.3f, 0.25f), g, ptr, up);
+    EXPECT_FALSE(up.pointerReleased);
+    TranslateEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.45f), g, ptr, up);
+    EXPECT_TRUE(up.pointerReleased);
+    EXPECT_FALSE(ptr.held);
+    EXPECT_TRUE(up.touches.empty());
+}
+
+TEST(TranslateEventTest, AFingerHeldStillStaysATouchInLaterFrames) {
+    const WindowGeometry g{720, 1280, 720, 1280};
+    PointerState ptr;
+    InputFrame in;
+    TranslateEvent(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), g, ptr, in);
+    InputFrame later = BeginFrameInput(ptr);
+    EndFrameInput(ptr, later);
+    ASSERT_EQ(later.touches.size(), 1u);
+    EXPECT_EQ(later.touches[0].id, 3);
+    EXPECT_TRUE(later.pointerHeld);
+    ExpectNear(later.touches[0].delta, {0, 0}, "no movement");
+    EXPECT_FALSE(later.pointerPressed);
+}
+
+TEST(TranslateEventTest, KeysWheelWindowAndQuit) {
+    const WindowGeometry g{720, 1280, 720, 1280};
+    struct Case { const char* what; SDL_Event ev; const char* key; };
+    const Case keys[] = {
+        {"escape", Key(SDLK_ESCAPE), "Escape"},
+        {"phone back key", Key(SDLK_AC_BACK), "Escape"},
+        {"return", Key(SDLK_RETURN), "Return"},
+        {"a letter", Key(SDLK_q), "Q"},
+        {"a held key repeating", Key(SDLK_ESCAPE, true), nullptr},
+    };
+    for (const auto& c : keys) {
+        PointerState ptr;
+        InputFrame in;
+        TranslateEvent(c.ev, g, ptr, in);
+        if (c.key) EXPECT_EQ(in.keysPressed, std::set<std::string>{c.key}) << c.what;
+        else EXPECT_TRUE(in.keysPressed.empty() && !in.any) << c.what;
+    }
+
+    PointerState ptr;
+    InputFrame in;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    TranslateEvent(wheel, g, ptr, in);
+    wheel.wheel.preciseY = -0.5f;
+    TranslateEvent(wheel, g, ptr, in);
+    EXPECT_FLOAT_EQ(in.wheel, 1.0f);
+
+    SDL_Event win{};
+    win.type = SDL_WINDOWEVENT;
+    for (Uint8 e : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED}) {
+        win.window.event = e;
+        EXPECT_EQ(TranslateEvent(win, g, ptr, in), EventEffect::Redraw) << int(e);
+    }
+    win.window.event = SDL_WINDOWEVENT_MOVED;
+    EXPECT_EQ(TranslateEvent(win, g, ptr, in), EventEffect::None);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(in.quitRequested);
+    TranslateEvent(quit, g, ptr, in);
+    EXPECT_TRUE(in.quitRequested);
+}
+
+TEST(FramePacingTest, WaitsOnlyAtRestAndNoLongerThanTheNextWakeUp) {
+    struct Case { const char* what; PacingState s; int waitMs; };
+    const Case cases[] = {
+        {"a frame was just drawn: poll and go on", {true, 0.0, true}, 0},
+        {"at rest, nothing waiting", {false, 1e9, false}, 100},
+        {"a routine wakes in 40 ms", {false, 0.04, false}, 40},
+        {"a routine wakes at once: still a short sleep", {false, 0.0, false}, 8},
+        {"a routine runs every frame", {false, 0.0, true}, 16},
+        {"a routine runs every frame, another wakes later", {false, 0.05, true}, 50},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventWaitMs(c.s), c.waitMs) << c.what;
+}
+
+TEST(FramePacingTest, FrameTimeAndPresentSleep) {
+    EXPECT_FLOAT_EQ(FrameSeconds(0.016), 0.016f);
+    EXPECT_FLOAT_EQ(FrameSeconds(3.0), 0.25f);   // a stalled window does not jump far ahead
+    EXPECT_FLOAT_EQ(FrameSeconds(-1.0), 0.0f);   // a clock stepping back gives no negative time
+    using us = std::chrono::microseconds;
+    EXPECT_EQ(PresentSleep(false, us(6600)), us(10000));
+    EXPECT_EQ(PresentSleep(false, us(20000)), us(0));
+    EXPECT_EQ(PresentSleep(true, us(1000)), us(0));
+}
+
+TEST(IdleRuleTest, AtRestNoFrameIsDrawnUntilSomethingChanges) {
+    Os::ResetForTests();
+    RegisterEngineTestScene();
+    HeadlessApp app;
+    app.engine().renderEnabled = true;
+    app.engine().LoadSceneNow("EngineTestScene");
+    app.Step();
+    EXPECT_TRUE(app.engine().presentNeeded());
+    for (int i = 0; i < 5; ++i) app.Step();  // layouts and the first pictures settle
+    for (int i = 0; i < 30; ++i) {
+        app.Step();
+        ASSERT_FALSE(app.engine().presentNeeded()) << "frame " << i << " at rest was drawn";
+    }
+    GameObject* button = GameObject::Find("ButtonCount");
+    ASSERT_NE(button, nullptr);
+    app.PointerDown({360, 460});  // the count button
+    app.Step();
+    app.PointerUp({360, 460});
+    app.Step();
+    bool drawn = app.engine().presentNeeded();
+    for (int i = 0; i < 10 && !drawn; ++i) {
+        app.Step();
+        drawn = app.engine().presentNeeded();
+    }
+    EXPECT_TRUE(drawn) << "a click that changes the caption draws a frame";
+    app.engine().ForceRedraw();
+    app.Step();
+    EXPECT_TRUE(app.engine().presentNeeded()) << "an exposed window draws again";
+}
+
+}  // namespace
