@@ -56,13 +56,13 @@ void RegisterAll() {
     orv::RegisterShellScenes();
 #endif
 #ifdef ORVALIS_HAS_GAME1
-    RegisterGame1Scenes();
+    orv::game1::RegisterGame1Scenes();
 #endif
 #ifdef ORVALIS_HAS_GAME2
-    orv::RegisterGame2Scenes();
+    orv::game2::RegisterGame2Scenes();
 #endif
 #ifdef ORVALIS_HAS_GAME3
-    RegisterGame3Scenes();
+    orv::game3::RegisterGame3Scenes();
 #endif
 }
 

@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 using V = Game1VertexNames;
@@ -88,4 +88,4 @@ void BM_AnalyseClicked_SelectDeselect(benchmark::State& state) {
 BENCHMARK(BM_AnalyseClicked_SelectDeselect);
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

@@ -13,7 +13,7 @@ namespace {
 
 void SetUpAppScenes() {
     orv::RegisterShellScenes();
-    RegisterGame1Scenes();
+    orv::game1::RegisterGame1Scenes();
 }
 
 // The task list: the scene built, then its first frame, in which the controller clones
@@ -23,7 +23,7 @@ void BM_BuildAndStartGame1SceneLevels(benchmark::State& state) {
     orv::SceneDriver d;
     d.LoadScene("Game1SceneLevels");  // pictures and sounds are loaded once per run
     for (auto _ : state) d.LoadScene("Game1SceneLevels");
-    auto* list = orv::GameObject::FindObjectOfType<orv::Game1LevelsController>(true);
+    auto* list = orv::GameObject::FindObjectOfType<orv::game1::Game1LevelsController>(true);
     if (!list || list->ModelToButtonsDict.size() != 23) state.SkipWithError("the task list was not built");
 }
 BENCHMARK(BM_BuildAndStartGame1SceneLevels)->Unit(benchmark::kMillisecond);
@@ -32,11 +32,11 @@ BENCHMARK(BM_BuildAndStartGame1SceneLevels)->Unit(benchmark::kMillisecond);
 void BM_BuildAndStartGame1SceneGame(benchmark::State& state) {
     orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
     orv::SceneDriver d;
-    auto tasks = orv::Game1TaskFabric().GetAllTasks();
+    auto tasks = orv::game1::Game1TaskFabric().GetAllTasks();
     orv::GameContext::Instance().Game1Context().CurrentTask = tasks.at(2);  // 19 points
     d.LoadScene("Game1SceneGame");
     for (auto _ : state) d.LoadScene("Game1SceneGame");
-    auto* m = orv::GameObject::FindObjectOfType<orv::Game1CubeVertexMatrix>(true);
+    auto* m = orv::GameObject::FindObjectOfType<orv::game1::Game1CubeVertexMatrix>(true);
     if (!m || m->VertexList.size() != 27) state.SkipWithError("the cube was not built");
 }
 BENCHMARK(BM_BuildAndStartGame1SceneGame)->Unit(benchmark::kMillisecond);

@@ -18,9 +18,9 @@ void Setup() {
 // read and parsed afresh as the play screen does for every question.
 void BM_CreateNewModel_Hard40(benchmark::State& state) {
     Setup();
-    Game2ModelBuilder builder;
+    orv::game2::Game2ModelBuilder builder;
     for (auto _ : state) {
-        Game2::Game2Model m = builder.CreateNewModel("schema_hard_04", 40);
+        orv::game2::Game2Model m = builder.CreateNewModel("schema_hard_04", 40);
         benchmark::DoNotOptimize(m.Answer);
         orv::Log::ClearRecent();
     }
@@ -30,9 +30,9 @@ BENCHMARK(BM_CreateNewModel_Hard40)->Unit(benchmark::kMicrosecond);
 // The same without the file read, to tell reading from building.
 void BM_CreateNewModel_Hard40_FromText(benchmark::State& state) {
     Setup();
-    auto builder = Game2ModelBuilder::WithSchemaText(orv::Files::LoadTextAsset("Game2LevelsSchema"));
+    auto builder = orv::game2::Game2ModelBuilder::WithSchemaText(orv::Files::LoadTextAsset("Game2LevelsSchema"));
     for (auto _ : state) {
-        Game2::Game2Model m = builder.CreateNewModel("schema_hard_04", 40);
+        orv::game2::Game2Model m = builder.CreateNewModel("schema_hard_04", 40);
         benchmark::DoNotOptimize(m.Answer);
         orv::Log::ClearRecent();
     }

@@ -17,7 +17,7 @@ namespace {
 
 void RegisterScenes() {
     orv::RegisterShellScenes();
-    orv::RegisterGame2Scenes();
+    orv::game2::RegisterGame2Scenes();
 }
 
 // The headless app with the hardest level chosen: forty answers to every question.
@@ -25,7 +25,7 @@ std::unique_ptr<orv::SceneDriver> StartHardLevel() {
     orv::SceneDriver::SetAppSetup(&RegisterScenes);
     auto d = std::make_unique<orv::SceneDriver>();
     auto& session = orv::GameContext::Instance().Game2Context();
-    session.CurrentLevel = Game2LevelsService().GetLevels(session).back();
+    session.CurrentLevel = orv::game2::Game2LevelsService().GetLevels(session).back();
     return d;
 }
 
@@ -57,7 +57,7 @@ BENCHMARK(BM_Game2SceneGame_BuildStartAndDraw_Hard)->Unit(benchmark::kMillisecon
 void BM_Game2NextQuestion_Hard(benchmark::State& state) {
     auto d = StartHardLevel();
     d->LoadScene("Game2SceneGame");
-    auto* c = orv::GameObject::FindObjectOfType<Game2::Game2GameController>(true);
+    auto* c = orv::GameObject::FindObjectOfType<orv::game2::Game2GameController>(true);
     for (auto _ : state) {
         c->BuildAndShowLevelData();
         d->Frames(1);

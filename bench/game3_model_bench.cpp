@@ -7,7 +7,7 @@
 static void BM_BuildGameModel_7x7_40Moves(benchmark::State& state) {
     orv::Random::Seed(1);
     for (auto _ : state) {
-        Game3::GameModel m = Game3::Game3GameModel::BuildGameModel(7, 7, 40);
+        orv::game3::GameModel m = orv::game3::Game3GameModel::BuildGameModel(7, 7, 40);
         benchmark::DoNotOptimize(m);
     }
 }
@@ -17,7 +17,7 @@ BENCHMARK(BM_BuildGameModel_7x7_40Moves)->Unit(benchmark::kMicrosecond);
 static void BM_BuildGameModel_2x2_40Moves(benchmark::State& state) {
     orv::Random::Seed(1);
     for (auto _ : state) {
-        Game3::GameModel m = Game3::Game3GameModel::BuildGameModel(2, 2, 40);
+        orv::game3::GameModel m = orv::game3::Game3GameModel::BuildGameModel(2, 2, 40);
         benchmark::DoNotOptimize(m);
     }
 }

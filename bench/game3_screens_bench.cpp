@@ -11,7 +11,7 @@ namespace {
 
 void SetUpAppScenes() {
     orv::RegisterShellScenes();
-    RegisterGame3Scenes();
+    orv::game3::RegisterGame3Scenes();
 }
 
 // The play screen of the largest level: the scene built, then its first frame, in which
@@ -19,10 +19,10 @@ void SetUpAppScenes() {
 void BM_BuildAndStartGame3SceneGame_7x7(benchmark::State& state) {
     orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
     orv::SceneDriver d;
-    orv::GameContext::Instance().Game3Context().LevelData = Game3::Game3LevelDataService().GetLevels().back();
+    orv::GameContext::Instance().Game3Context().LevelData = orv::game3::Game3LevelDataService().GetLevels().back();
     d.LoadScene("Game3SceneGame");  // pictures and sounds are loaded once per run
     for (auto _ : state) d.LoadScene("Game3SceneGame");
-    auto* game = Game3::Game3GameController::Find();
+    auto* game = orv::game3::Game3GameController::Find();
     if (!game || game->CellButtons().size() != 49) state.SkipWithError("the 7 x 7 board was not built");
 }
 BENCHMARK(BM_BuildAndStartGame3SceneGame_7x7)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,11 @@
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
 
+namespace orv::game1 {
+
 void RegisterGame1Scenes() {
-    orv::Engine::RegisterScene(orv::Scenes::Game1Levels, orv::game1scenes::BuildGame1SceneLevels);
-    orv::Engine::RegisterScene(orv::Scenes::Game1, orv::game1scenes::BuildGame1SceneGame);
+    orv::Engine::RegisterScene(orv::Scenes::Game1Levels, orv::game1::scenes::BuildGame1SceneLevels);
+    orv::Engine::RegisterScene(orv::Scenes::Game1, orv::game1::scenes::BuildGame1SceneGame);
 }
+
+}  // namespace orv::game1

@@ -4,11 +4,11 @@
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
 
-namespace orv {
+namespace orv::game2 {
 
 void RegisterGame2Scenes() {
-    Engine::RegisterScene(Scenes::Game2Levels, Game2::scenes::BuildGame2SceneLevels);
-    Engine::RegisterScene(Scenes::Game2, Game2::scenes::BuildGame2SceneGame);
+    Engine::RegisterScene(Scenes::Game2Levels, orv::game2::scenes::BuildGame2SceneLevels);
+    Engine::RegisterScene(Scenes::Game2, orv::game2::scenes::BuildGame2SceneGame);
 }
 
-}  // namespace orv
+}  // namespace orv::game2

@@ -4,7 +4,11 @@
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
 
+namespace orv::game3 {
+
 void RegisterGame3Scenes() {
-    orv::Engine::RegisterScene(orv::Scenes::Game3Levels, Game3::scenes::BuildGame3SceneLevels);
-    orv::Engine::RegisterScene(orv::Scenes::Game3, Game3::scenes::BuildGame3SceneGame);
+    orv::Engine::RegisterScene(orv::Scenes::Game3Levels, orv::game3::scenes::BuildGame3SceneLevels);
+    orv::Engine::RegisterScene(orv::Scenes::Game3, orv::game3::scenes::BuildGame3SceneGame);
 }
+
+}  // namespace orv::game3

@@ -14,19 +14,19 @@ GameContext& GameContext::Instance() {
     return _instance;
 }
 
-orv::Game1Context& GameContext::Game1Context() {
-    if (!_Game1Context) _Game1Context = std::make_unique<orv::Game1Context>();
-    return *_Game1Context;
+orv::game1::Game1Context& GameContext::Game1Context() {
+    if (!game1Context_) game1Context_ = std::make_unique<orv::game1::Game1Context>();
+    return *game1Context_;
 }
 
-::Game2Context& GameContext::Game2Context() {
-    if (!_Game2Context) _Game2Context = std::make_unique<::Game2Context>();
-    return *_Game2Context;
+orv::game2::Game2Context& GameContext::Game2Context() {
+    if (!game2Context_) game2Context_ = std::make_unique<orv::game2::Game2Context>();
+    return *game2Context_;
 }
 
-Game3::Game3Context& GameContext::Game3Context() {
-    if (!game3Context) game3Context = std::make_unique<Game3::Game3Context>();
-    return *game3Context;
+orv::game3::Game3Context& GameContext::Game3Context() {
+    if (!game3Context_) game3Context_ = std::make_unique<orv::game3::Game3Context>();
+    return *game3Context_;
 }
 
 void GameContext::Load(const char* scene) {
@@ -52,9 +52,9 @@ void GameContext::ExitApp() {
 
 void GameContext::ResetRun() {
     SaveNotice::ResetRun();
-    _Game1Context.reset();
-    _Game2Context.reset();
-    game3Context.reset();
+    game1Context_.reset();
+    game2Context_.reset();
+    game3Context_.reset();
 }
 
 }  // namespace orv

@@ -15,9 +15,9 @@ public:
     static GameContext& Instance();
 
     // Each created on first read and kept for the run.
-    orv::Game1Context& Game1Context();
-    ::Game2Context& Game2Context();
-    Game3::Game3Context& Game3Context();
+    orv::game1::Game1Context& Game1Context();
+    orv::game2::Game2Context& Game2Context();
+    orv::game3::Game3Context& Game3Context();
 
     // Each loads one fixed scene at the end of the frame; make it the handler's last step.
     void LoadSceneMain();
@@ -38,9 +38,9 @@ public:
 private:
     GameContext() = default;
     void Load(const char* scene);
-    std::unique_ptr<orv::Game1Context> _Game1Context;
-    std::unique_ptr<::Game2Context> _Game2Context;
-    std::unique_ptr<Game3::Game3Context> game3Context;
+    std::unique_ptr<orv::game1::Game1Context> game1Context_;
+    std::unique_ptr<orv::game2::Game2Context> game2Context_;
+    std::unique_ptr<orv::game3::Game3Context> game3Context_;
 };
 
 // The scene names.

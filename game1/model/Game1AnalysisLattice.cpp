@@ -3,7 +3,7 @@
 #include "platform/world/Layers.h"
 #include "platform/world/Physics.h"
 
-namespace orv {
+namespace orv::game1 {
 
 glm::vec3 Game1AnalysisLattice::LocalPosition(Game1VertexNames name, float spacing) {
     const float x = static_cast<float>(Game1VertexNamesHelper::GetXbyName(name));
@@ -33,4 +33,4 @@ Game1CubeCalc* Game1AnalysisLattice::Build(GameObject* parent, const glm::vec3& 
     return calc;
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -3,7 +3,7 @@
 
 #include "game1/model/Game1CubeCalc.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // Builds the analysis lattice: a root carrying Game1CubeCalc with 27 point objects (named
 // after their lattice points, each with a Game1CubeCalcVertex and a sphere collider).
@@ -29,4 +29,4 @@ public:
     static Game1CubeCalc* Build(GameObject* parent = nullptr, const glm::vec3& position = DefaultPosition);
 };
 
-}  // namespace orv
+}  // namespace orv::game1

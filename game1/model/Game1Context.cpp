@@ -7,7 +7,7 @@
 #include "game1/model/Game1NameCompare.h"
 #include "game1/model/Game1TaskFabric.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // In the body: LoadAllTasks reads OpenedByAdsTasks, which is declared after TaskVMList.
 Game1Context::Game1Context() { TaskVMList = LoadAllTasks(); }
@@ -43,4 +43,4 @@ void Game1Context::SaveCurrentTaskIsDone() {
     TaskVMList = LoadAllTasks();
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -5,7 +5,7 @@
 
 #include "game1/model/Game1Task.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // Game 1's state for one run of the app: the task list with its locks, the tasks opened
 // by advert (never stored) and the task being played.
@@ -26,4 +26,4 @@ public:
     void SaveCurrentTaskIsDone();
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -5,7 +5,7 @@
 #include "platform/world/Mesh.h"
 #include "platform/world/Physics.h"
 
-namespace orv {
+namespace orv::game1 {
 
 using Actions = Game1CubeCalc::AnalyseResult::Actions;
 using Result = Game1CubeCalc::AnalyseResult;
@@ -276,4 +276,4 @@ void Game1CubeCalc::RemapReferences(const CloneMap& map) {
     for (auto& seg : SegmentList) seg.Cylinder = map.Map(seg.Cylinder);
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -6,7 +6,7 @@
 #include "game1/model/Game1VertexNames.h"
 #include "platform/core/GameObject.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // One point of the analysis lattice; its object carries a sphere collider.
 class Game1CubeCalcVertex : public ComponentT<Game1CubeCalcVertex> {
@@ -119,4 +119,4 @@ private:
     int CountSegmentsAt(Game1VertexNames v) const;
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -6,7 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Xml.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 // A Task without a Name cannot be matched to any task: the file is damaged. It is moved
@@ -70,4 +70,4 @@ void Game1LevelsStateStorage::SaveIsDone(const std::string& name) {
     Xml::SaveFile(doc, path);
 }
 
-}  // namespace orv
+}  // namespace orv::game1

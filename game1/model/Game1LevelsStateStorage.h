@@ -5,7 +5,7 @@
 
 #include "game1/model/Game1NameCompare.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // Reads and writes "tasks_states.dat": which tasks the player has solved.
 //   <data><Task><Name>Tressly_01</Name><IsDone>true</IsDone></Task>...</data>
@@ -25,4 +25,4 @@ public:
     void SaveIsDone(const std::string& name);
 };
 
-}  // namespace orv
+}  // namespace orv::game1

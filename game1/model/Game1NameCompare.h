@@ -2,7 +2,7 @@
 #include <cctype>
 #include <string>
 
-namespace orv {
+namespace orv::game1 {
 
 // Task names are keys compared ordinally without regard to case (ASCII folding).
 inline bool Game1NamesEqual(const std::string& a, const std::string& b) {
@@ -25,4 +25,4 @@ struct Game1NameLess {
     }
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -7,7 +7,7 @@
 
 #include "game1/model/Game1VertexNames.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // One point of a task's polyline: the lattice point's name and its coordinates.
 struct Game1TaskPoint {
@@ -66,4 +66,4 @@ struct Game1TaskSegment {
     bool operator==(const Game1TaskSegment& o) const { return Matches(o.NameA, o.NameB); }
 };
 
-}  // namespace orv
+}  // namespace orv::game1

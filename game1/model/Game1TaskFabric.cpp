@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 struct Entry {
@@ -64,4 +64,4 @@ std::vector<std::shared_ptr<Game1Task>> Game1TaskFabric::GetAllTasks() const {
 
 std::shared_ptr<Game1Task> Game1TaskFabric::GetGameTask01() const { return Build(kCatalogue[0]); }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -4,7 +4,7 @@
 
 #include "game1/model/Game1Task.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // The built-in catalogue of game 1. Every call builds new objects, so callers may keep
 // or change what they get. The order and the task names must never change: the names
@@ -15,4 +15,4 @@ public:
     std::shared_ptr<Game1Task> GetGameTask01() const;
 };
 
-}  // namespace orv
+}  // namespace orv::game1

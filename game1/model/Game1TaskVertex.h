@@ -2,7 +2,7 @@
 #include "game1/model/Game1VertexNames.h"
 #include "platform/core/GameObject.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // One grid point of one projection view; its name is set when the scene is built.
 class Game1TaskVertex : public ComponentT<Game1TaskVertex> {
@@ -13,4 +13,4 @@ public:
     std::string Describe() const override { return Game1TaskVertexNamesHelper::ToString(VertexName); }
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 // Indexed by value - 1.
@@ -80,4 +80,4 @@ std::string Game1TaskVertexNamesHelper::ToString(Game1TaskVertexNames name) {
     return "P" + std::to_string(v);
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orv {
+namespace orv::game1 {
 
 // The 27 points of the 3x3x3 lattice. The letter gives X (A 2, B 1, C 0); the digit k
 // gives Y = (k-1) mod 3 and Z = 2 - (k-1) div 3.
@@ -42,4 +42,4 @@ public:
     static std::string ToString(Game1TaskVertexNames name);
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -10,7 +10,7 @@
 
 // The layouts of the two game-1 screens, in the shell's look (shell/ui/Style.h) with
 // Tressly's teal as the accent.
-namespace orv::game1scenes {
+namespace orv::game1::scenes {
 
 // "Game1SceneLevels": the task list with thumbnails, the rules and the unlock panels.
 void BuildGame1SceneLevels();
@@ -32,4 +32,4 @@ SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRa
 Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
                            style::ButtonKind kind);
 
-}  // namespace orv::game1scenes
+}  // namespace orv::game1::scenes

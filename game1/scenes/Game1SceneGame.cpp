@@ -13,7 +13,7 @@
 #include "shell/ResMngr.h"
 #include "shell/scenes/SceneKit.h"
 
-namespace orv::game1scenes {
+namespace orv::game1::scenes {
 namespace {
 
 using namespace orv::style;
@@ -215,7 +215,7 @@ Button* Tool(GameObject* canvas, const std::string& name, const std::string& ico
 }
 
 Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {500.0f, metrics::kButtonHeight};
     spec.kind = kind;
     spec.icon = icon;
@@ -287,7 +287,7 @@ void BuildGame1SceneGame() {
     c->ButtonUndo = Tool(canvas, "ButtonUndo", "sprites/game1/icon_undo.svg", -step, ButtonKind::Game1);
     c->ButtonErase = Tool(canvas, "ButtonErase", "sprites/game1/icon_erase.svg", 0.0f, ButtonKind::Game1);
     c->ButtonSolution = Tool(canvas, "ButtonSolution", "sprites/game1/icon_solution.svg", step, ButtonKind::Game1);
-    ButtonSpec debug;
+    ButtonStyle debug;
     debug.size = {120.0f, metrics::kMinTouch};
     debug.kind = ButtonKind::Soft;
     debug.fontSize = 28;
@@ -302,4 +302,4 @@ void BuildGame1SceneGame() {
     orv::scenes::AddBackKey(close);
 }
 
-}  // namespace orv::game1scenes
+}  // namespace orv::game1::scenes

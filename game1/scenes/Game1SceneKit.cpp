@@ -5,7 +5,7 @@
 #include "game1/scenes/Game1SceneBuilders.h"
 #include "platform/ui/RectTransform.h"
 
-namespace orv::game1scenes {
+namespace orv::game1::scenes {
 
 using namespace orv::style;
 
@@ -66,7 +66,7 @@ SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRa
 
 Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
                            ButtonKind kind) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = size;
     spec.kind = kind;
     Button* b = MakeButton(parent, name, "", spec);
@@ -76,4 +76,4 @@ Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const st
     return b;
 }
 
-}  // namespace orv::game1scenes
+}  // namespace orv::game1::scenes

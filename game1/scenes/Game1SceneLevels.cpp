@@ -10,7 +10,7 @@
 #include "platform/world/Mesh.h"
 #include "shell/scenes/SceneKit.h"
 
-namespace orv::game1scenes {
+namespace orv::game1::scenes {
 namespace {
 
 using namespace orv::style;
@@ -23,7 +23,7 @@ constexpr glm::vec3 kStage{0.0f, -500.0f, 0.0f};
 
 // One entry: the number on a teal badge, the three projections, the mark.
 Button* MakeTaskTemplate(GameObject* content) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = kEntrySize;
     spec.kind = ButtonKind::Secondary;
     Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
@@ -101,7 +101,7 @@ void BuildRenderTask() {
 }
 
 Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {520.0f, metrics::kButtonHeight};
     spec.kind = kind;
     spec.icon = icon;
@@ -146,7 +146,7 @@ void BuildGame1SceneLevels() {
     GameObject* canvas = MakeScreen();
     TitleBar bar = MakeTitleBar(canvas, "", true);
 
-    ButtonSpec how;
+    ButtonStyle how;
     how.size = {660.0f, 100.0f};
     how.kind = ButtonKind::Game1;
     how.fontSize = 36;
@@ -174,4 +174,4 @@ void BuildGame1SceneLevels() {
     orv::scenes::AddBackKey(bar.close);
 }
 
-}  // namespace orv::game1scenes
+}  // namespace orv::game1::scenes

@@ -14,9 +14,9 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/ui/SaveNotice.h"
 
-namespace orv {
+namespace orv::game1 {
 
-using namespace game1ui;
+using namespace ui;
 
 namespace {
 
@@ -290,4 +290,4 @@ void Game1ZoomByTouch::Zoom(float deltaDistance) {
     if (t->localScale != glm::vec3(s)) t->localScale = glm::vec3(s);
 }
 
-}  // namespace orv
+}  // namespace orv::game1

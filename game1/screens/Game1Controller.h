@@ -11,7 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/world/WorldSystem.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // The play screen of game 1: the view turns, undo, erase, the solution and leaving,
 // and the solved mark on the close button.
@@ -120,4 +120,4 @@ public:
     void RemapReferences(const CloneMap&) override { T = nullptr; }
 };
 
-}  // namespace orv
+}  // namespace orv::game1

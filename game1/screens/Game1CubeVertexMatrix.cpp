@@ -14,7 +14,7 @@
 #include "platform/world/Physics.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace orv {
+namespace orv::game1 {
 
 using Actions = Game1CubeCalc::AnalyseResult::Actions;
 
@@ -172,7 +172,7 @@ void Game1CubeVertexMatrix::ShowSolution() {
         s->Cylinder = nullptr;
     }
     for (Game1CubeVertex* v : VertexList) v->ResetPoint();
-    std::shared_ptr<Game1Task> task = game1screen::CurrentTask();
+    std::shared_ptr<Game1Task> task = CurrentTask();
     if (!task) return;
     for (size_t i = 0; i + 1 < task->PointsList.size(); ++i) {
         Game1CubeVertex* a = VertexByName(Game1VertexNamesHelper::Parse(task->PointsList[i].Name));
@@ -332,4 +332,4 @@ void Game1CubeVertexMatrix::RemapReferences(const CloneMap&) {
     goImageOkX = goImageOkY = goImageOkZ = nullptr;
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -8,7 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 
-namespace orv {
+namespace orv::game1 {
 
 class Game1TaskController;
 
@@ -68,4 +68,4 @@ private:
     void TapInput();
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -1,6 +1,6 @@
 #include "game1/screens/Game1FigureParts.h"
 
-namespace orv {
+namespace orv::game1 {
 
 MaterialPtr Game1Resources::GetMaterialUsedByGroupIndex(int32_t groupIndex) const {
     // The remainder keeps the sign of the index, so every negative index is "no group".
@@ -71,4 +71,4 @@ MaterialPtr Game1CubeVertex::CurrentMaterial() const {
     return r ? r->material : nullptr;
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/world/Mesh.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // The ten materials of game 1, set in the scene. Renderers share them by pointer.
 class Game1Resources : public ComponentT<Game1Resources> {
@@ -71,4 +71,4 @@ public:
 };
 using Game1SegmentItemPtr = std::shared_ptr<Game1SegmentItem>;
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -9,9 +9,9 @@
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace orv {
+namespace orv::game1 {
 
-using namespace game1ui;
+using namespace ui;
 
 namespace {
 
@@ -290,4 +290,4 @@ void Game1LevelRenderTask::RemapReferences(const CloneMap& m) {
     LineRender = m.Map(LineRender);
 }
 
-}  // namespace orv
+}  // namespace orv::game1

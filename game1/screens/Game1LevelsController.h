@@ -13,7 +13,7 @@
 #include "platform/world/Camera.h"
 #include "platform/world/LineRenderer.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // The task selection of game 1: one button per task with its number, the three
 // projections as thumbnails and a done, open or locked mark.
@@ -106,4 +106,4 @@ private:
     SpritePtr Render(const std::vector<glm::vec2>& points);
 };
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -4,7 +4,7 @@
 #include "platform/services/Log.h"
 #include "shell/GameContext.h"
 
-namespace orv::game1screen {
+namespace orv::game1 {
 
 std::shared_ptr<Game1Task> CurrentTask() {
     Game1Context& ctx = GameContext::Instance().Game1Context();
@@ -15,4 +15,4 @@ std::shared_ptr<Game1Task> CurrentTask() {
     return ctx.CurrentTask;
 }
 
-}  // namespace orv::game1screen
+}  // namespace orv::game1

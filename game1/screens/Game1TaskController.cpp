@@ -6,7 +6,7 @@
 #include "platform/world/Layers.h"
 #include "platform/world/Mesh.h"
 
-namespace orv {
+namespace orv::game1 {
 
 namespace {
 
@@ -46,7 +46,7 @@ void Game1TaskController::Start() {
     SegmentListX0.clear();
     SegmentListY0.clear();
     SegmentListZ0.clear();
-    SetTask(game1screen::CurrentTask());
+    SetTask(CurrentTask());
 }
 
 void Game1TaskController::SetTask(std::shared_ptr<Game1Task> t) {
@@ -155,4 +155,4 @@ void Game1TaskController::RemapReferences(const CloneMap& m) {
     VertexListZ0.clear();
 }
 
-}  // namespace orv
+}  // namespace orv::game1

@@ -8,7 +8,7 @@
 #include "game1/screens/Game1FigureParts.h"
 #include "platform/core/GameObject.h"
 
-namespace orv {
+namespace orv::game1 {
 
 // The three projection views of the task being played, drawn once when the screen
 // starts, and the answer check of the player's figure view by view.
@@ -44,4 +44,4 @@ public:
     static bool SameSegments(std::vector<Game1TaskSegment> player, std::vector<Game1TaskSegment> taskSegments);
 };
 
-}  // namespace orv
+}  // namespace orv::game1

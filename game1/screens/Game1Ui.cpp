@@ -1,6 +1,6 @@
 #include "game1/screens/Game1Ui.h"
 
-namespace orv::game1ui {
+namespace orv::game1::ui {
 
 Text* CaptionOf(GameObject* o) {
     if (!o) return nullptr;
@@ -24,4 +24,4 @@ void SetActive(GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
-}  // namespace orv::game1ui
+}  // namespace orv::game1::ui

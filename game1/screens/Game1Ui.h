@@ -7,7 +7,7 @@
 
 // Small look-ups the game-1 screens share. Captions are written while their panel is
 // still hidden, so every look-up here includes hidden objects.
-namespace orv::game1ui {
+namespace orv::game1::ui {
 
 // The label on the object's child "Text", else its first label below it.
 Text* CaptionOf(GameObject* o);
@@ -26,4 +26,4 @@ T* ControllerOn(const char* objectName) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
-}  // namespace orv::game1ui
+}  // namespace orv::game1::ui

@@ -5,6 +5,8 @@
 #include "game2/model/Game2LevelsService.h"
 #include "game2/model/Game2Text.h"
 
+namespace orv::game2 {
+
 bool Game2Context::IsLevelOpenedInTheSession(const std::string& name) const {
     return std::any_of(LevelsOpenedByAds.begin(), LevelsOpenedByAds.end(),
                        [&](const std::string& n) { return Game2Text::EqualsIgnoreCase(n, name); });
@@ -24,3 +26,5 @@ Game2LevelPtr Game2Context::GetNextLevel() const {
     if (position >= static_cast<std::ptrdiff_t>(levels.size()) - 2) return nullptr;
     return *(it + 1);
 }
+
+}  // namespace orv::game2

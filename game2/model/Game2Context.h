@@ -4,6 +4,8 @@
 
 #include "game2/model/Game2Level.h"
 
+namespace orv::game2 {
+
 // The per-run state of game 2, held by GameContext for the whole run; nothing of it
 // is saved.
 class Game2Context {
@@ -20,3 +22,5 @@ public:
     // current level, for an unknown one, and for the last two levels of the catalogue.
     Game2LevelPtr GetNextLevel() const;
 };
+
+}  // namespace orv::game2

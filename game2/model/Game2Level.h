@@ -6,6 +6,8 @@
 
 #include "platform/services/Clock.h"
 
+namespace orv::game2 {
+
 // One question of a level: which schema to draw and how many variants to offer.
 class Game2LevelTask {
 public:
@@ -38,3 +40,5 @@ public:
     orv::TimeSpan BestTime;
     bool IsDone = false;
 };
+
+}  // namespace orv::game2

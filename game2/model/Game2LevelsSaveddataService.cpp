@@ -10,6 +10,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Xml.h"
 
+namespace orv::game2 {
+
 using orv::Files;
 using orv::Log;
 using orv::Xml;
@@ -114,3 +116,5 @@ void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) con
     SetChildText(found, "isDone", data.IsDone ? "true" : "false");
     Xml::SaveFile(doc, path);
 }
+
+}  // namespace orv::game2

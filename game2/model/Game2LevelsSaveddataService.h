@@ -4,6 +4,8 @@
 
 #include "game2/model/Game2Level.h"
 
+namespace orv::game2 {
+
 // The results file of game 2: one "level" element per level ever won.
 class Game2LevelsSaveddataService {
 public:
@@ -21,3 +23,5 @@ public:
     // (the old file is kept aside first), so the file written is always valid.
     void SaveData(const Game2LevelsSaveddata& data) const;
 };
+
+}  // namespace orv::game2

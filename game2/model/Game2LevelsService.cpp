@@ -7,6 +7,8 @@
 #include "game2/model/Game2LevelsSaveddataService.h"
 #include "game2/model/Game2Text.h"
 
+namespace orv::game2 {
+
 namespace {
 
 using D = Game2Level::Difficulties;
@@ -94,3 +96,5 @@ std::vector<Game2LevelPtr> Game2LevelsService::GetLevels(const Game2Context& ses
     SetIsOpen(levels, session);
     return levels;
 }
+
+}  // namespace orv::game2

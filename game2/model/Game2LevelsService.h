@@ -3,6 +3,8 @@
 
 #include "game2/model/Game2Level.h"
 
+namespace orv::game2 {
+
 class Game2Context;
 
 // The built-in catalogue of game 2. Holds no state: every call builds new levels.
@@ -20,3 +22,5 @@ public:
     // neither of these opened.
     void SetIsOpen(std::vector<Game2LevelPtr>& levels, const Game2Context& session) const;
 };
+
+}  // namespace orv::game2

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-namespace Game2 {
+namespace orv::game2 {
 
 Div::DivTypes Div::DivType() const {
     throw std::logic_error("Div::DivType is not implemented for a plain Div; use DivItem or DivGroup.");
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

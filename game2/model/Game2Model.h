@@ -6,7 +6,7 @@
 #include <vector>
 
 // The layout tree of one window picture and the question built from it.
-namespace Game2 {
+namespace orv::game2 {
 
 // One element of the layout tree: a group or an item. Code that walks a tree
 // branches on DivType; a plain Div has no kind of its own.
@@ -64,4 +64,4 @@ public:
     int32_t AnswerIndex = 0;
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

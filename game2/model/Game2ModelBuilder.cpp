@@ -11,10 +11,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
-using Game2::Div;
-using Game2::DivGroup;
-using Game2::DivItem;
-using Game2::Level;
+namespace orv::game2 {
+
 
 namespace {
 
@@ -172,7 +170,7 @@ std::vector<std::string> Game2ModelBuilder::GetAnswersFlippingMaps(const std::st
     return chosen;
 }
 
-Game2::Game2Model Game2ModelBuilder::CreateNewModel(const std::string& levelName, int32_t maxAnswer) const {
+orv::game2::Game2Model Game2ModelBuilder::CreateNewModel(const std::string& levelName, int32_t maxAnswer) const {
     const std::string text = schemaText_ ? *schemaText_ : orv::Files::LoadTextAsset(fileNameSchema);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
@@ -209,7 +207,7 @@ Game2::Game2Model Game2ModelBuilder::CreateNewModel(const std::string& levelName
     std::vector<std::string> maps = GetAnswersFlippingMaps(baseMap, maxAnswer);
     orv::Log::Info("Count: " + std::to_string(maps.size()));
 
-    Game2::Game2Model model;
+    orv::game2::Game2Model model;
     model.PossibleAnswers.reserve(maps.size());
     for (const std::string& map : maps) {
         auto level = readLevel();
@@ -222,3 +220,5 @@ Game2::Game2Model Game2ModelBuilder::CreateNewModel(const std::string& levelName
     model.Answer = model.PossibleAnswers[static_cast<size_t>(model.AnswerIndex)].get();
     return model;
 }
+
+}  // namespace orv::game2

@@ -4,7 +4,7 @@
 #include <string>
 
 // Level and schema names are keys compared ordinally without regard to case.
-namespace Game2Text {
+namespace orv::game2::Game2Text {
 
 inline bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -13,4 +13,4 @@ inline bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
            });
 }
 
-}  // namespace Game2Text
+}  // namespace orv::game2::Game2Text

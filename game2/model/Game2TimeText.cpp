@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace orv::game2 {
+
 std::string Game2TimeText(int64_t ticks) {
     // Like a custom time-span format: no sign, components of the magnitude.
     uint64_t t = ticks < 0 ? uint64_t{0} - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
@@ -16,3 +18,5 @@ std::string Game2TimeText(int64_t ticks) {
 }
 
 std::string Game2TimeText(orv::TimeSpan duration) { return Game2TimeText(duration.ticks); }
+
+}  // namespace orv::game2

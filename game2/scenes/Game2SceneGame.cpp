@@ -11,7 +11,7 @@
 #include "shell/scenes/SceneKit.h"
 #include "shell/ui/Style.h"
 
-namespace Game2::scenes {
+namespace orv::game2::scenes {
 namespace {
 
 using namespace orv;
@@ -207,14 +207,14 @@ EndPanel MakeEndPanel(GameObject* controller) {
     Text* line = MakeLabel(e.panel, "TextEndGameTextLine", "", 32, colors::InkSoft);
     Place(line->gameObject(), {0.5f, 1.0f}, {0.0f, -404.0f}, {540.0f, 80.0f});
 
-    ButtonSpec nextSpec;
+    ButtonStyle nextSpec;
     nextSpec.size = {520.0f, 104.0f};
     nextSpec.kind = ButtonKind::Game2;
     nextSpec.icon = "sprites/game2/icon_next.svg";
     Button* next = MakeButton(e.panel, "ButtonEndGameNextLevel", "", nextSpec);
     Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextSpec.size);
 
-    ButtonSpec small;
+    ButtonStyle small;
     small.size = {290.0f, 100.0f};
     small.fontSize = 32;
     small.kind = ButtonKind::Soft;
@@ -278,4 +278,4 @@ void BuildGame2SceneGame() {
     orv::scenes::AddBackKey(bar.close);
 }
 
-}  // namespace Game2::scenes
+}  // namespace orv::game2::scenes

@@ -2,7 +2,7 @@
 
 #include "shell/ui/Style.h"
 
-namespace Game2::scenes {
+namespace orv::game2::scenes {
 
 using namespace orv;
 
@@ -27,4 +27,4 @@ Image* MakePicture(GameObject* parent, const std::string& name, const std::strin
     return img;
 }
 
-}  // namespace Game2::scenes
+}  // namespace orv::game2::scenes

@@ -7,7 +7,7 @@
 #include "platform/ui/Graphic.h"
 
 // Pieces both game-2 scenes are made of, in the app's shared style.
-namespace Game2::scenes {
+namespace orv::game2::scenes {
 
 // A rounded face (a white card by default) that keeps its corners round at any size.
 orv::Image* MakeCard(orv::GameObject* o, glm::vec2 size, orv::Color face, orv::Color lip, float radius = 24.0f,
@@ -16,4 +16,4 @@ orv::Image* MakeCard(orv::GameObject* o, glm::vec2 size, orv::Color face, orv::C
 orv::Image* MakePicture(orv::GameObject* parent, const std::string& name, const std::string& asset,
                         bool preserveAspect = true);
 
-}  // namespace Game2::scenes
+}  // namespace orv::game2::scenes

@@ -10,7 +10,7 @@
 #include "shell/scenes/SceneKit.h"
 #include "shell/ui/Style.h"
 
-namespace Game2::scenes {
+namespace orv::game2::scenes {
 namespace {
 
 using namespace orv;
@@ -73,7 +73,7 @@ void MakeOpenByAdPanel(GameObject* canvas) {
     Place(lock->gameObject(), {0.5f, 1.0f}, {0.0f, -48.0f}, {120.0f, 120.0f});
     Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink);
     message->gameObject()->rect()->Stretch(44.0f, 44.0f, 190.0f, 180.0f);
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {520.0f, metrics::kButtonHeight};
     spec.kind = ButtonKind::Game2;
     spec.icon = "sprites/game2/icon_advert.svg";
@@ -93,7 +93,7 @@ void BuildGame2SceneLevels() {
     GameObject* canvas = MakeScreen();
     TitleBar bar = MakeTitleBar(canvas, "", true);
 
-    ButtonSpec rulesSpec;
+    ButtonStyle rulesSpec;
     rulesSpec.size = {664.0f, 96.0f};
     rulesSpec.kind = ButtonKind::Secondary;
     rulesSpec.icon = "sprites/game2/icon_rules.svg";
@@ -148,4 +148,4 @@ void BuildGame2SceneLevels() {
     orv::scenes::AddBackKey(bar.close);
 }
 
-}  // namespace Game2::scenes
+}  // namespace orv::game2::scenes

@@ -23,13 +23,13 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/ui/SaveNotice.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using namespace orv;
 
 namespace {
 
-::Game2Context& Session() { return GameContext::Instance().Game2Context(); }
+orv::game2::Game2Context& Session() { return GameContext::Instance().Game2Context(); }
 
 // Every frame sets the clock's colour; only a change is worth a redraw.
 void Tint(Graphic* g, const Color& c) {
@@ -102,7 +102,7 @@ void Game2GameController::Update() {
 
 void Game2GameController::BuildAndShowLevelData() {
     const Game2LevelTask& task = CurrLevel->Tasks.at(static_cast<size_t>(CurrentQuestion - 1));
-    GameModel = std::make_shared<Game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
+    GameModel = std::make_shared<orv::game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
     Log::Info("Answer Index: " + std::to_string(GameModel->AnswerIndex));
 
     for (Button* b : allButtons) b->onClick.RemoveAllListeners();
@@ -132,11 +132,11 @@ void Game2GameController::BuildAndShowLevelData() {
     FitPictures();
 }
 
-void Game2GameController::BuildPanelTask(const Game2::Game2Model& model) {
+void Game2GameController::BuildPanelTask(const orv::game2::Game2Model& model) {
     BuildTaskByModelDivGroup(PanelTask, *model.Answer->RootGroup, true);
 }
 
-void Game2GameController::BuildAnswers(const Game2::Game2Model& model) {
+void Game2GameController::BuildAnswers(const orv::game2::Game2Model& model) {
     for (size_t i = 0; i < model.PossibleAnswers.size(); ++i) {
         GameObject* copy = GameObject::Instantiate(PanelAnswersTemplate, PanelAnswersContainer);
         copy->SetName("ButtonAnswer" + std::to_string(i));
@@ -172,9 +172,9 @@ void Game2GameController::FitPictures() {
 
 // ---- picture building ----
 
-void Game2GameController::BuildTaskByModelDivGroup(GameObject* parentGO, const Game2::DivGroup& modelGroup,
+void Game2GameController::BuildTaskByModelDivGroup(GameObject* parentGO, const orv::game2::DivGroup& modelGroup,
                                                    bool backwards) {
-    using CT = Game2::DivGroup::ContainerTypes;
+    using CT = orv::game2::DivGroup::ContainerTypes;
     if (modelGroup.ContainerType != CT::Stack && modelGroup.ContainerType != CT::Horizontal)
         throw std::invalid_argument("Container type " + std::to_string(static_cast<int>(modelGroup.ContainerType)) +
                                     " is not supported");
@@ -183,19 +183,19 @@ void Game2GameController::BuildTaskByModelDivGroup(GameObject* parentGO, const G
     copy->SetActive(true);
     SetElementProperties(copy, modelGroup);
 
-    std::vector<const Game2::Div*> children;
+    std::vector<const orv::game2::Div*> children;
     children.reserve(modelGroup.Children.size());
     for (const auto& child : modelGroup.Children) children.push_back(child.get());
     // Seen from the other side, what lies in front lies behind.
     if (backwards && modelGroup.ContainerType == CT::Stack) std::reverse(children.begin(), children.end());
 
-    for (const Game2::Div* child : children) {
+    for (const orv::game2::Div* child : children) {
         switch (child->DivType()) {
-            case Game2::Div::DivTypes::Group:
-                BuildTaskByModelDivGroup(copy, static_cast<const Game2::DivGroup&>(*child), backwards);
+            case orv::game2::Div::DivTypes::Group:
+                BuildTaskByModelDivGroup(copy, static_cast<const orv::game2::DivGroup&>(*child), backwards);
                 break;
-            case Game2::Div::DivTypes::Item:
-                BuildTaskByModelDivItem(copy, static_cast<const Game2::DivItem&>(*child));
+            case orv::game2::Div::DivTypes::Item:
+                BuildTaskByModelDivItem(copy, static_cast<const orv::game2::DivItem&>(*child));
                 break;
             default:
                 throw std::invalid_argument("Element kind " + std::to_string(static_cast<int>(child->DivType())) +
@@ -204,7 +204,7 @@ void Game2GameController::BuildTaskByModelDivGroup(GameObject* parentGO, const G
     }
 }
 
-void Game2GameController::SetElementProperties(GameObject* element, const Game2::Div& div) {
+void Game2GameController::SetElementProperties(GameObject* element, const orv::game2::Div& div) {
     RectTransform* rt = element->rect();
     if (!rt) throw std::logic_error("Template '" + element->name() + "' has no rect transform");
     if (div.DoFlip) rt->SetMirrored(true);
@@ -223,7 +223,7 @@ void Game2GameController::SetElementProperties(GameObject* element, const Game2:
     }
 }
 
-void Game2GameController::BuildTaskByModelDivItem(GameObject* parentGO, const Game2::DivItem& modelItem) {
+void Game2GameController::BuildTaskByModelDivItem(GameObject* parentGO, const orv::game2::DivItem& modelItem) {
     GameObject* copy = GameObject::Instantiate(PanelTemplateSingle, parentGO);
     copy->SetActive(true);
     SetElementProperties(copy, modelItem);
@@ -496,4 +496,4 @@ std::string Game2GameController::Describe() const {
     return s;
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -13,7 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 class Game2LevelRes;
 class Game2Resources;
@@ -53,7 +53,7 @@ public:
     std::vector<orv::Button*> allButtons;
     Game2LevelPtr CurrLevel;
     // Shared so that the component stays copyable; replaced whole at every question.
-    std::shared_ptr<Game2::Game2Model> GameModel;
+    std::shared_ptr<orv::game2::Game2Model> GameModel;
     int32_t CurrentQuestion = 0;
     int32_t CurrentErrors = 0;
     orv::TimeSpan BeginDateTime;
@@ -71,8 +71,8 @@ public:
     void ButtonAnswer_onClick(orv::Button* button, int32_t answerIndex);
 
     void BuildAndShowLevelData();
-    void BuildPanelTask(const Game2::Game2Model& model);
-    void BuildAnswers(const Game2::Game2Model& model);
+    void BuildPanelTask(const orv::game2::Game2Model& model);
+    void BuildAnswers(const orv::game2::Game2Model& model);
     void ShowCurrentErrorAndTasksCountOnDashboard();
     bool CheckEndOfGame();
     void ShowEndGamePanel(bool isWon);
@@ -82,9 +82,9 @@ public:
 
     // The picture building: a group with its whole subtree, the properties of one
     // element, one item. A group or item is built as the last child of parentGO.
-    void BuildTaskByModelDivGroup(orv::GameObject* parentGO, const Game2::DivGroup& modelGroup, bool backwards);
-    void SetElementProperties(orv::GameObject* element, const Game2::Div& div);
-    void BuildTaskByModelDivItem(orv::GameObject* parentGO, const Game2::DivItem& modelItem);
+    void BuildTaskByModelDivGroup(orv::GameObject* parentGO, const orv::game2::DivGroup& modelGroup, bool backwards);
+    void SetElementProperties(orv::GameObject* element, const orv::game2::Div& div);
+    void BuildTaskByModelDivItem(orv::GameObject* parentGO, const orv::game2::DivItem& modelItem);
 
     orv::Routine AnimationHighlightByScale(orv::GameObject* target, glm::vec3 from, glm::vec3 to);
     orv::Routine ShowEndGameInterstitial();
@@ -102,4 +102,4 @@ private:
     void FitPictures();
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -10,7 +10,7 @@
 #include "platform/services/Files.h"
 #include "platform/ui/RectTransform.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using namespace orv;
 
@@ -128,4 +128,4 @@ std::string Game2ItemPicture::Describe() const {
            std::to_string(size_.y);
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

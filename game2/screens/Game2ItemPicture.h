@@ -5,7 +5,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // Shows a window item's picture at the shape of its slot. The slots of one picture
 // differ in shape from schema to schema, and a picture file says how it fills a slot
@@ -36,4 +36,4 @@ private:
 // it is not an SVG asset or the size is empty.
 orv::SpritePtr Game2FitPicture(const orv::SpritePtr& picture, glm::ivec2 size);
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -6,7 +6,7 @@
 #include "platform/services/Random.h"
 #include "shell/ui/Style.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using orv::SpritePtr;
 
@@ -66,4 +66,4 @@ std::string Game2LevelRes::Describe() const {
     return s;
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

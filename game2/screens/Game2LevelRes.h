@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Sprite.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // The picture library of the window pictures: five families of pictures, and the
 // picture each family-and-index key got in the current question.
@@ -51,4 +51,4 @@ public:
 // "sprites/game2/flower_2.svg").
 std::string Game2PictureAsset(const std::string& pictureName);
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -12,7 +12,7 @@
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using namespace orv;
 
@@ -137,4 +137,4 @@ std::string Game2LevelsController::Describe() const {
     return s;
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

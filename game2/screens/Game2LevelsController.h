@@ -8,7 +8,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // The level selection screen of game 2: one button per level of the catalogue with
 // its difficulty, tasks, allowed errors, best time and an open, done or locked mark.
@@ -43,4 +43,4 @@ public:
     void UpdateButtonStatusIconByTask(orv::Button* button, const Game2Level& level);
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

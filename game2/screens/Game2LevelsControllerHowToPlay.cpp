@@ -4,7 +4,7 @@
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using namespace orv;
 
@@ -42,4 +42,4 @@ void Game2LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
     TextBlock1 = m.Map(TextBlock1);
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -3,7 +3,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // The how-to-play panel of the level selection ("GOControllerGameRules").
 class Game2LevelsControllerHowToPlay : public orv::ComponentT<Game2LevelsControllerHowToPlay> {
@@ -22,4 +22,4 @@ public:
     void RemapReferences(const orv::CloneMap& m) override;
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -7,7 +7,7 @@
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 using namespace orv;
 
@@ -66,4 +66,4 @@ std::string Game2LevelsControllerOpenByAd::Describe() const {
     return "level=" + (level ? level->Name : std::string("none"));
 }
 
-}  // namespace Game2
+}  // namespace orv::game2

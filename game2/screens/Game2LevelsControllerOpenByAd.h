@@ -6,7 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // The panel that opens a locked level for the rest of the run by an advert
 // ("GOControllerOpenLevelByAd").
@@ -32,4 +32,4 @@ public:
     void RemapReferences(const orv::CloneMap& m) override;
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

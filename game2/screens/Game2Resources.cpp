@@ -1,7 +1,7 @@
 #include "game2/screens/Game2Resources.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 Game2Resources* Game2Resources::instance = nullptr;
 
-}  // namespace Game2
+}  // namespace orv::game2

@@ -2,7 +2,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Graphics.h"
 
-namespace Game2 {
+namespace orv::game2 {
 
 // The colours of the game-2 play screen, set up in the scene.
 class Game2Resources : public orv::ComponentT<Game2Resources> {
@@ -25,4 +25,4 @@ public:
     }
 };
 
-}  // namespace Game2
+}  // namespace orv::game2

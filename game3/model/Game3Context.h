@@ -5,7 +5,7 @@
 
 #include "game3/model/Game3LevelData.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // What game 3 carries between its screens for the rest of the run.
 class Game3Context {
@@ -21,4 +21,4 @@ public:
     }
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

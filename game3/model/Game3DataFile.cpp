@@ -9,7 +9,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Xml.h"
 
-namespace Game3::DataFile {
+namespace orv::game3::DataFile {
 namespace {
 std::string_view Trimmed(const char* text) {
     std::string_view s(text ? text : "");
@@ -63,4 +63,4 @@ bool ParseBool(const char* text, bool& value) {
     return false;
 }
 
-}  // namespace Game3::DataFile
+}  // namespace orv::game3::DataFile

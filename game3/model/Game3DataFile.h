@@ -3,7 +3,7 @@
 #include <string>
 
 // Shared by the two game-3 files: reading them, and the few value formats they use.
-namespace Game3::DataFile {
+namespace orv::game3::DataFile {
 
 // Loads one of our files, whose root element is "data". Returns false when the file is
 // missing or unusable; an unparsable file or one with another root is renamed aside
@@ -18,4 +18,4 @@ bool ParseInt(const char* text, int& value);
 // "true" or "false" in any case, surrounding space allowed.
 bool ParseBool(const char* text, bool& value);
 
-}  // namespace Game3::DataFile
+}  // namespace orv::game3::DataFile

@@ -5,7 +5,7 @@
 
 #include "platform/services/Random.h"
 
-namespace Game3 {
+namespace orv::game3 {
 namespace {
 
 using Dir = Movement::Directions;
@@ -72,4 +72,4 @@ GameModel Game3GameModel::BuildGameModel(int rows, int cols, int movementsCount,
     return Build(rows, cols, movementsCount, random);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -3,7 +3,7 @@
 
 #include "game3/model/GameModel.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // Makes random tasks. Holds no state; every draw comes from the given source.
 class Game3GameModel {
@@ -20,4 +20,4 @@ public:
     static GameModel BuildGameModel(int rows, int cols, int movementsCount, const RandomRange& random);
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -1,6 +1,6 @@
 #include "game3/model/Game3LevelData.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 float Game3LevelData::GetStepTimeByTaskNr(int taskNr) const {
     float shortenedBy = ShowStepTimeChangeOver * static_cast<float>(taskNr - 1);
@@ -8,4 +8,4 @@ float Game3LevelData::GetStepTimeByTaskNr(int taskNr) const {
     return t < ShowStepTimeMinValue ? ShowStepTimeMinValue : t;
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Game3 {
+namespace orv::game3 {
 
 // One level of the built-in table, with what the results file adds to it.
 class Game3LevelData {
@@ -20,4 +20,4 @@ public:
     float GetStepTimeByTaskNr(int taskNr) const;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -7,7 +7,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Xml.h"
 
-namespace Game3 {
+namespace orv::game3 {
 namespace {
 
 struct LevelState {
@@ -118,4 +118,4 @@ void Game3LevelDataService::ResetLevelsData() const {
     if (orv::Files::Exists(path)) orv::Files::Delete(path);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -4,7 +4,7 @@
 
 #include "game3/model/Game3LevelData.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The level table and the results file. Holds no state; make one wherever it is needed.
 class Game3LevelDataService {
@@ -25,4 +25,4 @@ public:
     void ResetLevelsData() const;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Game3 {
+namespace orv::game3 {
 
 float Game3Settings::ShowStepTimeFactor() const {
     switch (ShowStepTimeFactorType) {
@@ -24,4 +24,4 @@ bool Game3Settings::IsKnown(DisplayArrowTypes t) {
     return t == DisplayArrowTypes::Symbols || t == DisplayArrowTypes::Text;
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

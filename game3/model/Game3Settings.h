@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The player's two choices for game 3: how fast moves are shown and how.
 class Game3Settings {
@@ -19,4 +19,4 @@ public:
     static bool IsKnown(DisplayArrowTypes t);
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -5,7 +5,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Xml.h"
 
-namespace Game3 {
+namespace orv::game3 {
 namespace {
 using Speed = Game3Settings::ShowStepTimeFactorTypes;
 using Arrows = Game3Settings::DisplayArrowTypes;
@@ -53,4 +53,4 @@ Game3Settings Game3SettingsService::GetEasySettings() const { return Make(Speed:
 Game3Settings Game3SettingsService::GetMediumSettings() const { return Make(Speed::Normal, Arrows::Text); }
 Game3Settings Game3SettingsService::GetHardSettings() const { return Make(Speed::Fast, Arrows::Text); }
 
-}  // namespace Game3
+}  // namespace orv::game3

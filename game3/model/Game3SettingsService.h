@@ -3,7 +3,7 @@
 
 #include "game3/model/Game3Settings.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The settings file and the three presets. Holds no state.
 class Game3SettingsService {
@@ -24,4 +24,4 @@ public:
     Game3Settings GetHardSettings() const;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

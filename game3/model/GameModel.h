@@ -3,7 +3,7 @@
 
 #include "game3/model/Movement.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // A cell of the grid: 1-based column X from the left, row Y from the top.
 struct Point {
@@ -24,4 +24,4 @@ public:
     int MovementsCount() const { return static_cast<int>(MovementsList.size()); }
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Game3 {
+namespace orv::game3 {
 
 // One straight move of the fly.
 class Movement {
@@ -24,4 +24,4 @@ public:
     }
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

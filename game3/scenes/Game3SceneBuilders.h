@@ -11,7 +11,7 @@
 
 // The layouts of the two game-3 screens, in the shell's look (shell/ui/Style.h) with
 // Zumbit's coral as the accent.
-namespace Game3::scenes {
+namespace orv::game3::scenes {
 
 // "Game3SceneLevels": the level list, the rules, open-by-advert, settings and support panels.
 void BuildGame3SceneLevels();
@@ -35,4 +35,4 @@ orv::Slider* MakeSlider(orv::GameObject* parent, const std::string& name, glm::v
 orv::Button* MakeIconFaceButton(orv::GameObject* parent, const std::string& name, const std::string& icon,
                                 glm::vec2 size, orv::style::ButtonKind kind);
 
-}  // namespace Game3::scenes
+}  // namespace orv::game3::scenes

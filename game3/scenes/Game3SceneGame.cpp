@@ -7,7 +7,7 @@
 #include "platform/world/LineRenderer.h"
 #include "shell/scenes/SceneKit.h"
 
-namespace Game3::scenes {
+namespace orv::game3::scenes {
 namespace {
 
 using namespace orv;
@@ -80,7 +80,7 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
     cover->AddComponent<Image>()->color = Color::Clear();
 
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {640.0f, kLowerHeight};
     spec.kind = ButtonKind::Secondary;
     Button* steps = MakeButton(panel, "ButtonSteps", "", spec);
@@ -117,7 +117,7 @@ Text* CardLabel(GameObject* card, const std::string& name, float top, float heig
 }
 
 Button* EndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, float bottom) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {520.0f, metrics::kButtonHeight};
     spec.kind = kind;
     spec.icon = icon;
@@ -216,7 +216,7 @@ void BuildGame3SceneGame() {
     // Seen once the moves are over and neither Start nor the move card covers it.
     AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f});
 
-    ButtonSpec start;
+    ButtonStyle start;
     start.size = {360.0f, 128.0f};
     start.kind = ButtonKind::Game3;
     Button* startButton = MakeIconFaceButton(canvas, "ButtonStartGame", "sprites/game3/icon_play.svg", start.size,
@@ -245,4 +245,4 @@ void BuildGame3SceneGame() {
     orv::scenes::AddBackKey(bar.close);
 }
 
-}  // namespace Game3::scenes
+}  // namespace orv::game3::scenes

@@ -3,7 +3,7 @@
 #include "game3/scenes/Game3SceneBuilders.h"
 #include "platform/ui/RectTransform.h"
 
-namespace Game3::scenes {
+namespace orv::game3::scenes {
 
 using namespace orv;
 using namespace orv::style;
@@ -100,7 +100,7 @@ Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, 
 
 Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
                            ButtonKind kind) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = size;
     spec.kind = kind;
     Button* b = MakeButton(parent, name, "", spec);
@@ -111,4 +111,4 @@ Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const st
     return b;
 }
 
-}  // namespace Game3::scenes
+}  // namespace orv::game3::scenes

@@ -8,7 +8,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "shell/scenes/SceneKit.h"
 
-namespace Game3::scenes {
+namespace orv::game3::scenes {
 namespace {
 
 using namespace orv;
@@ -26,7 +26,7 @@ Text* TopLabel(GameObject* parent, const std::string& name, float top, glm::vec2
 
 // One entry of the list: the number on a coral badge, grid size and best result, the mark.
 Button* MakeLevelTemplate(GameObject* content) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = kEntrySize;
     spec.kind = ButtonKind::Secondary;
     Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
@@ -62,7 +62,7 @@ void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
 }
 
 Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {500.0f, metrics::kButtonHeight};
     spec.kind = ButtonKind::Game3;
     spec.icon = icon;
@@ -141,7 +141,7 @@ void BuildSettingsPanel(GameObject* canvas) {
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
 
-    ButtonSpec preset;
+    ButtonStyle preset;
     preset.size = {178.0f, 92.0f};
     preset.kind = ButtonKind::Soft;
     preset.fontSize = 32;
@@ -160,7 +160,7 @@ void BuildSettingsPanel(GameObject* canvas) {
     c->SliderArrows = SettingRow(p.card, 456.0f, "TextArrows", "TextArrowsValue", "SliderArrows", 2.0f, c->TextArrows,
                                  c->TextArrowsValue);
 
-    ButtonSpec ok;
+    ButtonStyle ok;
     ok.size = {440.0f, metrics::kButtonHeight};
     ok.kind = ButtonKind::Primary;
     c->ButtonOK = MakeButton(p.card, "ButtonOK", "", ok);
@@ -170,7 +170,7 @@ void BuildSettingsPanel(GameObject* canvas) {
 // A half-width button under the title bar; its caption takes all the room right of the
 // icon ("Spielanleitung" and "Einstellungen" are the long ones).
 Button* TopButton(GameObject* canvas, const std::string& name, const std::string& icon, float x) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {322.0f, 100.0f};
     spec.kind = ButtonKind::Secondary;
     spec.fontSize = 32;
@@ -217,4 +217,4 @@ void BuildGame3SceneLevels() {
     orv::scenes::AddBackKey(bar.close);
 }
 
-}  // namespace Game3::scenes
+}  // namespace orv::game3::scenes

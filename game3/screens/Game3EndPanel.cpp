@@ -7,7 +7,7 @@
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -134,4 +134,4 @@ Routine Game3GameController::ShowEndGameInterstitial() {
     ui::SetActive(PanelLockOverlay, false);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -21,7 +21,7 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/ui/SaveNotice.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -425,4 +425,4 @@ void Game3GameController::RemapReferences(const CloneMap& m) {
     GOLineRenderer = m.Map(GOLineRenderer);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -15,7 +15,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 class Game3GameControllerPanelDown;
 class Game3Resources;
@@ -118,4 +118,4 @@ private:
     bool stepShown = false;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -41,4 +41,4 @@ std::string Game3GameControllerPanelDown::Describe() const {
     return buf;
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -2,7 +2,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The bottom panel's slider: it glides up by one unit for each move shown.
 class Game3GameControllerPanelDown : public orv::ComponentT<Game3GameControllerPanelDown> {
@@ -22,4 +22,4 @@ public:
     void RemapReferences(const orv::CloneMap& m) override { SliderLocation = m.Map(SliderLocation); }
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -11,7 +11,7 @@
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -154,4 +154,4 @@ void Game3LevelsController::RemapReferences(const CloneMap& m) {
     LevelToButtonsDict.clear();
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -9,7 +9,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The level selection: one entry per level with its grid size, best result and an open
 // or closed mark. An open level starts its game; a closed one offers to open it for the
@@ -55,4 +55,4 @@ public:
     orv::Button* ButtonOfLevel(int levelNr) const;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -8,7 +8,7 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/ui/SaveNotice.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -156,4 +156,4 @@ void Game3LevelsControllerSettings::RemapReferences(const CloneMap& m) {
     SliderArrows = m.Map(SliderArrows);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -6,7 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The game-3 settings panel of the level selection: speed and display of the moves, three
 // presets; it edits a copy and writes it only on "Save".
@@ -49,4 +49,4 @@ public:
     void RemapReferences(const orv::CloneMap& m) override;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

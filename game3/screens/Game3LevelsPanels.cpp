@@ -6,7 +6,7 @@
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 using namespace orv;
 
@@ -159,4 +159,4 @@ void Game3LevelsControllerSupport::RemapReferences(const CloneMap& m) {
     ButtonOpenByAd = m.Map(ButtonOpenByAd);
 }
 
-}  // namespace Game3
+}  // namespace orv::game3

@@ -9,7 +9,7 @@
 
 // The three small panels of the level selection: the rules, opening a closed level by
 // advert, and asking the player for support. Each is hidden when the screen starts.
-namespace Game3 {
+namespace orv::game3 {
 
 class Game3LevelsControllerHowToPlay : public orv::ComponentT<Game3LevelsControllerHowToPlay> {
 public:
@@ -62,4 +62,4 @@ public:
     void RemapReferences(const orv::CloneMap& m) override;
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

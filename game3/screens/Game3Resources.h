@@ -2,7 +2,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Graphics.h"
 
-namespace Game3 {
+namespace orv::game3 {
 
 // The colours of the board, set up in the scene.
 class Game3Resources : public orv::ComponentT<Game3Resources> {
@@ -13,4 +13,4 @@ public:
     orv::Color ColorDefaultGridButton = orv::Color::White();
 };
 
-}  // namespace Game3
+}  // namespace orv::game3

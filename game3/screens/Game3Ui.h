@@ -2,7 +2,7 @@
 #include "shell/ui/Lookups.h"
 
 // The shared look-ups, by the names the game-3 screens use.
-namespace Game3::ui {
+namespace orv::game3::ui {
 using orv::ui::Below;
 using orv::ui::CaptionOf;
 using orv::ui::FirstText;
@@ -10,4 +10,4 @@ using orv::ui::Format;
 using orv::ui::SetActive;
 using orv::ui::SetCaption;
 using orv::ui::SetText;
-}  // namespace Game3::ui
+}  // namespace orv::game3::ui

@@ -32,7 +32,7 @@ ImageFillAmounts* MakeAccentBar(GameObject* canvas) {
 }
 
 Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const char* icon, float top) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {kMenuWidth, 160.0f};
     spec.kind = kind;
     spec.icon = icon;
@@ -44,7 +44,7 @@ Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const 
 }
 
 Button* MenuButton(GameObject* canvas, const char* name, const char* icon, float top) {
-    ButtonSpec spec;
+    ButtonStyle spec;
     spec.size = {kMenuWidth, 96.0f};
     spec.kind = ButtonKind::Secondary;
     spec.icon = icon;
@@ -78,7 +78,7 @@ void BuildSettingsPanel(GameObject* canvas) {
     title->wrap = false;
     Place(title->gameObject(), {0.5f, 1.0f}, {0.0f, -30.0f}, {400.0f, 100.0f});
 
-    ButtonSpec big;
+    ButtonStyle big;
     big.size = {520.0f, 116.0f};
     big.kind = ButtonKind::Primary;
     big.iconScale = 0.66f;
@@ -94,7 +94,7 @@ void BuildSettingsPanel(GameObject* canvas) {
     toggle->onSprite = Picture("sprites/shell/icon_sound_on.svg");
     toggle->offSprite = Picture("sprites/shell/icon_sound_off.svg");
 
-    ButtonSpec web;
+    ButtonStyle web;
     web.size = {520.0f, 104.0f};
     web.kind = ButtonKind::Soft;
     web.icon = "sprites/shell/icon_web.svg";

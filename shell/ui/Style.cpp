@@ -137,7 +137,7 @@ static void AddShape(GameObject* o, glm::vec2 size, Color face, Color lip, float
     shape->MarkMade(size);
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonSpec& spec) {
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& spec) {
     GameObject* o = GameObject::CreateUI(name, parent);
     o->rect()->sizeDelta = spec.size;
     AddShape(o, spec.size, FaceColor(spec.kind), LipColor(spec.kind), metrics::kRadius, metrics::kLip);

@@ -53,7 +53,7 @@ inline constexpr int kSmallFont = 24;
 
 enum class ButtonKind { Primary, Secondary, Soft, Game1, Game2, Game3, Success, Danger, OnTitleBar };
 
-struct ButtonSpec {
+struct ButtonStyle {
     glm::vec2 size{520.0f, metrics::kButtonHeight};
     ButtonKind kind = ButtonKind::Primary;
     std::string icon;          // sprite asset ("sprites/shell/icon_settings.svg"), shown on child "Image"
@@ -94,7 +94,7 @@ GameObject* MakeScreen(const std::string& canvasName = "Canvas", int sortingOrde
 
 // A button object `name` with a rounded face, child "Image" (when an icon is given) and
 // child "Text" with the caption. Place it with Place() or its rect.
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonSpec& spec = {});
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& spec = {});
 // A round button with only an icon (88 units by default).
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, ButtonKind kind,
                        float size = metrics::kMinTouch);

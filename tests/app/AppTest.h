@@ -23,14 +23,14 @@ namespace apptest {
 
 inline void RegisterAllScenes() {
     orv::RegisterShellScenes();
-    RegisterGame1Scenes();
-    orv::RegisterGame2Scenes();
-    RegisterGame3Scenes();
+    orv::game1::RegisterGame1Scenes();
+    orv::game2::RegisterGame2Scenes();
+    orv::game3::RegisterGame3Scenes();
 }
 
 // The whole app through the scene driver, with a player's ways to reach each game's
 // moments that save something.
-class AppTest : public orvtest::AppRunTest {
+class AppTest : public orv::test::AppRunTest {
 protected:
     AppTest() : AppRunTest(&RegisterAllScenes, "app") {}
 
@@ -43,7 +43,7 @@ protected:
     void SolveTresslyTask1() {
         d->LoadScene("Game1SceneLevels");
         d->Frames(1);
-        auto* levels = orv::GameObject::FindObjectOfType<orv::Game1LevelsController>(true);
+        auto* levels = orv::GameObject::FindObjectOfType<orv::game1::Game1LevelsController>(true);
         ASSERT_NE(levels, nullptr);
         TapObject(levels->ButtonOfTask(1)->gameObject());
         d->Frames(2);
@@ -52,12 +52,12 @@ protected:
             d->Click(std::string("GOCube/") + p);
             d->Wait(0.5);
         }
-        auto* c = orv::GameObject::FindObjectOfType<orv::Game1Controller>(true);
+        auto* c = orv::GameObject::FindObjectOfType<orv::game1::Game1Controller>(true);
         ASSERT_TRUE(c && c->HasSolutionWhileClosing);
     }
 
     // Pellow: level n won without a mistake; stops just before the last answer's lock ends.
-    Game2::Game2GameController* Pellow() { return orv::GameObject::FindObjectOfType<Game2::Game2GameController>(true); }
+    orv::game2::Game2GameController* Pellow() { return orv::GameObject::FindObjectOfType<orv::game2::Game2GameController>(true); }
     void PellowAnswer(int i) {
         const std::string name = "ButtonAnswer" + std::to_string(i);
         orv::GameObject* b = d->Require(name);
@@ -69,7 +69,7 @@ protected:
     }
     void PlayPellowToTheLastAnswer(int level = 1) {
         auto& context = orv::GameContext::Instance().Game2Context();
-        context.CurrentLevel = Game2LevelsService().GetLevels(context).at(level - 1);
+        context.CurrentLevel = orv::game2::Game2LevelsService().GetLevels(context).at(level - 1);
         d->LoadScene("Game2SceneGame");
         const int questions = static_cast<int>(Pellow()->CurrLevel->Tasks.size());
         for (int q = 1; q <= questions; ++q) {
@@ -80,11 +80,11 @@ protected:
     }
 
     // Zumbit.
-    Game3::Game3GameController* Zumbit() { return Game3::Game3GameController::Find(); }
+    orv::game3::Game3GameController* Zumbit() { return orv::game3::Game3GameController::Find(); }
     void OpenZumbitLevel(int levelNr) {
         d->LoadScene("Game3SceneLevels");
         d->Frames(2);
-        auto* levels = orv::GameObject::FindObjectOfType<Game3::Game3LevelsController>(true);
+        auto* levels = orv::GameObject::FindObjectOfType<orv::game3::Game3LevelsController>(true);
         ASSERT_NE(levels, nullptr);
         TapObject(levels->ButtonOfLevel(levelNr)->gameObject());
         d->Frames(1);
@@ -100,7 +100,7 @@ protected:
     // Taps the cell where the fly ends (or the next one of its row); judging takes 2.5 s.
     void ZumbitAnswer(bool right) {
         ZumbitPlayMoves();
-        Game3::Point e = Zumbit()->CurrentGameModel().EndPosition;
+        orv::game3::Point e = Zumbit()->CurrentGameModel().EndPosition;
         int x = right ? e.X : e.X % Zumbit()->CurrentGameModel().Cols + 1;
         TapObject(Zumbit()->CellButton(x - 1, e.Y - 1)->gameObject());
     }

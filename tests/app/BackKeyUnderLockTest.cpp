@@ -11,11 +11,11 @@ namespace {
 class BackKeyUnderLock : public AppTest {
 protected:
     bool PellowWinSaved() {
-        for (const auto& l : Game2LevelsSaveddataService().GetSavedData())
+        for (const auto& l : orv::game2::Game2LevelsSaveddataService().GetSavedData())
             if (l.Name == "easy_level_01" && l.IsDone) return true;
         return false;
     }
-    int ZumbitBest() { return Game3::Game3LevelDataService().GetLevels().at(0).BestResult; }
+    int ZumbitBest() { return orv::game3::Game3LevelDataService().GetLevels().at(0).BestResult; }
 };
 
 // Escape while a lock overlay is up waits for the lock: what the screen does when the
@@ -49,7 +49,7 @@ TEST_F(BackKeyUnderLock, TheKeyWaitsForTheLockAndNeverSkipsASave) {
         {"Pellow: during a wrong answer's lock, then it leaves",
          [&] {
              auto& context = orv::GameContext::Instance().Game2Context();
-             context.CurrentLevel = Game2LevelsService().GetLevels(context).at(0);
+             context.CurrentLevel = orv::game2::Game2LevelsService().GetLevels(context).at(0);
              d->LoadScene("Game2SceneGame");
              int wrong = Pellow()->RightAnswerIndex() == 0 ? 1 : 0;
              PellowAnswer(wrong);

@@ -80,13 +80,13 @@ protected:
             place = base / "data";
             Run("en", "empty", place.string());
             // Progress of every game that the flows below do not touch.
-            orv::Game1LevelsStateStorage().SaveIsDone("Tressly_02");
-            Game2LevelsSaveddata won;
+            orv::game1::Game1LevelsStateStorage().SaveIsDone("Tressly_02");
+            orv::game2::Game2LevelsSaveddata won;
             won.Name = "easy_level_03";
             won.BestTime = orv::TimeSpan{123456789};
             won.IsDone = true;
-            Game2LevelsSaveddataService().SaveData(won);
-            Game3::Game3LevelDataService().SaveLevelDataBestResult(3, 4);
+            orv::game2::Game2LevelsSaveddataService().SaveData(won);
+            orv::game3::Game3LevelDataService().SaveLevelDataBestResult(3, 4);
             if (r == Refusal::ReadOnlyFolder) {
                 fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec);
                 readOnly = true;

@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 using V = Game1VertexNames;
@@ -188,4 +188,4 @@ TEST(Game1CubeCalcProperty, RandomTapsKeepTheFigureValid) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

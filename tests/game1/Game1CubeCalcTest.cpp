@@ -11,7 +11,7 @@
 #include "platform/services/Log.h"
 #include "platform/world/Physics.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 using V = Game1VertexNames;
@@ -318,4 +318,4 @@ TEST_F(Game1CubeCalcTest, AStrayCapsuleInReachIsASetUpError) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

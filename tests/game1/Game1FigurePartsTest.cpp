@@ -3,11 +3,11 @@
 #include "Game1ScreenTest.h"
 #include "game1/screens/Game1FigureParts.h"
 
-namespace game1test {
+namespace orv::game1::test {
 namespace {
 
-using orv::Game1TaskSegment;
-using orv::Game1TaskVertexNames;
+using orv::game1::Game1TaskSegment;
+using orv::game1::Game1TaskVertexNames;
 using P = Game1TaskVertexNames;
 
 // The play screen with a given task, loaded as the selection screen would leave it.
@@ -20,16 +20,16 @@ protected:
         d->Frames(1);
         d->TakeSounds();
     }
-    orv::Game1Resources* Res() const { return orv::Game1Resources::Find(); }
-    orv::Game1TaskController* Views() const { return orv::GameObject::FindObjectOfType<orv::Game1TaskController>(); }
-    orv::Game1CubeVertex* Point(const std::string& n) const {
-        return d->Require("GOCube/" + n)->GetComponent<orv::Game1CubeVertex>();
+    orv::game1::Game1Resources* Res() const { return orv::game1::Game1Resources::Find(); }
+    orv::game1::Game1TaskController* Views() const { return orv::GameObject::FindObjectOfType<orv::game1::Game1TaskController>(); }
+    orv::game1::Game1CubeVertex* Point(const std::string& n) const {
+        return d->Require("GOCube/" + n)->GetComponent<orv::game1::Game1CubeVertex>();
     }
     // A player's figure of lattice segments, as the visible figure holds it.
-    std::vector<orv::Game1SegmentItemPtr> Figure(const std::vector<std::pair<std::string, std::string>>& segments) const {
-        std::vector<orv::Game1SegmentItemPtr> out;
+    std::vector<orv::game1::Game1SegmentItemPtr> Figure(const std::vector<std::pair<std::string, std::string>>& segments) const {
+        std::vector<orv::game1::Game1SegmentItemPtr> out;
         for (const auto& [a, b] : segments) {
-            auto s = std::make_shared<orv::Game1SegmentItem>();
+            auto s = std::make_shared<orv::game1::Game1SegmentItem>();
             s->Vertex1 = Point(a);
             s->Vertex2 = Point(b);
             out.push_back(s);
@@ -50,7 +50,7 @@ TEST_F(Game1FigureParts, GroupColoursRepeatEveryFourAndNegativeIndicesHaveNone) 
 
 TEST_F(Game1FigureParts, APointsLookFollowsBusyThenSelectedThenUsed) {
     Play(1);
-    orv::Game1CubeVertex* v = Point("B5");
+    orv::game1::Game1CubeVertex* v = Point("B5");
     auto look = [&] { return v->CurrentMaterial()->name; };
     EXPECT_EQ(look(), "MaterialNotUsed");
     v->SetUsed(true);
@@ -70,7 +70,7 @@ TEST_F(Game1FigureParts, APointsLookFollowsBusyThenSelectedThenUsed) {
 
 TEST_F(Game1FigureParts, TheSolvedMarkTurnsGreenAndBackToGrey) {
     Play(1);
-    orv::Game1Controller* c = Controller();
+    orv::game1::Game1Controller* c = Controller();
     auto* img = d->Require("PanelUp/ButtonClose/Image")->GetComponent<orv::Image>();
     c->SetSolutionFound();
     EXPECT_TRUE(c->HasSolutionWhileClosing);
@@ -86,8 +86,8 @@ TEST_F(Game1FigureParts, TheSolvedMarkTurnsGreenAndBackToGrey) {
 
 TEST_F(Game1FigureParts, TheFirstTaskIsJudgedViewByView) {
     Play(1);
-    orv::Game1TaskController* v = Views();
-    auto all = [&](const std::vector<orv::Game1SegmentItemPtr>& f) {
+    orv::game1::Game1TaskController* v = Views();
+    auto all = [&](const std::vector<orv::game1::Game1SegmentItemPtr>& f) {
         return std::vector<bool>{v->IsCorrectX0(f), v->IsCorrectY0(f), v->IsCorrectZ0(f)};
     };
     // One long segment projects to P7-P3, which is not its two halves.
@@ -121,10 +121,10 @@ TEST_F(Game1FigureParts, RepeatedAndCollapsedSegmentsOfATaskCountOnce) {
     };
     for (const auto& c : cases) {
         Play(c.task);
-        orv::Game1TaskController* v = Views();
+        orv::game1::Game1TaskController* v = Views();
         const auto& list = c.view == std::string("X0") ? v->SegmentListX0 : c.view == std::string("Y0") ? v->SegmentListY0
                                                                                                           : v->SegmentListZ0;
-        EXPECT_TRUE(orv::Game1TaskController::SameSegments(list, c.segments)) << c.task << " " << c.view;
+        EXPECT_TRUE(orv::game1::Game1TaskController::SameSegments(list, c.segments)) << c.task << " " << c.view;
         EXPECT_EQ(list.size(), c.segments.size()) << c.task << " " << c.view;
         int rods = d->Require(std::string("ViewObject") + c.view + "/ViewObjectPoints")->childCount();
         EXPECT_EQ(rods, static_cast<int>(c.segments.size())) << c.task << " " << c.view;
@@ -140,7 +140,7 @@ TEST_F(Game1FigureParts, ASegmentAlongAViewsAxisDrawsNothingThere) {
 
 TEST_F(Game1FigureParts, ATaskOfOnePointIsRefused) {
     Play(1);
-    auto t = std::make_shared<orv::Game1Task>();
+    auto t = std::make_shared<orv::game1::Game1Task>();
     t->PointsList.push_back({"A1", 2, 0, 2});
     try {
         Views()->SetTask(t);
@@ -151,4 +151,4 @@ TEST_F(Game1FigureParts, ATaskOfOnePointIsRefused) {
 }
 
 }  // namespace
-}  // namespace game1test
+}  // namespace orv::game1::test

@@ -1,6 +1,6 @@
 #include "Game1ScreenTest.h"
 
-namespace game1test {
+namespace orv::game1::test {
 namespace {
 
 class Game1FigureScreen : public Game1ScreenTest {
@@ -98,9 +98,9 @@ TEST_F(Game1FigureScreen, EveryPointTakesItsOwnTap) {
     OpenTask(1);
     auto selected = [&] {
         std::string s;
-        for (orv::Game1CubeVertex* v : Matrix()->VertexList)
-            if (v->SelectedState == orv::Game1CubeVertex::SelectedStates::Selected)
-                s += orv::Game1VertexNamesHelper::ToString(v->VertexName);
+        for (orv::game1::Game1CubeVertex* v : Matrix()->VertexList)
+            if (v->SelectedState == orv::game1::Game1CubeVertex::SelectedStates::Selected)
+                s += orv::game1::Game1VertexNamesHelper::ToString(v->VertexName);
         return s;
     };
     for (const char* view : {"", "ButtonViewY"}) {
@@ -109,7 +109,7 @@ TEST_F(Game1FigureScreen, EveryPointTakesItsOwnTap) {
             d->Wait(2.0);
         }
         for (int raw = 1; raw <= 27; ++raw) {
-            const std::string n = orv::Game1VertexNamesHelper::ToString(static_cast<orv::Game1VertexNames>(raw));
+            const std::string n = orv::game1::Game1VertexNamesHelper::ToString(static_cast<orv::game1::Game1VertexNames>(raw));
             TapPoint(n);
             EXPECT_EQ(selected(), n) << view;
             if (!selected().empty()) TapPoint(selected());  // deselect
@@ -119,4 +119,4 @@ TEST_F(Game1FigureScreen, EveryPointTakesItsOwnTap) {
 }
 
 }  // namespace
-}  // namespace game1test
+}  // namespace orv::game1::test

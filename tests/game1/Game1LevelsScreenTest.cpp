@@ -3,7 +3,7 @@
 #include "platform/services/Os.h"
 #include "platform/ui/RectTransform.h"
 
-namespace game1test {
+namespace orv::game1::test {
 namespace {
 
 class Game1LevelsScreen : public Game1ScreenTest {
@@ -47,7 +47,7 @@ TEST_F(Game1LevelsScreen, AFirstRunListsEveryTaskWithTheFirstOneOpen) {
 
 TEST_F(Game1LevelsScreen, ASolvedTaskShowsDoneAndOpensTheNext) {
     Run();
-    orv::Game1LevelsStateStorage().SaveIsDone("Tressly_01");
+    orv::game1::Game1LevelsStateStorage().SaveIsDone("Tressly_01");
     // Solving goes through the context on the play screen; here the list is read anew.
     orv::GameContext::Instance().Game1Context().TaskVMList = orv::GameContext::Instance().Game1Context().LoadAllTasks();
     d->LoadScene("Game1SceneLevels");
@@ -133,4 +133,4 @@ TEST_F(Game1LevelsScreen, TextsInGerman) {
 }
 
 }  // namespace
-}  // namespace game1test
+}  // namespace orv::game1::test

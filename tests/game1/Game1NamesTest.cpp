@@ -8,7 +8,7 @@
 #include "game1/model/Game1Task.h"
 #include "game1/model/Game1VertexNames.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 using H = Game1VertexNamesHelper;
@@ -162,4 +162,4 @@ TEST(Game1Task, SegmentsAreUndirected) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

@@ -6,10 +6,10 @@
 #include "platform/services/Files.h"
 #include "platform/services/Os.h"
 
-namespace game1test {
+namespace orv::game1::test {
 namespace {
 
-using orv::Game1LevelsStateStorage;
+using orv::game1::Game1LevelsStateStorage;
 
 bool SavedDone(const std::string& name) { return Game1LevelsStateStorage().GetIsDone(name); }
 
@@ -118,7 +118,7 @@ TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {
     d->Wait(0.15);
     EXPECT_EQ(MaterialOf("GOCube/A7"), "MaterialSelected");
     d->Wait(0.3);
-    EXPECT_FLOAT_EQ(d->Require("GOCube/A7")->transform()->localScale.x, orv::Game1CubeVertexMatrix::kRestScale);
+    EXPECT_FLOAT_EQ(d->Require("GOCube/A7")->transform()->localScale.x, orv::game1::Game1CubeVertexMatrix::kRestScale);
 
     // The new segment shows at once in the default colour, then takes its group's.
     glm::vec2 p = d->CenterOf(d->Require("GOCube/A8"));
@@ -300,4 +300,4 @@ TEST_F(Game1PlayScreen, PanelTextsInRussian) {
 }
 
 }  // namespace
-}  // namespace game1test
+}  // namespace orv::game1::test

@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 class Game1Progress : public ::testing::Test {
@@ -258,4 +258,4 @@ TEST_F(Game1Progress, FileDamagedBetweenReadAndSaveIsAlsoReplaced) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

@@ -19,13 +19,13 @@
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
 
-namespace game1test {
+namespace orv::game1::test {
 
 using Sounds = std::vector<std::string>;
 
 inline void SetUpAppScenes() {
     orv::RegisterShellScenes();
-    RegisterGame1Scenes();
+    orv::game1::RegisterGame1Scenes();
 }
 
 inline std::string OutputPath(const std::string& name) {
@@ -35,21 +35,21 @@ inline std::string OutputPath(const std::string& name) {
 // A run of the app on the game-1 screens, played through the scene driver as a player
 // would: taps on the task list, on lattice points (by their object names under
 // "GOCube") and on the buttons.
-class Game1ScreenTest : public orvtest::AppRunTest {
+class Game1ScreenTest : public orv::test::AppRunTest {
 protected:
     Game1ScreenTest() : AppRunTest(&SetUpAppScenes, "game1-screens") {}
 
-    orv::Game1LevelsController* Levels() const {
-        auto* l = orv::GameObject::FindObjectOfType<orv::Game1LevelsController>(true);
+    orv::game1::Game1LevelsController* Levels() const {
+        auto* l = orv::GameObject::FindObjectOfType<orv::game1::Game1LevelsController>(true);
         EXPECT_NE(l, nullptr) << "not on the task selection";
         return l;
     }
-    orv::Game1CubeVertexMatrix* Matrix() const {
-        auto* m = orv::GameObject::FindObjectOfType<orv::Game1CubeVertexMatrix>(true);
+    orv::game1::Game1CubeVertexMatrix* Matrix() const {
+        auto* m = orv::GameObject::FindObjectOfType<orv::game1::Game1CubeVertexMatrix>(true);
         EXPECT_NE(m, nullptr) << "not on the play screen";
         return m;
     }
-    orv::Game1Controller* Controller() const { return orv::GameObject::FindObjectOfType<orv::Game1Controller>(true); }
+    orv::game1::Game1Controller* Controller() const { return orv::GameObject::FindObjectOfType<orv::game1::Game1Controller>(true); }
 
     void TapObject(orv::GameObject* o) {
         glm::vec2 p = d->CenterOf(o);
@@ -82,11 +82,11 @@ protected:
     }
     // Draws a task's polyline point by point (each point once more than needed is a
     // deselect, so the path is tapped in order, each point once).
-    void DrawTask(const orv::Game1Task& task) {
-        for (const orv::Game1TaskPoint& p : task.PointsList) TapPoint(p.Name);
+    void DrawTask(const orv::game1::Game1Task& task) {
+        for (const orv::game1::Game1TaskPoint& p : task.PointsList) TapPoint(p.Name);
     }
 
-    std::shared_ptr<orv::Game1Task> Task(int k) const { return orv::Game1TaskFabric().GetAllTasks().at(k - 1); }
+    std::shared_ptr<orv::game1::Game1Task> Task(int k) const { return orv::game1::Game1TaskFabric().GetAllTasks().at(k - 1); }
 
     bool Ok(const char* view) const { return d->Visible(std::string("ButtonView") + view + "/ImageOK"); }
 
@@ -97,4 +97,4 @@ protected:
 
 };
 
-}  // namespace game1test
+}  // namespace orv::game1::test

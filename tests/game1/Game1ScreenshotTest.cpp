@@ -1,6 +1,6 @@
 #include "Game1ScreenTest.h"
 
-namespace game1test {
+namespace orv::game1::test {
 namespace {
 
 // Pictures of the game-1 screens for review, in every language (they land in the build
@@ -47,4 +47,4 @@ TEST_F(Game1Screenshots, AllScreensInAllLanguages) {
 }
 
 }  // namespace
-}  // namespace game1test
+}  // namespace orv::game1::test

@@ -7,7 +7,7 @@
 #include "game1/model/Game1NameCompare.h"
 #include "game1/model/Game1TaskFabric.h"
 
-namespace orv {
+namespace orv::game1 {
 namespace {
 
 struct Expected {
@@ -107,4 +107,4 @@ TEST(Game1TaskFabric, GetGameTask01IsTaskOne) {
 }
 
 }  // namespace
-}  // namespace orv
+}  // namespace orv::game1

@@ -11,11 +11,11 @@
 #include "platform/core/GameObject.h"
 #include "shell/AppScenes.h"
 
-namespace Game2::test {
+namespace orv::game2::test {
 
 inline void RegisterScenes() {
     orv::RegisterShellScenes();
-    orv::RegisterGame2Scenes();
+    orv::game2::RegisterGame2Scenes();
 }
 
 // A run of the app through the scene driver, with the game-2 screens: a fresh data
@@ -38,4 +38,4 @@ inline Game2GameController* PlayScreen() { return orv::GameObject::FindObjectOfT
 
 using Sounds = std::vector<std::string>;
 
-}  // namespace Game2::test
+}  // namespace orv::game2::test

@@ -4,7 +4,7 @@
 
 #include "game2/model/Game2Model.h"
 
-using namespace Game2;
+namespace orv::game2 {
 
 TEST(Game2LayoutModel, NewElementsHaveTheirDefaults) {
     DivItem item;
@@ -37,3 +37,5 @@ TEST(Game2LayoutModel, APlainDivHasNoType) {
     Div div;
     EXPECT_THROW(div.DivType(), std::logic_error);
 }
+
+}  // namespace orv::game2

@@ -11,7 +11,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "shell/GameContext.h"
 
-namespace Game2::test {
+namespace orv::game2::test {
 namespace {
 
 using namespace orv;
@@ -206,4 +206,4 @@ TEST(Game2LevelsDifficulty, NamesOfTheDifficulties) {
 }
 
 }  // namespace
-}  // namespace Game2::test
+}  // namespace orv::game2::test

@@ -12,6 +12,8 @@
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
 
+namespace orv::game2 {
+
 namespace fs = std::filesystem;
 using orv::Files;
 using orv::TimeSpan;
@@ -331,3 +333,5 @@ TEST(Game2TimeText, FormatsHoursMinutesSecondsAndHundredths) {
     for (const Case& c : cases) EXPECT_EQ(Game2TimeText(c.ticks), c.text) << c.ticks;
     EXPECT_EQ(Game2TimeText(TimeSpan::FromSeconds(40)), "00:00:40.00");
 }
+
+}  // namespace orv::game2

@@ -10,7 +10,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
-using namespace Game2;
+namespace orv::game2 {
+
 using orv::Log;
 using orv::Random;
 
@@ -283,3 +284,5 @@ TEST_F(Game2ModelBuilderTest, FaultyRequestsAndSchemasFailWithAMessage) {
     EXPECT_THROW(Game2ModelBuilder::GetAnswersFlippingMaps("N" + std::string(31, '0'), 2), std::runtime_error);
     EXPECT_EQ(Game2ModelBuilder::GetAnswersFlippingMaps("N" + std::string(30, '0'), 3).size(), 3u);
 }
+
+}  // namespace orv::game2

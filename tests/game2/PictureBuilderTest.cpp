@@ -13,11 +13,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/services/Random.h"
 
-namespace Game2::test {
+namespace orv::game2::test {
 namespace {
 
 using namespace orv;
-using CT = Game2::DivGroup::ContainerTypes;
+using CT = orv::game2::DivGroup::ContainerTypes;
 
 // Hand-made trees, built into a 400 x 300 panel of the play scene with a picture
 // library whose families each hold one picture named after the family, so that the
@@ -244,4 +244,4 @@ TEST_F(PictureBuilderTest, PicturesFitTheShapeOfTheirSlots) {
 }
 
 }  // namespace
-}  // namespace Game2::test
+}  // namespace orv::game2::test

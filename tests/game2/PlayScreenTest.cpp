@@ -14,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 
-namespace Game2::test {
+namespace orv::game2::test {
 namespace {
 
 using namespace orv;
@@ -405,4 +405,4 @@ TEST_F(PlayScreenTest, EndPanelInGermanAndRussian) {
 }
 
 }  // namespace
-}  // namespace Game2::test
+}  // namespace orv::game2::test

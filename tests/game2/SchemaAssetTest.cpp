@@ -14,7 +14,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
 
-using namespace Game2;
+namespace orv::game2 {
 
 namespace {
 
@@ -126,3 +126,5 @@ TEST_F(Game2SchemaAssetTest, KeysAreUniqueAndPictureKeysAreListed) {
         EXPECT_TRUE(listed.count(key)) << key << " is not listed in the header comment";
     }
 }
+
+}  // namespace orv::game2

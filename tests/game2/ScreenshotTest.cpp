@@ -5,7 +5,7 @@
 #include "game2/model/Game2LevelsService.h"
 #include "shell/GameContext.h"
 
-namespace Game2::test {
+namespace orv::game2::test {
 
 using namespace orv;
 
@@ -87,4 +87,4 @@ TEST(Game2Screens, ScreenshotsInAllLanguages) {
     }
 }
 
-}  // namespace Game2::test
+}  // namespace orv::game2::test

@@ -9,7 +9,8 @@
 #include "game3/model/Game3GameModel.h"
 #include "platform/services/Random.h"
 
-using namespace Game3;
+namespace orv::game3 {
+
 using Dir = Movement::Directions;
 
 namespace {
@@ -173,3 +174,5 @@ TEST(Game3GameModelTest, GridsWithoutRoomForAMoveAreRefusedInsteadOfLoopingForev
     EXPECT_EQ(m.StartPostion, (Point{1, 1}));
     EXPECT_EQ(m.EndPosition, (Point{1, 1}));
 }
+
+}  // namespace orv::game3

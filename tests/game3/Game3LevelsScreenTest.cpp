@@ -6,7 +6,7 @@
 #include "shell/ads/InterstitialGame.h"
 #include "shell/ui/BackKeyHandler.h"
 
-namespace game3test {
+namespace orv::game3::test {
 namespace {
 
 class Game3LevelsScreen : public Game3ScreenTest {
@@ -74,7 +74,7 @@ TEST_F(Game3LevelsScreen, SavedResultsShowInTheList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         Run(c.lang);
-        Game3::Game3LevelDataService files;
+        orv::game3::Game3LevelDataService files;
         files.SaveLevelDataBestResult(1, 12);
         files.SaveLevelDataIsOpen(3);
         d->LoadScene("Game3SceneLevels");
@@ -88,7 +88,7 @@ TEST_F(Game3LevelsScreen, SavedResultsShowInTheList) {
 }
 
 TEST_F(Game3LevelsScreen, AnOpenLevelStartsItsGameAndCloseReturnsToTheMenu) {
-    Game3::Game3LevelDataService files;
+    orv::game3::Game3LevelDataService files;
     OpenList();
     files.SaveLevelDataIsOpen(2);
     d->LoadScene("Game3SceneLevels");
@@ -194,8 +194,8 @@ TEST_F(Game3LevelsScreen, RulesAndSupportPanels) {
 }
 
 TEST_F(Game3LevelsScreen, SettingsPanelEditsACopyAndSavesOnSave) {
-    using S = Game3::Game3Settings;
-    Game3::Game3SettingsService service;
+    using S = orv::game3::Game3Settings;
+    orv::game3::Game3SettingsService service;
     OpenList();
     EXPECT_FALSE(d->Visible("GOControllerSettings/PanelBackground"));
     d->Click("ButtonSettings");
@@ -223,7 +223,7 @@ TEST_F(Game3LevelsScreen, SettingsPanelEditsACopyAndSavesOnSave) {
     d->TakeSounds();
     d->Click("GOControllerSettings/ButtonClose");
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
-    EXPECT_FALSE(d->FileExists(Game3::Game3SettingsService::FILENAME_settings));
+    EXPECT_FALSE(d->FileExists(orv::game3::Game3SettingsService::FILENAME_settings));
     d->Click("ButtonSettings");
     EXPECT_EQ(d->TextOf("TextShowStepTimeValue"), "Normal");
     EXPECT_EQ(speed->value(), 2.0f);
@@ -278,4 +278,4 @@ TEST_F(Game3LevelsScreen, ScenesCarryAdvertsSoundAndTheBackKey) {
 }
 
 }  // namespace
-}  // namespace game3test
+}  // namespace orv::game3::test

@@ -8,7 +8,7 @@
 #include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
 
-using namespace Game3;
+namespace orv::game3 {
 
 namespace {
 
@@ -243,3 +243,5 @@ TEST(Game3ContextTest, AFreshContextHasNoLevelAndNothingOpenedByAds) {
     EXPECT_TRUE(ctx.IsOpenedByAds(4));
     EXPECT_FALSE(ctx.IsOpenedByAds(5));
 }
+
+}  // namespace orv::game3

@@ -4,10 +4,10 @@
 #include "platform/services/Os.h"
 #include "platform/world/LineRenderer.h"
 
-namespace game3test {
+namespace orv::game3::test {
 namespace {
 
-using Game3::Game3GameController;
+using orv::game3::Game3GameController;
 
 class Game3PlayScreen : public Game3ScreenTest {};
 
@@ -21,7 +21,7 @@ TEST_F(Game3PlayScreen, Level1UpToTheUnlockingTaskOpensTheNextLevel) {
     EXPECT_EQ(d->TextOf("TextMovements"), "1 / 1");
     EXPECT_TRUE(d->Visible("ButtonStartGame"));
     EXPECT_FALSE(d->Visible("PanelMainSteps"));
-    Game3::Point s = Game()->CurrentGameModel().StartPostion;
+    orv::game3::Point s = Game()->CurrentGameModel().StartPostion;
     EXPECT_TRUE(Game()->CellButton(s.X - 1, s.Y - 1)->gameObject()->FindChild("ImageFly")->activeSelf());
 
     for (int task = 1; task <= 6; ++task) {
@@ -136,7 +136,7 @@ TEST_F(Game3PlayScreen, WrongTapEndsTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " best " << c.savedBest << " solved " << c.solved);
         Run("en", "instant");
-        Game3::Game3LevelDataService files;
+        orv::game3::Game3LevelDataService files;
         if (c.level > 1) files.SaveLevelDataIsOpen(c.level);
         if (c.savedBest > 0) files.SaveLevelDataBestResult(c.level, c.savedBest);
         OpenLevel(c.level);
@@ -144,10 +144,10 @@ TEST_F(Game3PlayScreen, WrongTapEndsTheGame) {
         d->TakeSounds();
 
         PlayMovesSkipping();
-        Game3::Point e = End(), w = WrongCell();
+        orv::game3::Point e = End(), w = WrongCell();
         TapCell(w.X - 1, w.Y - 1);
         // The tapped cell turns red, the right one green, the path is drawn to the fly.
-        auto* res = orv::GameObject::FindObjectOfType<Game3::Game3Resources>();
+        auto* res = orv::GameObject::FindObjectOfType<orv::game3::Game3Resources>();
         ASSERT_NE(res, nullptr);
         EXPECT_EQ(Game()->CellButton(w.X - 1, w.Y - 1)->GetComponent<orv::Image>()->color, res->ColorSelectWrong);
         EXPECT_EQ(Game()->CellButton(e.X - 1, e.Y - 1)->GetComponent<orv::Image>()->color, res->ColorSelectRight);
@@ -178,7 +178,7 @@ TEST_F(Game3PlayScreen, WrongTapEndsTheGame) {
         EXPECT_FALSE(d->Visible("PanelEndGameOverlay/Panel/ButtonEndGameContinue"));
         EXPECT_EQ(SavedBest(c.level), c.bestAfter);
         if (c.bestAfter == 0) {
-            EXPECT_FALSE(d->FileExists(Game3::Game3LevelDataService::FILENAME_levels_states));
+            EXPECT_FALSE(d->FileExists(orv::game3::Game3LevelDataService::FILENAME_levels_states));
         }
 
         // The advert comes 2 s after the panel; "To Menu" then leaves for the level list.
@@ -268,7 +268,7 @@ TEST_F(Game3PlayScreen, CloseAndReloadSaveTheBestResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " best " << c.savedBest << " solved " << c.solved);
         Run();
-        if (c.savedBest > 0) Game3::Game3LevelDataService().SaveLevelDataBestResult(1, c.savedBest);
+        if (c.savedBest > 0) orv::game3::Game3LevelDataService().SaveLevelDataBestResult(1, c.savedBest);
         OpenLevel(1);
         SolveTasks(c.solved);
         d->TakeSounds();
@@ -293,7 +293,7 @@ TEST_F(Game3PlayScreen, ClosingTheAppSavesWhatCloseSaves) {
     for (const Case& c : {Case{0, 2, 2}, Case{3, 1, 3}, Case{0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "best " << c.savedBest << " solved " << c.solved);
         Run();
-        if (c.savedBest > 0) Game3::Game3LevelDataService().SaveLevelDataBestResult(1, c.savedBest);
+        if (c.savedBest > 0) orv::game3::Game3LevelDataService().SaveLevelDataBestResult(1, c.savedBest);
         OpenLevel(1);
         SolveTasks(c.solved);
         d->app().RequestQuit();
@@ -305,7 +305,7 @@ TEST_F(Game3PlayScreen, ClosingTheAppSavesWhatCloseSaves) {
 
 // Each move stays for the step time of the task times the speed factor, in the chosen display.
 TEST_F(Game3PlayScreen, MovesShowForTheStepTimeInTheChosenDisplay) {
-    using S = Game3::Game3Settings;
+    using S = orv::game3::Game3Settings;
     struct Case {
         const char* name;
         bool save;
@@ -313,7 +313,7 @@ TEST_F(Game3PlayScreen, MovesShowForTheStepTimeInTheChosenDisplay) {
         bool symbols;
         double seconds;
     };
-    Game3::Game3SettingsService presets;
+    orv::game3::Game3SettingsService presets;
     const Case cases[] = {
         {"no settings", false, presets.GetMediumSettings(), false, 2.0},
         {"easy", true, presets.GetEasySettings(), true, 2.6},
@@ -328,7 +328,7 @@ TEST_F(Game3PlayScreen, MovesShowForTheStepTimeInTheChosenDisplay) {
         d->Click("ButtonStartGame");
         EXPECT_FALSE(d->Visible("ButtonStartGame"));
         EXPECT_TRUE(d->Visible("PanelMainSteps"));
-        const Game3::Movement move = Game()->CurrentGameModel().MovementsList.at(0);
+        const orv::game3::Movement move = Game()->CurrentGameModel().MovementsList.at(0);
         EXPECT_EQ(d->Visible("TextDirectionAsText"), !c.symbols);
         EXPECT_EQ(d->Visible("TextDirectionAsImage"), c.symbols);
         if (c.symbols) {
@@ -349,7 +349,7 @@ TEST_F(Game3PlayScreen, MovesShowForTheStepTimeInTheChosenDisplay) {
         d->Wait(0.1);
         EXPECT_FALSE(Game()->StateIsPlaying());
         EXPECT_FALSE(d->Visible("PanelMainSteps"));
-        Game3::Point s = Game()->CurrentGameModel().StartPostion;
+        orv::game3::Point s = Game()->CurrentGameModel().StartPostion;
         orv::GameObject* start = Game()->CellButton(s.X - 1, s.Y - 1)->gameObject();
         EXPECT_FALSE(start->FindChild("ImageFly")->activeSelf());
         EXPECT_TRUE(start->FindChild("ImageStart")->activeSelf());
@@ -429,7 +429,7 @@ TEST_F(Game3PlayScreen, NoUnlockWhenTheNextLevelIsOpenOrMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         Run();
-        Game3::Game3LevelDataService files;
+        orv::game3::Game3LevelDataService files;
         files.SaveLevelDataIsOpen(c.level);
         if (c.nextOpenInFile) files.SaveLevelDataIsOpen(c.level + 1);
         OpenLevel(c.level);
@@ -445,7 +445,7 @@ TEST_F(Game3PlayScreen, NoUnlockWhenTheNextLevelIsOpenOrMissing) {
 // leaves the better best in place.
 TEST_F(Game3PlayScreen, UnlockingNeverLowersASavedBest) {
     Run();
-    Game3::Game3LevelDataService().SaveLevelDataBestResult(1, 10);
+    orv::game3::Game3LevelDataService().SaveLevelDataBestResult(1, 10);
     OpenLevel(1);
     SolveTasks(7);
     EXPECT_TRUE(d->Visible("ImageEndGameStateLevel"));
@@ -497,10 +497,10 @@ TEST_F(Game3PlayScreen, EndPanelInGerman) {
     d->Click("PanelEndGameOverlay/Panel/ButtonEndGamePlayAgain");
     d->Frames(1);
     d->Click("ButtonStartGame");
-    const Game3::Movement& m = Game()->CurrentGameModel().MovementsList.at(0);
+    const orv::game3::Movement& m = Game()->CurrentGameModel().MovementsList.at(0);
     const char* words[] = {"", "nach oben", "nach unten", "nach links", "nach rechts"};
     EXPECT_EQ(d->TextOf("TextDirectionAsText"), "1 " + std::string(words[static_cast<int>(m.Direction)]));
 }
 
 }  // namespace
-}  // namespace game3test
+}  // namespace orv::game3::test

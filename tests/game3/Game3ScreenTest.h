@@ -15,13 +15,13 @@
 #include "platform/ui/Graphic.h"
 #include "shell/AppScenes.h"
 
-namespace game3test {
+namespace orv::game3::test {
 
 using Sounds = std::vector<std::string>;
 
 inline void SetUpAppScenes() {
     orv::RegisterShellScenes();
-    RegisterGame3Scenes();
+    orv::game3::RegisterGame3Scenes();
 }
 
 inline std::string OutputPath(const std::string& name) {
@@ -31,17 +31,17 @@ inline std::string OutputPath(const std::string& name) {
 // A run of the app on the game-3 screens, played through the scene driver as a player
 // would: taps on the level list, on Start, on the move card and on cells. Where the fly
 // ends is read from the play screen's own task.
-class Game3ScreenTest : public orvtest::AppRunTest {
+class Game3ScreenTest : public orv::test::AppRunTest {
 protected:
     Game3ScreenTest() : AppRunTest(&SetUpAppScenes, "game3-screens") {}
 
-    Game3::Game3GameController* Game() const {
-        auto* g = Game3::Game3GameController::Find();
+    orv::game3::Game3GameController* Game() const {
+        auto* g = orv::game3::Game3GameController::Find();
         EXPECT_NE(g, nullptr) << "not on the play screen";
         return g;
     }
-    Game3::Game3LevelsController* Levels() const {
-        auto* l = orv::GameObject::FindObjectOfType<Game3::Game3LevelsController>(true);
+    orv::game3::Game3LevelsController* Levels() const {
+        auto* l = orv::GameObject::FindObjectOfType<orv::game3::Game3LevelsController>(true);
         EXPECT_NE(l, nullptr) << "not on the level selection";
         return l;
     }
@@ -75,9 +75,9 @@ protected:
         ASSERT_FALSE(Game()->StateIsPlaying());
     }
 
-    Game3::Point End() const { return Game()->CurrentGameModel().EndPosition; }
-    Game3::Point WrongCell() const {
-        Game3::Point e = End();
+    orv::game3::Point End() const { return Game()->CurrentGameModel().EndPosition; }
+    orv::game3::Point WrongCell() const {
+        orv::game3::Point e = End();
         int cols = Game()->CurrentGameModel().Cols;
         return {e.X % cols + 1, e.Y};  // the next cell of the row, wrapping
     }
@@ -94,15 +94,15 @@ protected:
     // Plays the current task and taps a wrong cell; the end panel opens 2.5 s later.
     void FailTask() {
         PlayMovesSkipping();
-        Game3::Point w = WrongCell();
+        orv::game3::Point w = WrongCell();
         TapCell(w.X - 1, w.Y - 1);
         d->Wait(2.6);
     }
     // The end panel's lock lasts 2 s from its opening.
     void WaitForEndPanelLock() { d->Wait(2.1); }
 
-    int SavedBest(int levelNr) const { return Game3::Game3LevelDataService().GetLevels().at(levelNr - 1).BestResult; }
-    bool SavedOpen(int levelNr) const { return Game3::Game3LevelDataService().GetLevels().at(levelNr - 1).IsOpen; }
+    int SavedBest(int levelNr) const { return orv::game3::Game3LevelDataService().GetLevels().at(levelNr - 1).BestResult; }
+    bool SavedOpen(int levelNr) const { return orv::game3::Game3LevelDataService().GetLevels().at(levelNr - 1).IsOpen; }
 
     std::string SpriteOf(const std::string& path) const {
         auto* img = d->Require(path)->GetComponent<orv::Image>();
@@ -111,4 +111,4 @@ protected:
 
 };
 
-}  // namespace game3test
+}  // namespace orv::game3::test

@@ -1,7 +1,7 @@
 #include "Game3ScreenTest.h"
 #include "game3/model/Game3SettingsService.h"
 
-namespace game3test {
+namespace orv::game3::test {
 namespace {
 
 // Pictures of the game-3 screens for review, in every language (they land in the build
@@ -16,7 +16,7 @@ TEST_F(Game3Screenshots, AllScreensInAllLanguages) {
     for (const char* l : {"en", "de", "ru"}) {
         lang = l;
         Run(lang);
-        Game3::Game3LevelDataService files;
+        orv::game3::Game3LevelDataService files;
         files.SaveLevelDataBestResult(1, 4);
         d->LoadScene("Game3SceneLevels");
         d->Frames(2);
@@ -59,7 +59,7 @@ TEST_F(Game3Screenshots, AllScreensInAllLanguages) {
         // Level 2 with a saved best of 1 and arrows: a move as an arrow, a wrong tap, a new best.
         d->Click("ButtonEndGameNextLevel");
         d->Frames(1);
-        Game3::Game3SettingsService().Save(Game3::Game3SettingsService().GetEasySettings());
+        orv::game3::Game3SettingsService().Save(orv::game3::Game3SettingsService().GetEasySettings());
         files.SaveLevelDataBestResult(2, 1);
         d->Click("PanelUp/ButtonReload");
         d->Frames(1);
@@ -71,7 +71,7 @@ TEST_F(Game3Screenshots, AllScreensInAllLanguages) {
             d->Click("ButtonSteps");
             d->Frames(1);
         }
-        Game3::Point w = WrongCell();
+        orv::game3::Point w = WrongCell();
         TapCell(w.X - 1, w.Y - 1);
         d->Frames(2);
         Shot("game_wrong");
@@ -86,12 +86,12 @@ TEST_F(Game3Screenshots, AllScreensInAllLanguages) {
 
         // The largest board, with a long path.
         files.SaveLevelDataIsOpen(6);
-        Game3::Game3SettingsService().Save(Game3::Game3SettingsService().GetMediumSettings());
+        orv::game3::Game3SettingsService().Save(orv::game3::Game3SettingsService().GetMediumSettings());
         OpenLevel(6);
         Shot("game_7x7_start");
         SolveTasks(5);
         PlayMovesSkipping();
-        Game3::Point w7 = WrongCell();
+        orv::game3::Point w7 = WrongCell();
         TapCell(w7.X - 1, w7.Y - 1);
         d->Frames(2);
         Shot("game_7x7_wrong");
@@ -99,4 +99,4 @@ TEST_F(Game3Screenshots, AllScreensInAllLanguages) {
 }
 
 }  // namespace
-}  // namespace game3test
+}  // namespace orv::game3::test

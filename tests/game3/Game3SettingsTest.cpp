@@ -8,7 +8,8 @@
 #include "Game3TestDataDir.h"
 #include "game3/model/Game3SettingsService.h"
 
-using namespace Game3;
+namespace orv::game3 {
+
 using Speed = Game3Settings::ShowStepTimeFactorTypes;
 using Arrows = Game3Settings::DisplayArrowTypes;
 
@@ -137,3 +138,5 @@ TEST_F(Game3SettingsTest, DamagedFilesGiveTheMediumPresetAndTheNextSaveIsValid) 
         EXPECT_EQ(service.LoadGameSettings().ShowStepTimeFactorType, Speed::Fast);
     }
 }
+
+}  // namespace orv::game3

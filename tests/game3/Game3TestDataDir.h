@@ -8,6 +8,8 @@
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
 
+namespace orv::game3 {
+
 // Each test gets an empty data folder of its own.
 class Game3DataDirTest : public ::testing::Test {
 protected:
@@ -39,3 +41,5 @@ protected:
 
     std::filesystem::path dir;
 };
+
+}  // namespace orv::game3

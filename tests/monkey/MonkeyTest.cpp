@@ -50,9 +50,9 @@ const char* const kKeys[] = {"Escape", "Escape", "Escape", "Return", "Space", "T
 
 void RegisterAllScenes() {
     orv::RegisterShellScenes();
-    RegisterGame1Scenes();
-    orv::RegisterGame2Scenes();
-    RegisterGame3Scenes();
+    orv::game1::RegisterGame1Scenes();
+    orv::game2::RegisterGame2Scenes();
+    orv::game3::RegisterGame3Scenes();
 }
 
 // Where a run is, for the crash and hang reports.
@@ -142,14 +142,14 @@ private:
     }
 
     void WriteProgress() {
-        orv::Game1LevelsStateStorage tressly;
+        orv::game1::Game1LevelsStateStorage tressly;
         for (int k = 1; k <= 1 + Below(12); ++k) tressly.SaveIsDone("Tressly_" + std::string(k < 10 ? "0" : "") + std::to_string(k));
-        Game2LevelsSaveddata won;
+        orv::game2::Game2LevelsSaveddata won;
         won.Name = "easy_level_01";
         won.BestTime = orv::TimeSpan::FromSeconds(Between(5.0f, 90.0f));
         won.IsDone = true;
-        Game2LevelsSaveddataService().SaveData(won);
-        Game3::Game3LevelDataService zumbit;
+        orv::game2::Game2LevelsSaveddataService().SaveData(won);
+        orv::game3::Game3LevelDataService zumbit;
         for (int level = 2; level <= 1 + Below(6); ++level) zumbit.SaveLevelDataIsOpen(level);
         zumbit.SaveLevelDataBestResult(1, Below(9));
     }

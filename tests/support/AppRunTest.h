@@ -8,7 +8,7 @@
 
 #include "platform/automation/SceneDriver.h"
 
-namespace orvtest {
+namespace orv::test {
 
 // A run of the app through the scene driver, for the games' screen tests: `setup`
 // registers the scenes, `tag` names the kept data folders.
@@ -53,4 +53,4 @@ private:
     std::string tag_;
 };
 
-}  // namespace orvtest
+}  // namespace orv::test
