@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game1/Game1Scenes.h"
+#include "game1/model/Game1Context.h"
 #include "game1/model/Game1TaskFabric.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
 #include "game1/screens/Game1LevelsController.h"

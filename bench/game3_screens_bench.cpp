@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game3/Game3Scenes.h"
+#include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/screens/Game3GameController.h"
 #include "platform/automation/SceneDriver.h"

@@ -1,5 +1,6 @@
 #include "game1/Game1Scenes.h"
 
+#include "game1/model/Game1Context.h"
 #include "game1/scenes/Game1SceneBuilders.h"
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
@@ -12,3 +13,5 @@ void RegisterGame1Scenes() {
 }
 
 }  // namespace orv::game1
+
+orv::game1::Game1Context& orv::GameContext::Game1Context() { return RunState<game1::Game1Context>(); }

@@ -1,5 +1,6 @@
 #include "game2/Game2Scenes.h"
 
+#include "game2/model/Game2Context.h"
 #include "game2/scenes/Game2SceneBuilders.h"
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
@@ -12,3 +13,5 @@ void RegisterGame2Scenes() {
 }
 
 }  // namespace orv::game2
+
+orv::game2::Game2Context& orv::GameContext::Game2Context() { return RunState<game2::Game2Context>(); }

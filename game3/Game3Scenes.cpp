@@ -1,5 +1,6 @@
 #include "game3/Game3Scenes.h"
 
+#include "game3/model/Game3Context.h"
 #include "game3/scenes/Game3SceneBuilders.h"
 #include "platform/core/Engine.h"
 #include "shell/GameContext.h"
@@ -12,3 +13,5 @@ void RegisterGame3Scenes() {
 }
 
 }  // namespace orv::game3
+
+orv::game3::Game3Context& orv::GameContext::Game3Context() { return RunState<game3::Game3Context>(); }

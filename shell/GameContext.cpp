@@ -14,21 +14,6 @@ GameContext& GameContext::Instance() {
     return _instance;
 }
 
-orv::game1::Game1Context& GameContext::Game1Context() {
-    if (!game1Context_) game1Context_ = std::make_unique<orv::game1::Game1Context>();
-    return *game1Context_;
-}
-
-orv::game2::Game2Context& GameContext::Game2Context() {
-    if (!game2Context_) game2Context_ = std::make_unique<orv::game2::Game2Context>();
-    return *game2Context_;
-}
-
-orv::game3::Game3Context& GameContext::Game3Context() {
-    if (!game3Context_) game3Context_ = std::make_unique<orv::game3::Game3Context>();
-    return *game3Context_;
-}
-
 void GameContext::Load(const char* scene) {
     Engine* e = Engine::Current();
     if (!e) throw std::logic_error(std::string("Cannot load ") + scene + " without an engine");
@@ -52,9 +37,7 @@ void GameContext::ExitApp() {
 
 void GameContext::ResetRun() {
     SaveNotice::ResetRun();
-    game1Context_.reset();
-    game2Context_.reset();
-    game3Context_.reset();
+    runStates_.clear();
 }
 
 }  // namespace orv

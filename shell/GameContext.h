@@ -1,9 +1,13 @@
 #pragma once
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
-#include "game1/model/Game1Context.h"
-#include "game2/model/Game2Context.h"
-#include "game3/model/Game3Context.h"
+// The games' own types: the shell only names them, each game's library defines its accessor.
+namespace orv::game1 { class Game1Context; }
+namespace orv::game2 { class Game2Context; }
+namespace orv::game3 { class Game3Context; }
 
 namespace orv {
 
@@ -14,10 +18,19 @@ class GameContext {
 public:
     static GameContext& Instance();
 
-    // Each created on first read and kept for the run.
-    orv::game1::Game1Context& Game1Context();
-    orv::game2::Game2Context& Game2Context();
-    orv::game3::Game3Context& Game3Context();
+    // Each created on first read and kept for the run; defined in the game's library.
+    game1::Game1Context& Game1Context();
+    game2::Game2Context& Game2Context();
+    game3::Game3Context& Game3Context();
+
+    // The run's one T, made by its default constructor on first read; how a game keeps
+    // what its screens share without the shell knowing the type.
+    template <class T>
+    T& RunState() {
+        auto& slot = runStates_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // Each loads one fixed scene at the end of the frame; make it the handler's last step.
     void LoadSceneMain();
@@ -38,9 +51,7 @@ public:
 private:
     GameContext() = default;
     void Load(const char* scene);
-    std::unique_ptr<orv::game1::Game1Context> game1Context_;
-    std::unique_ptr<orv::game2::Game2Context> game2Context_;
-    std::unique_ptr<orv::game3::Game3Context> game3Context_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> runStates_;
 };
 
 // The scene names.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game1/model/Game1Context.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
 #include "game1/screens/Game1Ui.h"
 #include "platform/core/Engine.h"

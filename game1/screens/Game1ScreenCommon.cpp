@@ -1,5 +1,6 @@
 #include "game1/screens/Game1ScreenCommon.h"
 
+#include "game1/model/Game1Context.h"
 #include "game1/model/Game1TaskFabric.h"
 #include "platform/services/Log.h"
 #include "shell/GameContext.h"

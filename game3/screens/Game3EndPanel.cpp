@@ -1,4 +1,5 @@
 // The end panel of the play screen: a won game, a lost one, or a newly unlocked level.
+#include "game3/model/Game3Context.h"
 #include "game3/screens/Game3GameController.h"
 #include "game3/screens/Game3Ui.h"
 #include "platform/ui/RectTransform.h"

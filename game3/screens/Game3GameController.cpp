@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "game3/model/Game3Context.h"
 #include "game3/model/Game3GameModel.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/model/Game3SettingsService.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/screens/Game3LevelsControllerSettings.h"
 #include "game3/screens/Game3LevelsPanels.h"

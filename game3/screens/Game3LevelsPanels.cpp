@@ -1,5 +1,6 @@
 #include "game3/screens/Game3LevelsPanels.h"
 
+#include "game3/model/Game3Context.h"
 #include "game3/screens/Game3Ui.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"

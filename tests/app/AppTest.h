@@ -7,6 +7,7 @@
 #include "game1/screens/Game1Controller.h"
 #include "game1/screens/Game1LevelsController.h"
 #include "game2/Game2Scenes.h"
+#include "game2/model/Game2Context.h"
 #include "game2/model/Game2LevelsService.h"
 #include "game2/screens/Game2GameController.h"
 #include "game3/Game3Scenes.h"

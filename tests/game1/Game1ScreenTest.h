@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game1/Game1Scenes.h"
+#include "game1/model/Game1Context.h"
 #include "game1/model/Game1TaskFabric.h"
 #include "game1/screens/Game1Controller.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game3/Game3Scenes.h"
+#include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/screens/Game3GameController.h"
 #include "game3/screens/Game3LevelsController.h"

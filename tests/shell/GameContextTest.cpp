@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
+#include "game1/model/Game1Context.h"
+#include "game2/model/Game2Context.h"
+#include "game3/model/Game3Context.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Os.h"
 #include "shell/AppSettings.h"
