@@ -1,44 +1,75 @@
 # Orvalis: the two everyday commands are `make run` and `make test`.
-# Both install what is missing (Debian packages), configure and build first.
+# Both install what is missing (Debian packages), configure and build first;
+# `make run` only what playing needs, `make test` also the test libraries.
 
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-            libsdl2-mixer-dev libpugixml-dev libglm-dev fonts-dejavu-core \
-            googletest libgtest-dev libbenchmark-dev
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
+                libsdl2-mixer-dev libpugixml-dev libglm-dev fonts-dejavu-core
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev
+# Only for `make deb` and its check (appstream validates the metainfo file).
+DEB_PACKAGES := dpkg-dev appstream
+ROOT_SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench install clean
+.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test bench install deb deb-test clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the Debian packages of $(1) that are missing.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(ROOT_SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(ROOT_SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
 
-configure: deps
-	@cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
 
-build: configure
+deps-test: deps-run
+	$(call install_missing,$(TEST_PACKAGES))
+
+deps-deb: deps-run
+	$(call install_missing,$(DEB_PACKAGES))
+
+deps: deps-test
+
+configure:
+	@cmake --preset release >/dev/null
+
+build: deps-test configure
 	@cmake --build build -j $(JOBS)
 
-run: build
+build-app: deps-run configure
+	@cmake --build build -j $(JOBS) --target orvalis
+
+run: build-app
 	./build/orvalis
 
 test: build
-	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure -j $(JOBS)
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 	@bench/window_idle.sh build 8
 
-install: build
-	$(SUDO) cmake --install build
+# Installs the built app under $(DESTDIR)$(PREFIX), stripped; sudo only when that is not writable.
+install: build-app
+	@target="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$target" ]; do target=$$(dirname "$$target"); done; \
+	if [ -w "$$target" ]; then sudo=""; else sudo="$(ROOT_SUDO)"; fi; \
+	echo "Installing into $(DESTDIR)$(PREFIX)"; \
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+# build/orvalis_<version>_<arch>.deb
+deb: deps-deb build-app
+	@cd build && cpack -G DEB
+
+# Unpacks the package into a clean root and runs it from there.
+deb-test: deps-deb build-app
+	tests/package/deb_test.sh build tests/scripts/menu_settings.orv
 
 clean:
 	rm -rf build
