@@ -19,7 +19,7 @@ bool HasNamelessTask(const pugi::xml_document& doc) {
 
 // Loads the progress file into doc; false (doc empty) when it is missing or damaged.
 bool LoadProgress(const std::string& path, pugi::xml_document& doc) {
-    if (Xml::LoadFile(path, doc) != Xml::LoadStatus::Loaded) return false;
+    if (Xml::LoadFile(path, doc, "data") != Xml::LoadStatus::Loaded) return false;
     if (HasNamelessTask(doc)) {
         Log::Error("Progress file " + path + " has a Task without Name");
         doc.reset();

@@ -20,13 +20,7 @@ std::string_view Trimmed(const char* text) {
 }  // namespace
 
 bool Load(const std::string& path, pugi::xml_document& doc) {
-    if (orv::Xml::LoadFile(path, doc) != orv::Xml::LoadStatus::Loaded) return false;
-    if (std::string_view(doc.document_element().name()) == "data") return true;
-    orv::Log::Error("Cannot read " + path + ": root element is \"" + doc.document_element().name() +
-                    "\", not \"data\"");
-    doc.reset();
-    orv::Files::MoveAside(path);
-    return false;
+    return orv::Xml::LoadFile(path, doc, "data") == orv::Xml::LoadStatus::Loaded;
 }
 
 pugi::xml_node NewDocument(pugi::xml_document& doc) {

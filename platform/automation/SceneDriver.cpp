@@ -1,5 +1,6 @@
 #include "platform/automation/SceneDriver.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +28,6 @@ namespace orv {
 namespace {
 void (*g_setup)() = nullptr;
 ObjectScreenPointFn g_objectPoint = &ScreenPointOfObject;
-std::atomic<int> g_counter{0};
 constexpr float kFrame = 1.0f / 60.0f;
 }  // namespace
 
@@ -39,13 +39,15 @@ SceneDriver::SceneDriver() : SceneDriver(Options{}) {}
 SceneDriver::SceneDriver(const Options& o) : opts_(o) {
     Log::SetQuiet(o.quiet);
     if (o.dataDir.empty()) {
-        dataDir_ = (fs::temp_directory_path() /
-                    ("orvalis-driver-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter++))).string();
-        fs::remove_all(dataDir_);
+        // mkdtemp: a fresh private folder, never one somebody else prepared in the shared /tmp.
+        std::string tmpl = (fs::temp_directory_path() / "orvalis-driver-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("Cannot create a temporary data folder: " + tmpl);
+        dataDir_ = tmpl;
         ownsDir_ = true;
     } else {
         dataDir_ = o.dataDir;
     }
+    Files::ResetForTests();
     Files::SetDataDir(dataDir_);
     if (Files::AssetDir().empty()) Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
     Log::SetFile(Files::DataPath("orvalis.log"));

@@ -1,16 +1,50 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace orv {
 
+// A save that did not reach the disk. what() names the file and the reason; the old file,
+// if any, is left as it was and no temporary file stays behind.
+class SaveError : public std::runtime_error {
+public:
+    SaveError(const std::string& path, const std::string& reason);
+    const std::string& Path() const { return path_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+// The outcome of reading a data file. Expected failures are values, not exceptions:
+// a missing file means defaults, a damaged one is kept aside, a denied one is left alone.
+struct FileRead {
+    enum class Status { Ok, Missing, Denied, Damaged, Failed };
+    Status status = Status::Missing;
+    std::string text;    // the content when Ok
+    std::string reason;  // why not, otherwise
+    explicit operator bool() const { return status == Status::Ok; }
+};
+
 // The player's data folder and the shipped assets.
+// Errors: exceptions for programming errors and failed saves (SaveError); results
+// (std::optional, FileRead, bool) for what can be expected to fail, such as a missing file.
 class Files {
 public:
+    // Larger data files are not ours: a data file holds a few kilobytes.
+    static constexpr std::size_t kMaxDataFileSize = 4u << 20;
+
     // Chosen once at start: --data-dir, else ORVALIS_DATA_DIR, else the user's data directory.
-    static void SetDataDir(const std::string& dir);  // created if missing
+    // Creates the folder (private to the user) if missing; false with *why when it cannot.
+    static bool SetDataDir(const std::string& dir, std::string* why = nullptr);
+    // Throws std::logic_error when no folder was set: there is no shared fallback.
     static const std::string& DataDir();
     static std::string DataPath(const std::string& name) { return Join(DataDir(), name); }
+    // Whether a file can be created and removed in the folder; *why says what failed.
+    static bool CheckWritable(const std::string& dir, std::string* why = nullptr);
 
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
@@ -24,15 +58,28 @@ public:
     static const std::string& SoundDir();
 
     static std::string Join(const std::string& a, const std::string& b);
+    // True for anything at the path, also a dangling link.
     static bool Exists(const std::string& path);
     static bool Delete(const std::string& path);
     static bool AppendText(const std::string& path, const std::string& text);
+    // Any readable file (assets, scripts); nothing when it cannot be read.
     static std::optional<std::string> ReadText(const std::string& path);
-    // Writes a temporary file beside the target, then renames it over the target.
-    // Throws std::runtime_error with the path and the reason when it cannot.
+    // A data file: only a regular file (not followed through a link) of at most maxSize bytes.
+    // Anything else at the path is Damaged; a file the user may not read is Denied and is then
+    // protected from being overwritten for the rest of the run.
+    static FileRead ReadDataFile(const std::string& path, std::size_t maxSize = kMaxDataFileSize);
+    // Writes a temporary file created exclusively beside the target, syncs it, renames it over
+    // the target and syncs the folder: a crash leaves the old or the new file, never neither.
+    // Throws SaveError on any failure, after removing the temporary file.
     static void WriteAtomic(const std::string& path, const std::string& content);
     // Renames a damaged file aside as "NAME.corrupt-<stamp>" and returns the new path ("" on failure).
     static std::string MoveAside(const std::string& path);
+    // Keeps a copy of a readable file whose content the next save would drop, as
+    // "NAME.corrupt-<stamp>"; once per file and run. Returns the copy's path ("" when none was made).
+    static std::string CopyAside(const std::string& path);
+    // Files that could not be read for lack of permission: saves refuse to replace them.
+    static bool IsProtected(const std::string& path);
+    static void ResetForTests();
 };
 
 }  // namespace orv

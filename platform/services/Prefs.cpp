@@ -21,7 +21,7 @@ Store& Loaded() {
     s.loaded = true;
     s.values.clear();
     pugi::xml_document doc;
-    if (Xml::LoadFile(Files::DataPath(kFile), doc) != Xml::LoadStatus::Loaded) return s;
+    if (Xml::LoadFile(Files::DataPath(kFile), doc, "prefs") != Xml::LoadStatus::Loaded) return s;
     for (auto e : doc.document_element().children("int")) {
         bool ok = false;
         int v = Xml::TextAsInt(e, &ok);

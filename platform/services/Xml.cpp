@@ -21,12 +21,31 @@ std::string Trimmed(const char* s) {
 }
 }
 
-Xml::LoadStatus Xml::LoadFile(const std::string& path, pugi::xml_document& doc) {
+Xml::LoadStatus Xml::LoadFile(const std::string& path, pugi::xml_document& doc, const char* root) {
     doc.reset();
-    if (!Files::Exists(path)) return LoadStatus::Missing;
-    pugi::xml_parse_result r = doc.load_file(path.c_str());
-    if (r && doc.document_element()) return LoadStatus::Loaded;
-    Log::Error("Cannot read " + path + ": " + (r ? std::string("no root element") : std::string(r.description())));
+    FileRead f = Files::ReadDataFile(path);
+    switch (f.status) {
+        case FileRead::Status::Ok: break;
+        case FileRead::Status::Missing: return LoadStatus::Missing;
+        case FileRead::Status::Denied:
+        case FileRead::Status::Failed:
+            Log::Error("Cannot read " + path + ": " + f.reason + "; playing with defaults and leaving it as it is");
+            return LoadStatus::Unreadable;
+        case FileRead::Status::Damaged:
+            Log::Error("Cannot read " + path + ": " + f.reason);
+            Files::MoveAside(path);
+            return LoadStatus::Corrupt;
+    }
+    pugi::xml_parse_result r = doc.load_buffer(f.text.data(), f.text.size());
+    std::string why;
+    if (!r)
+        why = r.description();
+    else if (!doc.document_element())
+        why = "no root element";
+    else if (root && std::string(doc.document_element().name()) != root)
+        why = std::string("root element is \"") + doc.document_element().name() + "\", not \"" + root + "\"";
+    if (why.empty()) return LoadStatus::Loaded;
+    Log::Error("Cannot read " + path + ": " + why);
     doc.reset();
     Files::MoveAside(path);
     return LoadStatus::Corrupt;

@@ -6,12 +6,16 @@ namespace orv {
 
 class Xml {
 public:
-    enum class LoadStatus { Loaded, Missing, Corrupt };
-    // Loads a file. A file that cannot be parsed is renamed aside (Files::MoveAside),
-    // logged, and reported as Corrupt with an empty document, so nothing overwrites it silently.
-    static LoadStatus LoadFile(const std::string& path, pugi::xml_document& doc);
+    // Unreadable: the file is there but may not be read (permission, I/O error); it is left
+    // alone and saves refuse to replace it for the rest of the run.
+    enum class LoadStatus { Loaded, Missing, Corrupt, Unreadable };
+    // Loads a data file (Files::ReadDataFile). A file that is not a regular file, is too big,
+    // cannot be parsed or (when root is given) has another root element is renamed aside
+    // (Files::MoveAside), logged, and reported as Corrupt with an empty document, so nothing
+    // overwrites it silently.
+    static LoadStatus LoadFile(const std::string& path, pugi::xml_document& doc, const char* root = nullptr);
     // Saves with the XML declaration, two-space indent, atomically. Throws on failure.
-    static void SaveFile(const pugi::xml_document& doc, const std::string& path);
+    static void SaveFile(const pugi::xml_document& doc, const std::string& path);  // throws SaveError
     static std::string ToString(const pugi::xml_document& doc);
     // Element text as a boolean ("true"/"false", any case, surrounding space ignored).
     // Returns false in *ok when the text is neither.
