@@ -182,7 +182,8 @@ FileRead Files::ReadDataFile(const std::string& path, std::size_t maxSize) {
     };
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return fail(FileRead::Status::Missing, "no such file");
+        // A file in place of the folder holds no data file either; the save will say so.
+        if (errno == ENOENT || errno == ENOTDIR) return fail(FileRead::Status::Missing, "no such file");
         if (errno == EACCES) return fail(FileRead::Status::Denied, ErrnoText(errno));
         return fail(FileRead::Status::Failed, ErrnoText(errno));
     }
