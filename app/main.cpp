@@ -9,7 +9,6 @@
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
-#include "platform/automation/TestScene.h"
 #include "platform/backend/sdl/Paths.h"
 #include "platform/backend/sdl/Window.h"
 #include "platform/core/Engine.h"
@@ -51,7 +50,6 @@ const char* kUsage =
     "  --ads MODE          advert behaviour: instant, slow (default), empty, failing\n";
 
 void RegisterAll() {
-    orv::RegisterEngineTestScene();
 #ifdef ORVALIS_HAS_SHELL
     orv::RegisterShellScenes();
 #endif
@@ -86,10 +84,7 @@ void FindAssets() {
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
 }
 
-std::string StartScene(const std::string& requested) {
-    if (!requested.empty()) return requested;
-    return orv::Engine::SceneRegistered("MainScene") ? "MainScene" : "EngineTestScene";
-}
+std::string StartScene(const std::string& requested) { return requested.empty() ? "MainScene" : requested; }
 
 }  // namespace
 
@@ -176,14 +171,23 @@ int main(int argc, char** argv) {
     orv::WindowOptions w;
     const char* seconds = std::getenv("ORVALIS_RUN_SECONDS");  // used by the idle measurement
     if (seconds) w.runSeconds = std::atof(seconds);
-    w.start = [scene] {
+    // A start scene that cannot be built ends the run rather than leaving an empty window.
+    RegisterAll();
+    if (!orv::Engine::SceneRegistered(StartScene(scene))) {
+        std::cerr << "orvalis: no scene named " << StartScene(scene) << "\n";
+        return 2;
+    }
+    int startFailed = 0;
+    w.start = [scene, &startFailed] {
         RegisterAll();
         try {
             orv::Engine::Current()->LoadSceneNow(StartScene(scene));
         } catch (const std::exception& e) {
             orv::Log::Error(e.what());
-            orv::Engine::Current()->LoadSceneNow("EngineTestScene");
+            startFailed = 2;
+            orv::Engine::Current()->RequestQuit();
         }
     };
-    return orv::RunWindow(w);
+    int rc = orv::RunWindow(w);
+    return rc ? rc : startFailed;
 }

@@ -2,8 +2,7 @@
 
 namespace orv::game1 {
 
-// Registers "Game1SceneLevels" and "Game1SceneGame", in place of the shell's stand-ins;
-// call it after RegisterShellScenes.
+// Registers "Game1SceneLevels" and "Game1SceneGame"; call it after RegisterShellScenes.
 void RegisterGame1Scenes();
 
 }  // namespace orv::game1

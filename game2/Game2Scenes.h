@@ -2,8 +2,7 @@
 
 namespace orv::game2 {
 
-// Registers "Game2SceneLevels" and "Game2SceneGame" (after the shell's scenes, whose
-// stand-ins they replace).
+// Registers "Game2SceneLevels" and "Game2SceneGame"; call it after RegisterShellScenes.
 void RegisterGame2Scenes();
 
 }  // namespace orv::game2

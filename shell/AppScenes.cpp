@@ -31,11 +31,6 @@ std::vector<ads::Creative> Creatives() {
     };
 }
 
-void Placeholder(const char* name, int game, bool play) {
-    if (Engine::SceneRegistered(name)) return;
-    Engine::RegisterScene(name, [game, play] { scenes::BuildPlaceholderScene(game, play); });
-}
-
 }  // namespace
 
 void RegisterShellScenes() {
@@ -44,12 +39,6 @@ void RegisterShellScenes() {
     GameContext::Instance().ResetRun();
 
     Engine::RegisterScene(Scenes::Main, scenes::BuildMainScene);
-    Placeholder(Scenes::Game1Levels, 1, false);
-    Placeholder(Scenes::Game1, 1, true);
-    Placeholder(Scenes::Game2Levels, 2, false);
-    Placeholder(Scenes::Game2, 2, true);
-    Placeholder(Scenes::Game3Levels, 3, false);
-    Placeholder(Scenes::Game3, 3, true);
 
     ads::MobileAds::SetCreatives(Creatives);
 }

@@ -4,7 +4,7 @@
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
-#include "platform/automation/TestScene.h"
+#include "EngineTestScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/world/DemoScene.h"
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/automation/TestScene.h"
+#include "EngineTestScene.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/backend/sdl/FramePacing.h"
 #include "platform/backend/sdl/SdlInput.h"

@@ -50,7 +50,7 @@ TEST(GameContext, EachLoadOperationLoadsItsSceneAtTheEndOfTheFrame) {
         EXPECT_NE(d->Scene(), scene);  // not yet: callers finish their handler first
         d->Frames(1);
         EXPECT_EQ(d->Scene(), scene);
-        // Every screen, the stand-ins too, has its title bar.
+        // Every screen has its title bar.
         EXPECT_NE(d->Find("PanelUp/TextGameTitle"), nullptr) << scene;
     }
 }

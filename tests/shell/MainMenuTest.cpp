@@ -66,7 +66,7 @@ TEST_F(MainMenuTest, GameButtonsPlayClick1AndOpenTheSelectionScreens) {
         d->Click(button);
         EXPECT_EQ(d->TakeSounds(), Sounds{"Click1"}) << button;
         EXPECT_EQ(d->Scene(), scene);
-        // The stand-in's back button returns to the menu with the close sound.
+        // The selection screen's back button returns to the menu with the close sound.
         d->Wait(0.5);
         d->Click("PanelUp/ButtonClose");
         EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
@@ -204,7 +204,7 @@ TEST_F(MainMenuTest, EscapeOnAGameScreenClosesTheAdvertThenGoesBack) {
     EXPECT_EQ(d->Scene(), "MainScene");
 }
 
-TEST_F(MainMenuTest, PlayScreenStandInGoesBackToItsSelectionScreen) {
+TEST_F(MainMenuTest, BackOnAPlayScreenGoesToItsSelectionScreen) {
     const std::pair<const char*, const char*> cases[] = {
         {"Game1SceneGame", "Game1SceneLevels"}, {"Game2SceneGame", "Game2SceneLevels"}, {"Game3SceneGame", "Game3SceneLevels"}};
     Open();

@@ -35,7 +35,7 @@ TEST(ShellScreens, ScreenshotsInAllLanguages) {
         d->Wait(0.5);  // no quick triple tap
         d->Click("ButtonGame2");
         d->Frames(2);
-        EXPECT_TRUE(d->Screenshot(OutputPath("placeholder_game2_" + l + ".png")));
+        EXPECT_TRUE(d->Screenshot(OutputPath("levels_game2_" + l + ".png")));
         if (auto* ad = InterstitialGame::Find()) ad->ShowInterstitialAd();
         d->Frames(1);
         EXPECT_TRUE(d->Screenshot(OutputPath("advert_" + l + ".png")));

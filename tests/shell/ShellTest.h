@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/automation/SceneDriver.h"
-#include "shell/AppScenes.h"
+#include "tests/support/AllScenes.h"
 
 namespace orv::test {
 
@@ -13,7 +13,7 @@ namespace orv::test {
 // device language `lang`, adverts in `ads` mode.
 inline std::unique_ptr<SceneDriver> StartApp(const std::string& lang = "en", const std::string& dataDir = "",
                                              const std::string& ads = "instant") {
-    SceneDriver::SetAppSetup(&RegisterShellScenes);
+    SceneDriver::SetAppSetup(&RegisterAllScenes);
     SceneDriver::Options o;
     o.lang = lang;
     o.dataDir = dataDir;

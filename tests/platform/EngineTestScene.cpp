@@ -1,4 +1,4 @@
-#include "platform/automation/TestScene.h"
+#include "EngineTestScene.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
