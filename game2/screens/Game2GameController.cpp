@@ -304,16 +304,7 @@ Routine Game2GameController::CheckEndGameAndResetAnwser() {
 
 bool Game2GameController::CheckEndOfGame() {
     if (CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) {
-        durationOfgame = Clock::Now() - BeginDateTime;
-        // A clock set back during play gives no usable time; the win still counts.
-        if (durationOfgame.ticks > 0 && (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0))
-            CurrLevel->BestTime = durationOfgame;
-        CurrLevel->IsDone = true;
-        Game2LevelsSaveddata data;
-        data.Name = CurrLevel->Name;
-        data.BestTime = CurrLevel->BestTime;
-        data.IsDone = true;
-        SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(data); });
+        SaveWin();
         ShowEndGamePanel(true);
         return true;
     }
@@ -323,6 +314,25 @@ bool Game2GameController::CheckEndOfGame() {
         return true;
     }
     return false;
+}
+
+void Game2GameController::SaveWin() {
+    if (winSaved) return;
+    winSaved = true;
+    durationOfgame = Clock::Now() - BeginDateTime;
+    // A clock set back during play gives no usable time; the win still counts.
+    if (durationOfgame.ticks > 0 && (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0))
+        CurrLevel->BestTime = durationOfgame;
+    CurrLevel->IsDone = true;
+    Game2LevelsSaveddata data;
+    data.Name = CurrLevel->Name;
+    data.BestTime = CurrLevel->BestTime;
+    data.IsDone = true;
+    SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(data); });
+}
+
+void Game2GameController::OnApplicationQuit() {
+    if (CurrLevel && CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) SaveWin();
 }
 
 void Game2GameController::ButtonSolution_onClick() {

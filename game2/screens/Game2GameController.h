@@ -59,8 +59,11 @@ public:
     orv::TimeSpan BeginDateTime;
     orv::TimeSpan durationOfgame;
     bool bestTimeOverPlayed = false;
+    bool winSaved = false;
 
     void Start() override;
+    // A level won in its last answer's lock is kept even when the app closes then.
+    void OnApplicationQuit() override;
     // The clock against the best time.
     void Update() override;
     void RemapReferences(const orv::CloneMap& m) override;
@@ -75,6 +78,8 @@ public:
     void BuildAnswers(const orv::game2::Game2Model& model);
     void ShowCurrentErrorAndTasksCountOnDashboard();
     bool CheckEndOfGame();
+    // Records the won level once (best time, done).
+    void SaveWin();
     void ShowEndGamePanel(bool isWon);
     void SnapTo(orv::RectTransform* target);
     // The captions that do not change while the screen is shown.

@@ -164,6 +164,13 @@ TEST_F(UnwritableFolder, EverySaveFlowMovesOnAndDamagesNothing) {
              d->Wait(2.1);
              EXPECT_FALSE(d->Visible("PanelLockOverlay"));
          }},
+        {"Pellow: the window closed in the last answer's lock", "game2_levels_states.dat",
+         [&] {
+             PlayPellowToTheLastAnswer();
+             d->app().RequestQuit();
+             d->Frames(1);
+             EXPECT_TRUE(orv::Os::QuitRequested());
+         }},
         {"Zumbit: Close after a scored task", "game3_levels_states.dat",
          [&] {
              OpenZumbitLevel(1);

@@ -11,6 +11,7 @@
 #include "game2/model/Game2TimeText.h"
 #include "game2/screens/Game2Resources.h"
 #include "platform/services/Files.h"
+#include "platform/services/Os.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 
@@ -360,6 +361,24 @@ TEST_F(PlayScreenTest, ReloadStartsAfreshAndCloseGoesBackToTheList) {
     d->Frames(1);
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
     EXPECT_EQ(d->Scene(), "Game2SceneLevels");
+}
+
+// The app closed during the last right answer's lock keeps the win; closed mid-level, nothing.
+TEST_F(PlayScreenTest, ClosingTheAppKeepsAWinStillInItsLock) {
+    for (int answered : {6, 5}) {
+        SCOPED_TRACE(answered);
+        Start();
+        Play(1);
+        for (int q = 1; q < answered; ++q) Right();
+        Tap(C()->RightAnswerIndex());
+        Tap(C()->RightAnswerIndex());
+        d->Wait(0.5);
+        ASSERT_TRUE(d->Visible("PanelLockOverlay"));
+        d->app().RequestQuit();
+        d->Frames(1);
+        EXPECT_TRUE(Os::QuitRequested());
+        EXPECT_EQ(File().find("easy_level_01") != std::string::npos, answered == 6) << File();
+    }
 }
 
 TEST_F(PlayScreenTest, WithoutAChosenLevelTheFirstIsPlayed) {
