@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Files.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -51,7 +52,9 @@ void SaveNotice::Report(const std::exception& e) {
     Log::Error(std::string("Progress could not be saved: ") + e.what());
     if (g_toldThisRun) return;
     g_toldThisRun = true;
-    ShowToast(ReasonOf(e.what()));
+    // The player gets the cause ("Permission denied"), not our paths.
+    auto* save = dynamic_cast<const SaveError*>(&e);
+    ShowToast(ReasonOf(save ? save->Reason() : std::string(e.what())));
 }
 
 std::string SaveNotice::ReasonOf(const std::string& message) {

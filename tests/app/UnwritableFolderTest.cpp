@@ -276,6 +276,7 @@ TEST_F(UnwritableFolder, TheNoticeIsToldOncePerRunAndFades) {
         const std::string text = d->TextOf("TextSaveNotice");
         EXPECT_EQ(text.rfind(c.prefix, 0), 0u) << text;
         EXPECT_GT(text.size(), std::string(c.prefix).size()) << "the reason is given";
+        EXPECT_EQ(text.find(file.string()), std::string::npos) << "no paths for the player: " << text;
 
         // A tap where the notice lies reaches what is below it.
         orv::GameObject* notice = d->Require("PanelSaveNotice");
