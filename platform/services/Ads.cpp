@@ -4,10 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Widgets.h"
 
 namespace orv::ads {
 namespace {
@@ -45,13 +41,14 @@ struct State {
     int next = 0;
     GameObject* overlay = nullptr;
     InterstitialAd* showing = nullptr;
+    AdViews views;
 };
 State& S() { static State s; return s; }
 
 GameObject* Root() {
     for (GameObject* r : SceneRoots())
         if (r->name() == "AdvertCanvas" && !r->destroyed()) return r;
-    GameObject* root = Canvas::CreateRoot("AdvertCanvas", 1000);
+    GameObject* root = S().views.createRoot ? S().views.createRoot() : GameObject::Create("AdvertCanvas");
     GameObject::DontDestroyOnLoad(root);
     root->AddComponent<AdClock>();
     return root;
@@ -75,17 +72,6 @@ Creative NextCreative() {
     return list[static_cast<size_t>(S().next++) % list.size()];
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, bool bold, Color c) {
-    GameObject* o = GameObject::CreateUI(name, parent);
-    auto* t = o->AddComponent<Text>();
-    t->SetText(text);
-    t->fontSize = size;
-    t->bold = bold;
-    t->color = c;
-    t->bestFit = true;
-    return t;
-}
-
 }  // namespace
 
 Mode ParseMode(const std::string& s) {
@@ -107,6 +93,7 @@ void MobileAds::Initialize(std::function<void()> onDone) {
 void MobileAds::SetMode(Mode m) { S().mode = m; }
 Mode MobileAds::GetMode() { return S().mode; }
 void MobileAds::SetCreatives(std::function<std::vector<Creative>()> p) { S().creatives = std::move(p); }
+void MobileAds::SetViews(AdViews v) { S().views = std::move(v); }
 int MobileAds::FullScreenShown() { return S().shown; }
 bool MobileAds::IsShowingFullScreen() { return S().overlay != nullptr; }
 
@@ -170,25 +157,8 @@ void BannerView::Show() {
     if (StripAlive(view_)) GameObject::Destroy(view_);
     view_ = nullptr;
     Creative c = NextCreative();
-    GameObject* strip = GameObject::CreateUI("AdvertBanner", Root());
-    view_ = strip;
-    RectTransform* rt = strip->rect();
-    rt->anchorMin = {0, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
-    rt->anchorMax = {1, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
-    rt->pivot = {0.5f, pos_ == AdPosition::Bottom ? 0.0f : 1.0f};
-    rt->anchoredPosition = {0, 0};
-    rt->sizeDelta = {size_.width - 720.0f, size_.height};
-    auto* bg = strip->AddComponent<Image>();
-    bg->color = Color::RGB(c.color);
-    Text* tag = Label(strip, "AdvertTag", "AD", 18, true, Color::RGB(0xffffff, 0.8f));
-    tag->gameObject()->rect()->anchorMin = {0, 0};
-    tag->gameObject()->rect()->anchorMax = {0, 1};
-    tag->gameObject()->rect()->pivot = {0, 0.5f};
-    tag->gameObject()->rect()->sizeDelta = {60, 0};
-    tag->gameObject()->rect()->anchoredPosition = {10, 0};
-    Text* t = Label(strip, "AdvertText", c.title + "  ·  " + c.line, 28, false, Color::White());
-    t->gameObject()->rect()->Stretch(80, 20, 10, 10);
-    t->alignment = Text::Align::MiddleLeft;
+    GameObject* root = Root();
+    view_ = S().views.banner ? S().views.banner(root, c, size_, pos_) : GameObject::Create("AdvertBanner", root);
 }
 
 void BannerView::Destroy() {
@@ -233,27 +203,8 @@ void InterstitialAd::Show() {
     ++s.shown;
     s.showing = this;
     Creative c = NextCreative();
-    GameObject* ov = GameObject::CreateUI("AdvertOverlay", Root());
-    s.overlay = ov;
-    ov->rect()->Stretch();
-    auto* dim = ov->AddComponent<Image>();
-    dim->color = Color::RGB(0x0b0d14, 0.92f);
-    GameObject* card = GameObject::CreateUI("AdvertCard", ov);
-    card->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 820});
-    card->AddComponent<Image>()->color = Color::RGB(c.color);
-    Text* tag = Label(card, "AdvertTag", "AD", 22, true, Color::RGB(0xffffff, 0.75f));
-    tag->gameObject()->rect()->Anchor({0, 1}, {60, -40}, {80, 40});
-    Text* title = Label(card, "AdvertTitle", c.title, 72, true, Color::White());
-    title->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, 120}, {540, 120});
-    Text* line = Label(card, "AdvertText", c.line, 34, false, Color::White());
-    line->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, -60}, {520, 220});
-    GameObject* close = GameObject::CreateUI("AdvertClose", card);
-    close->rect()->Anchor({1, 1}, {-50, -50}, {80, 80});
-    close->AddComponent<Image>()->color = Color::RGB(0x000000, 0.35f);
-    auto* btn = close->AddComponent<Button>();
-    btn->onClick.AddListener([] { MobileAds::CloseFullScreen(); });
-    Text* x = Label(close, "Text", "✕", 40, true, Color::White());
-    x->gameObject()->rect()->Stretch();
+    GameObject* root = Root();
+    s.overlay = s.views.fullScreen ? s.views.fullScreen(root, c) : GameObject::Create("AdvertOverlay", root);
 }
 
 void InterstitialAd::Destroy() {

@@ -46,12 +46,23 @@ struct AdSize {
 
 enum class AdPosition { Bottom, Top };
 
+// How adverts look. The UI layer above this service supplies them (InstallAdvertViews);
+// without them the service still runs, with bare objects in place of the views.
+struct AdViews {
+    // The layer adverts sit on; it lives across scene loads.
+    std::function<GameObject*()> createRoot;
+    std::function<GameObject*(GameObject* root, const Creative&, AdSize, AdPosition)> banner;
+    // A full-screen card whose close button calls MobileAds::CloseFullScreen.
+    std::function<GameObject*(GameObject* root, const Creative&)> fullScreen;
+};
+
 class MobileAds {
 public:
     static void Initialize(std::function<void()> onDone);
     static void SetMode(Mode m);
     static Mode GetMode();
     static void SetCreatives(std::function<std::vector<Creative>()> provider);
+    static void SetViews(AdViews views);
     // Full-screen adverts shown since start (tests and scripts read it).
     static int FullScreenShown();
     static bool IsShowingFullScreen();

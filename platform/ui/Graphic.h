@@ -15,6 +15,8 @@ public:
     // Multiplied into the colour by a button's press/disabled state.
     Color tint = Color::White();
     void SetColor(const Color& c);
+    // Drawn by the canvas in sibling order when the graphic is neither an image nor a text (a line).
+    virtual void DrawOnCanvas(Renderer&, const ScreenMapping&) const {}
 };
 
 class Image : public ComponentT<Image, Graphic> {

@@ -9,7 +9,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/world/LineRenderer.h"
 
 namespace orv {
 namespace {
@@ -269,7 +268,7 @@ void UISystem::Render(Renderer& r) {
         }
         if (it.graphic->uiRole() & Component::RoleImage) DrawImage(r, it, m);
         else if (it.graphic->uiRole() & Component::RoleText) DrawText(r, it, m);
-        else if (it.graphic->uiRole() & Component::RoleLine) static_cast<LineRenderer*>(it.graphic)->DrawOnCanvas(r, m);
+        else if (it.graphic->uiRole() & Component::RoleLine) it.graphic->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
 }

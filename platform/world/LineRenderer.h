@@ -44,7 +44,7 @@ public:
     // Hash of what the line would draw.
     uint64_t Hash() const;
     // Draws under a canvas, called by the UI in sibling order.
-    void DrawOnCanvas(Renderer& r, const ScreenMapping& m) const;
+    void DrawOnCanvas(Renderer& r, const ScreenMapping& m) const override;
 
     static const std::vector<LineRenderer*>& All();
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Systems.h"
+#include "platform/world/Systems.h"
 #include "platform/services/Log.h"
 #include "platform/services/Os.h"
 

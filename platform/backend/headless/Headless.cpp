@@ -1,7 +1,7 @@
 #include "platform/backend/headless/Headless.h"
 
 #include "platform/backend/sdl/Software.h"
-#include "platform/core/Systems.h"
+#include "platform/world/Systems.h"
 #include "platform/ui/Sprite.h"
 
 namespace orv {

@@ -13,7 +13,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/WindowLoop.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Systems.h"
+#include "platform/world/Systems.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
 #include "platform/services/Os.h"

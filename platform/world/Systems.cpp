@@ -1,6 +1,7 @@
-#include "platform/core/Systems.h"
+#include "platform/world/Systems.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/AdvertViews.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldSystem.h"
 
@@ -9,6 +10,7 @@ namespace orv {
 void AddEngineSystems(Engine& e) {
     e.AddSystem(std::make_unique<WorldSystem>());
     e.AddSystem(std::make_unique<UISystem>());
+    InstallAdvertViews();
 }
 
 }  // namespace orv

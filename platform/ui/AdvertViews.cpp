@@ -1,0 +1,83 @@
+#include "platform/ui/AdvertViews.h"
+
+#include "platform/services/Ads.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace orv {
+namespace {
+
+using ads::AdPosition;
+using ads::AdSize;
+using ads::Creative;
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, bool bold, Color c) {
+    GameObject* o = GameObject::CreateUI(name, parent);
+    auto* t = o->AddComponent<Text>();
+    t->SetText(text);
+    t->fontSize = size;
+    t->bold = bold;
+    t->color = c;
+    t->bestFit = true;
+    return t;
+}
+
+GameObject* Banner(GameObject* root, const Creative& c, AdSize size, AdPosition pos) {
+    GameObject* strip = GameObject::CreateUI("AdvertBanner", root);
+    RectTransform* rt = strip->rect();
+    rt->anchorMin = {0, pos == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->anchorMax = {1, pos == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->pivot = {0.5f, pos == AdPosition::Bottom ? 0.0f : 1.0f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {size.width - 720.0f, size.height};
+    auto* bg = strip->AddComponent<Image>();
+    bg->color = Color::RGB(c.color);
+    Text* tag = Label(strip, "AdvertTag", "AD", 18, true, Color::RGB(0xffffff, 0.8f));
+    tag->gameObject()->rect()->anchorMin = {0, 0};
+    tag->gameObject()->rect()->anchorMax = {0, 1};
+    tag->gameObject()->rect()->pivot = {0, 0.5f};
+    tag->gameObject()->rect()->sizeDelta = {60, 0};
+    tag->gameObject()->rect()->anchoredPosition = {10, 0};
+    Text* t = Label(strip, "AdvertText", c.title + "  ·  " + c.line, 28, false, Color::White());
+    t->gameObject()->rect()->Stretch(80, 20, 10, 10);
+    t->alignment = Text::Align::MiddleLeft;
+    return strip;
+}
+
+GameObject* FullScreen(GameObject* root, const Creative& c) {
+    GameObject* ov = GameObject::CreateUI("AdvertOverlay", root);
+    ov->rect()->Stretch();
+    auto* dim = ov->AddComponent<Image>();
+    dim->color = Color::RGB(0x0b0d14, 0.92f);
+    GameObject* card = GameObject::CreateUI("AdvertCard", ov);
+    card->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 820});
+    card->AddComponent<Image>()->color = Color::RGB(c.color);
+    Text* tag = Label(card, "AdvertTag", "AD", 22, true, Color::RGB(0xffffff, 0.75f));
+    tag->gameObject()->rect()->Anchor({0, 1}, {60, -40}, {80, 40});
+    Text* title = Label(card, "AdvertTitle", c.title, 72, true, Color::White());
+    title->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, 120}, {540, 120});
+    Text* line = Label(card, "AdvertText", c.line, 34, false, Color::White());
+    line->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, -60}, {520, 220});
+    GameObject* close = GameObject::CreateUI("AdvertClose", card);
+    close->rect()->Anchor({1, 1}, {-50, -50}, {80, 80});
+    close->AddComponent<Image>()->color = Color::RGB(0x000000, 0.35f);
+    auto* btn = close->AddComponent<Button>();
+    btn->onClick.AddListener([] { ads::MobileAds::CloseFullScreen(); });
+    Text* x = Label(close, "Text", "✕", 40, true, Color::White());
+    x->gameObject()->rect()->Stretch();
+    return ov;
+}
+
+}  // namespace
+
+void InstallAdvertViews() {
+    ads::AdViews v;
+    v.createRoot = [] { return Canvas::CreateRoot("AdvertCanvas", 1000); };
+    v.banner = Banner;
+    v.fullScreen = FullScreen;
+    ads::MobileAds::SetViews(std::move(v));
+}
+
+}  // namespace orv
