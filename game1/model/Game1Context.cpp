@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "game1/model/Game1LevelsStateStorage.h"
-#include "game1/model/Game1NameCompare.h"
 #include "game1/model/Game1TaskFabric.h"
+#include "platform/services/Text.h"
 
 namespace orv::game1 {
 
@@ -26,14 +26,14 @@ std::vector<Game1TaskViewModel> Game1Context::LoadAllTasks() const {
     if (firstClosed != list.end()) firstClosed->IsClosed = false;
     for (auto& vm : list) {
         for (const auto& opened : OpenedByAdsTasks)
-            if (Game1NamesEqual(vm.Task->TaskName, opened)) vm.IsClosed = false;
+            if (orv::text::EqualsIgnoreCase(vm.Task->TaskName, opened)) vm.IsClosed = false;
     }
     return list;
 }
 
 void Game1Context::KeepTaskAsOpenedInTheSession(const std::string& taskName) {
     for (const auto& opened : OpenedByAdsTasks)
-        if (Game1NamesEqual(opened, taskName)) return;
+        if (orv::text::EqualsIgnoreCase(opened, taskName)) return;
     OpenedByAdsTasks.push_back(taskName);
 }
 

@@ -59,7 +59,7 @@ void Game1LevelsStateStorage::SaveIsDone(const std::string& name) {
     pugi::xml_node root = doc.document_element();
 
     for (pugi::xml_node t : root.children("Task")) {
-        if (Game1NamesEqual(t.child("Name").text().get(), name)) {
+        if (orv::text::EqualsIgnoreCase(t.child("Name").text().get(), name)) {
             root.remove_child(t);
             break;
         }

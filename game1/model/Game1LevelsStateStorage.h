@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game1/model/Game1NameCompare.h"
+#include "platform/services/Text.h"
 
 namespace orv::game1 {
 
@@ -15,7 +15,7 @@ public:
     static constexpr const char* FILENAME_levels_states = "tasks_states.dat";
 
     // The file's content once read; keys without regard to case, the last element wins.
-    std::optional<std::map<std::string, bool, Game1NameLess>> cacheValues;
+    std::optional<std::map<std::string, bool, orv::text::IgnoreCaseLess>> cacheValues;
 
     std::string Fullpathfile() const;
 

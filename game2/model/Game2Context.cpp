@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game2/model/Game2LevelsService.h"
-#include "game2/model/Game2Text.h"
+#include "platform/services/Text.h"
 
 namespace orv::game2 {
 
 bool Game2Context::IsLevelOpenedInTheSession(const std::string& name) const {
     return std::any_of(LevelsOpenedByAds.begin(), LevelsOpenedByAds.end(),
-                       [&](const std::string& n) { return Game2Text::EqualsIgnoreCase(n, name); });
+                       [&](const std::string& n) { return orv::text::EqualsIgnoreCase(n, name); });
 }
 
 void Game2Context::KeepLevelAsOpenedInTheSession(const std::string& name) {

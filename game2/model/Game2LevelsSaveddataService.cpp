@@ -1,13 +1,12 @@
 #include "game2/model/Game2LevelsSaveddataService.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <pugixml.hpp>
 
-#include "game2/model/Game2Text.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
+#include "platform/services/Text.h"
 #include "platform/services/Xml.h"
 
 namespace orv::game2 {
@@ -17,17 +16,6 @@ using orv::Log;
 using orv::Xml;
 
 namespace {
-
-std::optional<bool> ParseBool(const pugi::xml_node& node) {
-    std::string t = node.text().get();
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    t.erase(t.begin(), std::find_if(t.begin(), t.end(), notSpace));
-    t.erase(std::find_if(t.rbegin(), t.rend(), notSpace).base(), t.end());
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (t == "true" || t == "1") return true;
-    if (t == "false" || t == "0") return false;
-    return std::nullopt;
-}
 
 // A record as the app writes it, or nothing when the element is damaged.
 std::optional<Game2LevelsSaveddata> ReadRecord(const pugi::xml_node& level) {
@@ -39,7 +27,7 @@ std::optional<Game2LevelsSaveddata> ReadRecord(const pugi::xml_node& level) {
     bool ok = false;
     r.BestTime.ticks = Xml::TextAsInt64(best, &ok);
     if (!ok || r.BestTime.ticks < 0) return std::nullopt;
-    auto isDone = ParseBool(done);
+    auto isDone = orv::text::ParseBool(done.text().get());
     if (!isDone) return std::nullopt;
     r.IsDone = *isDone;
     return r;
@@ -88,7 +76,7 @@ void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) con
         if (!r) {
             root.remove_child(level);
             ++damaged;
-        } else if (Game2Text::EqualsIgnoreCase(r->Name, data.Name)) {
+        } else if (orv::text::EqualsIgnoreCase(r->Name, data.Name)) {
             if (r->BestTime.ticks > 0 && (storedBest == 0 || r->BestTime.ticks < storedBest))
                 storedBest = r->BestTime.ticks;
             if (!found)

@@ -5,7 +5,7 @@
 
 #include "game2/model/Game2Context.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
-#include "game2/model/Game2Text.h"
+#include "platform/services/Text.h"
 
 namespace orv::game2 {
 
@@ -69,7 +69,7 @@ std::vector<Game2LevelPtr> Game2LevelsService::CreateLevelsList() const {
 void Game2LevelsService::LoadAndSetSaveddata(std::vector<Game2LevelPtr>& levels) const {
     for (const Game2LevelsSaveddata& record : Game2LevelsSaveddataService().GetSavedData()) {
         for (const Game2LevelPtr& level : levels) {
-            if (!Game2Text::EqualsIgnoreCase(level->Name, record.Name)) continue;
+            if (!orv::text::EqualsIgnoreCase(level->Name, record.Name)) continue;
             level->BestTime = record.BestTime;
             level->IsDone = record.IsDone;
             if (record.IsDone) level->IsOpen = true;

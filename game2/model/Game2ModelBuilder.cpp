@@ -1,15 +1,12 @@
 #include "game2/model/Game2ModelBuilder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <stdexcept>
 
-#include "game2/model/Game2Text.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/Text.h"
 
 namespace orv::game2 {
 
@@ -22,21 +19,11 @@ constexpr int kMaxFlippableForAllMaps = 20;
 constexpr int kMaxFlippableForChoice = 30;
 
 int32_t ParseInt(const pugi::xml_attribute& a) {
-    std::string text = a.value();
-    const char* s = text.c_str();
-    while (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n') ++s;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s, &end, 10);
-    bool good = end != s && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
-    if (good) {
-        while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-        good = *end == '\0';
-    }
-    if (!good)
-        throw std::runtime_error(std::string("Attribute '") + a.name() + "' has the value '" + text +
+    auto v = text::ParseInt(a.value());
+    if (!v)
+        throw std::runtime_error(std::string("Attribute '") + a.name() + "' has the value '" + a.value() +
                                  "', which is not an integer.");
-    return static_cast<int32_t>(v);
+    return *v;
 }
 
 bool HasValue(const pugi::xml_attribute& a) { return a && *a.value() != '\0'; }
@@ -67,7 +54,7 @@ void RequireFlippable(const std::vector<size_t>& positions, int limit, const std
 
 pugi::xml_node FindSchema(const pugi::xml_node& root, const std::string& key) {
     for (pugi::xml_node s : root.children("schema"))
-        if (Game2Text::EqualsIgnoreCase(s.attribute("key").value(), key)) return s;
+        if (orv::text::EqualsIgnoreCase(s.attribute("key").value(), key)) return s;
     return {};
 }
 
@@ -97,7 +84,7 @@ void Game2ModelBuilder::FillTaskDiv(Level& rootLevel, Div& div, const pugi::xml_
 void Game2ModelBuilder::FillTaskGroup(Level& rootLevel, DivGroup& group, const pugi::xml_node& xGroup) const {
     group.ContainerType = DivGroup::ContainerTypes::Stack;
     std::string type = xGroup.attribute("containerType").value();
-    if (Game2Text::EqualsIgnoreCase(type, "horizontal")) group.ContainerType = DivGroup::ContainerTypes::Horizontal;
+    if (orv::text::EqualsIgnoreCase(type, "horizontal")) group.ContainerType = DivGroup::ContainerTypes::Horizontal;
 
     group.Children.clear();
     for (pugi::xml_node x : xGroup.children()) {

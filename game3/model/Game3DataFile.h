@@ -13,9 +13,9 @@ bool Load(const std::string& path, pugi::xml_document& doc);
 // A new document holding the XML declaration and an empty root "data".
 pugi::xml_node NewDocument(pugi::xml_document& doc);
 
-// Decimal 32-bit integer, surrounding space allowed.
+// text::ParseInt: a decimal 32-bit integer, surrounding space allowed.
 bool ParseInt(const char* text, int& value);
-// "true" or "false" in any case, surrounding space allowed.
+// text::ParseBool: "true"/"false" in any case or "1"/"0", surrounding space allowed.
 bool ParseBool(const char* text, bool& value);
 
 }  // namespace orv::game3::DataFile

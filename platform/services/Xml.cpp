@@ -1,25 +1,12 @@
 #include "platform/services/Xml.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
+#include "platform/services/Text.h"
 
 namespace orv {
-namespace {
-std::string Trimmed(const char* s) {
-    std::string t(s ? s : "");
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    t.erase(t.begin(), std::find_if(t.begin(), t.end(), notSpace));
-    t.erase(std::find_if(t.rbegin(), t.rend(), notSpace).base(), t.end());
-    return t;
-}
-}
 
 Xml::LoadStatus Xml::LoadFile(const std::string& path, pugi::xml_document& doc, const char* root) {
     doc.reset();
@@ -62,28 +49,21 @@ void Xml::SaveFile(const pugi::xml_document& doc, const std::string& path) {
 }
 
 bool Xml::TextAsBool(const pugi::xml_node& node, bool* ok) {
-    std::string t = Trimmed(node.text().get());
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ok) *ok = (t == "true" || t == "false");
-    return t == "true";
+    auto v = text::ParseBool(node.text().get());
+    if (ok) *ok = v.has_value();
+    return v.value_or(false);
 }
 
 long long Xml::TextAsInt64(const pugi::xml_node& node, bool* ok) {
-    std::string t = Trimmed(node.text().get());
-    char* end = nullptr;
-    errno = 0;
-    long long v = t.empty() ? 0 : std::strtoll(t.c_str(), &end, 10);
-    bool good = !t.empty() && end && *end == '\0' && errno == 0;
-    if (ok) *ok = good;
-    return good ? v : 0;
+    auto v = text::ParseInt64(node.text().get());
+    if (ok) *ok = v.has_value();
+    return v.value_or(0);
 }
 
 int Xml::TextAsInt(const pugi::xml_node& node, bool* ok) {
-    bool good = false;
-    long long v = TextAsInt64(node, &good);
-    good = good && v >= INT_MIN && v <= INT_MAX;
-    if (ok) *ok = good;
-    return good ? static_cast<int>(v) : 0;
+    auto v = text::ParseInt(node.text().get());
+    if (ok) *ok = v.has_value();
+    return v.value_or(0);
 }
 
 }  // namespace orv

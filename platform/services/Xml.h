@@ -17,10 +17,10 @@ public:
     // Saves with the XML declaration, two-space indent, atomically. Throws on failure.
     static void SaveFile(const pugi::xml_document& doc, const std::string& path);  // throws SaveError
     static std::string ToString(const pugi::xml_document& doc);
-    // Element text as a boolean ("true"/"false", any case, surrounding space ignored).
-    // Returns false in *ok when the text is neither.
+    // Element text as a boolean, read by text::ParseBool ("true"/"false" in any case, "1"/"0").
+    // Returns false in *ok when the text is none of them.
     static bool TextAsBool(const pugi::xml_node& node, bool* ok = nullptr);
-    // Element text as a 32-bit integer; *ok false when it is not one.
+    // Element text as a decimal integer (text::ParseInt); *ok false when it is not one.
     static int TextAsInt(const pugi::xml_node& node, bool* ok = nullptr);
     static long long TextAsInt64(const pugi::xml_node& node, bool* ok = nullptr);
 };

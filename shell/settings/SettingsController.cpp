@@ -1,8 +1,8 @@
 #include "shell/settings/SettingsController.h"
 
-#include <cctype>
 #include <functional>
 
+#include "platform/services/Text.h"
 #include "platform/ui/Graphic.h"
 #include "shell/AppSettings.h"
 #include "shell/GameContext.h"
@@ -14,16 +14,9 @@
 namespace orv {
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 GameObject* FindIgnoringCase(GameObject* root, const std::string& name) {
     for (auto& c : root->children()) {
-        if (SameIgnoringCase(c->name(), name)) return c.get();
+        if (text::EqualsIgnoreCase(c->name(), name)) return c.get();
         if (GameObject* d = FindIgnoringCase(c.get(), name)) return d;
     }
     return nullptr;

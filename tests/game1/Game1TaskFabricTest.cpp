@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game1/model/Game1NameCompare.h"
 #include "game1/model/Game1TaskFabric.h"
+#include "platform/services/Text.h"
 
 namespace orv::game1 {
 namespace {
@@ -36,7 +36,7 @@ std::string Polyline(const Game1Task& t) {
 TEST(Game1TaskFabric, CatalogueHasTheTasksInOrder) {
     auto tasks = Game1TaskFabric().GetAllTasks();
     ASSERT_EQ(tasks.size(), std::size(kExpected));
-    std::set<std::string, Game1NameLess> names;
+    std::set<std::string, orv::text::IgnoreCaseLess> names;
     for (size_t i = 0; i < tasks.size(); ++i) {
         SCOPED_TRACE(kExpected[i].name);
         EXPECT_EQ(tasks[i]->TaskName, kExpected[i].name);
