@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
@@ -117,17 +118,13 @@ glm::quat Transform::EulerToQuat(const glm::vec3& d) {
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
-    // Inverse of EulerToQuat (Y * X * Z), angles in [0, 360). The image of +Z is
-    // (cos x sin y, -sin x, cos x cos y); atan2 keeps x exact near +-90 degrees.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
-    float x = std::atan2(-m[2][1], cx);
-    float y, z;
-    if (cx > 1e-5f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Looking straight up or down: only y + z (or y - z) is defined; put it all in y.
+    // Inverse of EulerToQuat (Y * X * Z), angles in [0, 360).
+    glm::mat4 m = glm::mat4_cast(glm::normalize(q));
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    glm::extractEulerAngleYXZ(m, y, x, z);
+    if (std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]) <= 1e-5f) {
+        // Looking straight up or down only y + z (or y - z) is defined, and the split
+        // glm finds there is noise: put it all in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_projection.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -122,16 +124,25 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
     return m;
 }
 
+glm::mat4 Camera::ProjectionMatrix() const {
+    float a = std::max(aspect(), 1e-6f);
+    float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-3f);
+    if (orthographic) {
+        float h = std::max(orthographicSize, 1e-6f);
+        return glm::orthoLH_NO(-h * a, h * a, -h, h, n, f);
+    }
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), a, n, f);
+}
+
 namespace {
-// The camera-space point (x right, y up, z forward) at depth z under a screen point.
-glm::vec3 CameraSpaceAt(const Camera& c, glm::vec2 screen, float z) {
+glm::vec4 Viewport(const Camera& c) {
     Rect r = c.PixelRect();
-    glm::vec2 ndc{r.width > 0 ? (screen.x - r.x) / r.width * 2.0f - 1.0f : 0.0f,
-                  r.height > 0 ? (screen.y - r.y) / r.height * 2.0f - 1.0f : 0.0f};
-    float a = c.aspect();
-    if (c.orthographic) return {ndc.x * c.orthographicSize * a, ndc.y * c.orthographicSize, z};
-    float th = std::tan(glm::radians(c.fieldOfView) * 0.5f);
-    return {ndc.x * th * a * z, ndc.y * th * z, z};
+    return {r.x, r.y, std::max(r.width, 1e-6f), std::max(r.height, 1e-6f)};
+}
+
+// The camera-space point (x right, y up, z forward) under a screen point on the near plane.
+glm::vec3 NearPointUnder(const Camera& c, glm::vec2 screen) {
+    return glm::unProject(glm::vec3(screen, 0.0f), glm::mat4(1.0f), c.ProjectionMatrix(), Viewport(c));
 }
 }  // namespace
 
@@ -139,29 +150,25 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
     const Transform* t = transform();
     glm::quat q = glm::normalize(t->WorldRotation());
     glm::vec3 p = t->WorldPosition();
-    glm::vec3 nearPoint = p + q * CameraSpaceAt(*this, screenPoint, nearClipPlane);
+    glm::vec3 nearPoint = p + q * NearPointUnder(*this, screenPoint);
     if (orthographic) return Ray(nearPoint, q * glm::vec3(0, 0, 1));
     return Ray(nearPoint, nearPoint - p);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& w) const {
     glm::vec3 c = glm::vec3(WorldToCameraMatrix() * glm::vec4(w, 1.0f));
-    Rect r = PixelRect();
-    float a = aspect();
-    glm::vec2 ndc;
-    if (orthographic) {
-        ndc = {c.x / (orthographicSize * a), c.y / orthographicSize};
-    } else {
-        float th = std::tan(glm::radians(fieldOfView) * 0.5f);
-        float z = std::abs(c.z) > 1e-9f ? c.z : 1e-9f;
-        ndc = {c.x / (z * th * a), c.y / (z * th)};
-    }
-    return {r.x + (ndc.x * 0.5f + 0.5f) * r.width, r.y + (ndc.y * 0.5f + 0.5f) * r.height, c.z};
+    glm::vec3 projected = c;
+    if (!orthographic && std::abs(projected.z) <= 1e-9f) projected.z = 1e-9f;
+    glm::vec3 s = glm::project(projected, glm::mat4(1.0f), ProjectionMatrix(), Viewport(*this));
+    return {s.x, s.y, c.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+    glm::vec3 nearPoint = NearPointUnder(*this, {s.x, s.y});
+    // Along the ray to the wanted depth: rays of a perspective camera start at its centre.
+    glm::vec3 c = orthographic ? glm::vec3(nearPoint.x, nearPoint.y, s.z) : nearPoint * (s.z / nearPoint.z);
     const Transform* t = transform();
-    return t->WorldPosition() + glm::normalize(t->WorldRotation()) * CameraSpaceAt(*this, {s.x, s.y}, s.z);
+    return t->WorldPosition() + glm::normalize(t->WorldRotation()) * c;
 }
 
 void Camera::Render() {

@@ -88,6 +88,9 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
     // World to camera space: x right, y up, z forward.
     glm::mat4 WorldToCameraMatrix() const;
+    // Camera space to clip space, the one projection that drawing and picking share;
+    // the field of view is kept within 0.01..179 degrees.
+    glm::mat4 ProjectionMatrix() const;
 
     // Draws the scene once into targetTexture (nothing without one); keeps the active target.
     void Render();

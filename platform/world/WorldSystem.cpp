@@ -211,19 +211,13 @@ void DrawCamera(Renderer& r, const Camera& cam) {
         }
     }
 
+    // The camera's own projection, scaled to this target's pixels (y down).
     Projector pj;
-    float a = cam.aspect();
-    float kx, ky;
-    if (cam.orthographic) {
-        ky = std::max(cam.orthographicSize, 1e-6f);
-    } else {
-        ky = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
-    }
-    kx = ky * a;
+    glm::mat4 proj = cam.ProjectionMatrix();
     pj.cx = left + w * 0.5f;
     pj.cy = top + h * 0.5f;
-    pj.fx = w * 0.5f / kx;
-    pj.fy = h * 0.5f / ky;
+    pj.fx = w * 0.5f * proj[0][0];
+    pj.fy = h * 0.5f * proj[1][1];
     pj.ortho = cam.orthographic;
     pj.nearZ = cam.nearClipPlane;
     pj.farZ = cam.farClipPlane;

@@ -131,6 +131,30 @@ TEST_F(WorldTest, PerspectiveProjectionAndRaysAgree) {
     EXPECT_NEAR(flat->WorldToScreenPoint({0, 5, 5}).y, 1280.0f, 1e-2f);
 }
 
+TEST_F(WorldTest, AFieldOfViewOutOfRangeIsClampedAlikeForDrawingAndPicking) {
+    struct Case { float given, clamped; };
+    const Case cases[] = {{200.0f, 179.0f}, {0.0f, 0.01f}, {-30.0f, 0.01f}};
+    Primitive(PrimitiveType::Sphere, {0.2f, 0.1f, 5}, 2.0f, Color::RGB(0xc03030));
+    Primitive(PrimitiveType::Cube, {0, 0, 9}, 1.5f, Color::RGB(0x3060c0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Camera* cam = MakeCamera("cam", {0, 0, 0});
+        cam->fieldOfView = c.clamped;
+        Draw();
+        std::vector<uint8_t> want = pixels_;
+        glm::vec3 wantScreen = cam->WorldToScreenPoint({0.01f, 0.02f, 5});
+        Ray wantRay = cam->ScreenPointToRay({500, 700});
+        cam->fieldOfView = c.given;
+        Draw();
+        EXPECT_TRUE(pixels_ == want) << "the picture differs from the clamped one";
+        ExpectNear(cam->WorldToScreenPoint({0.01f, 0.02f, 5}), wantScreen, 1e-2f);
+        Ray ray = cam->ScreenPointToRay({500, 700});
+        ExpectNear(ray.origin, wantRay.origin, 1e-4f);
+        ExpectNear(ray.direction, wantRay.direction, 1e-4f);
+        GameObject::DestroyImmediate(cam->gameObject());
+    }
+}
+
 TEST_F(WorldTest, MainCameraIsTheTaggedOneElseTheFirstScreenCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* thumb = MakeCamera("thumb", {0, 0, 0});

@@ -52,10 +52,19 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         {{-90, 0, 0}, {270, 0, 0}},
         {{0, -45, 0}, {0, 315, 0}},
         {{10, 20, 30}, {10, 20, 30}},
+        {{0, 0, -120}, {0, 0, 240}},
+        {{89.5f, 10, 5}, {89.5f, 10, 5}},
+        // Straight up or down only the sum of y and z is defined: it reads back in y.
+        {{90, 30, 0}, {90, 30, 0}},
+        {{-90, 40, 0}, {270, 40, 0}},
+        {{90, 30, 20}, {90, 10, 0}},
     };
     for (const auto& c : cases) {
-        glm::vec3 back = Transform::QuatToEuler(Transform::EulerToQuat(c[0]));
+        SCOPED_TRACE(::testing::Message() << "euler " << c[0].x << "," << c[0].y << "," << c[0].z);
+        glm::quat q = Transform::EulerToQuat(c[0]);
+        glm::vec3 back = Transform::QuatToEuler(q);
         ExpectNear(back, c[1], 1e-2f);
+        EXPECT_LT(Quaternion::Angle(Transform::EulerToQuat(back), q), 0.05f);
     }
 }
 
