@@ -170,15 +170,10 @@ void Game1Controller::RemapReferences(const CloneMap& m) {
 
 // ---- restart panel ----
 
-void Game1ControllerRestartGame::Start() {
-    SetActive(PanelBackground, false);
-    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
-    Connect(ButtonRestartGame, [this] { ButtonRestartGame_onClick(); });
-    LocalizeUI();
-}
+void Game1ControllerRestartGame::WireButtons() { Connect(ButtonRestartGame, [this] { ButtonRestartGame_onClick(); }); }
 
 void Game1ControllerRestartGame::LocalizeUI() {
-    SetCaption(ButtonRestartGame, ResMngr::SelectString("Restart", "Neustarten", "Начать сначала"));
+    SetFirstLabel(ButtonRestartGame, ResMngr::SelectString("Restart", "Neustarten", "Начать сначала"));
     SetText(TextMessage,
             ResMngr::SelectString("Restart Game\r\n\r\n\r\nDo you really want to restart the game? ",
                                   "Spiel neustarten\r\n\r\n\r\nMöchten Sie das Spiel wirklich neu starten?",
@@ -187,12 +182,7 @@ void Game1ControllerRestartGame::LocalizeUI() {
 
 void Game1ControllerRestartGame::ShowPanel(std::function<void()> callback) {
     doRestart = std::move(callback);
-    SetActive(PanelBackground, true);
-}
-
-void Game1ControllerRestartGame::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    SetActive(PanelBackground, false);
+    PanelController::ShowPanel();
 }
 
 void Game1ControllerRestartGame::ButtonRestartGame_onClick() {
@@ -200,12 +190,11 @@ void Game1ControllerRestartGame::ButtonRestartGame_onClick() {
     std::function<void()> fn = std::move(doRestart);
     doRestart = nullptr;
     if (fn) fn();
-    SetActive(PanelBackground, false);
+    HidePanel();
 }
 
 void Game1ControllerRestartGame::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
+    PanelController::RemapReferences(m);
     TextMessage = m.Map(TextMessage);
     ButtonRestartGame = m.Map(ButtonRestartGame);
     doRestart = nullptr;
@@ -213,15 +202,10 @@ void Game1ControllerRestartGame::RemapReferences(const CloneMap& m) {
 
 // ---- solution panel ----
 
-void Game1ControllerShowSolution::Start() {
-    SetActive(PanelBackground, false);
-    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
-    Connect(ButtonShowByAd, [this] { ButtonShowByAd_onClick(); });
-    LocalizeUI();
-}
+void Game1ControllerShowSolution::WireButtons() { Connect(ButtonShowByAd, [this] { ButtonShowByAd_onClick(); }); }
 
 void Game1ControllerShowSolution::LocalizeUI() {
-    SetCaption(ButtonShowByAd, ResMngr::SelectString("Show Solution", "Lösung anzeigen", "Показать решение"));
+    SetFirstLabel(ButtonShowByAd, ResMngr::SelectString("Show Solution", "Lösung anzeigen", "Показать решение"));
     SetText(TextMessage,
             ResMngr::SelectString("\r\nTo see the solution you will also need to see an advertisement.\r\n",
                                   "\r\nUm die Lösung zu sehen, müssen Sie auch eine Anzeige ansehen.\r\n",
@@ -230,12 +214,7 @@ void Game1ControllerShowSolution::LocalizeUI() {
 
 void Game1ControllerShowSolution::ShowPanel(std::function<void()> callback) {
     doShowSolution = std::move(callback);
-    SetActive(PanelBackground, true);
-}
-
-void Game1ControllerShowSolution::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    SetActive(PanelBackground, false);
+    PanelController::ShowPanel();
 }
 
 void Game1ControllerShowSolution::ButtonShowByAd_onClick() {
@@ -244,17 +223,13 @@ void Game1ControllerShowSolution::ButtonShowByAd_onClick() {
     std::function<void()> fn = std::move(doShowSolution);
     doShowSolution = nullptr;
     if (fn) fn();
-    SetActive(PanelBackground, false);
+    HidePanel();
 }
 
-Routine Game1ControllerShowSolution::ShowInterstitial() {
-    co_await WaitSeconds(2.0f);
-    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
-}
+Routine Game1ControllerShowSolution::ShowInterstitial() { return ShowAdvertAfterLock(nullptr); }
 
 void Game1ControllerShowSolution::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
+    PanelController::RemapReferences(m);
     TextMessage = m.Map(TextMessage);
     ButtonShowByAd = m.Map(ButtonShowByAd);
     doShowSolution = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
 #include "platform/world/WorldSystem.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game1 {
 
@@ -63,40 +64,38 @@ private:
 };
 
 // The confirmation before the task is started afresh.
-class Game1ControllerRestartGame : public ComponentT<Game1ControllerRestartGame> {
+class Game1ControllerRestartGame : public ComponentT<Game1ControllerRestartGame, PanelController> {
 public:
     const char* TypeName() const override { return "Game1ControllerRestartGame"; }
-    GameObject* PanelBackground = nullptr;
-    Button* ButtonClose = nullptr;
     Text* TextMessage = nullptr;
     Button* ButtonRestartGame = nullptr;
     std::function<void()> doRestart;
 
-    void Start() override;
     void RemapReferences(const CloneMap& m) override;
-    void LocalizeUI();
+    void LocalizeUI() override;
     void ShowPanel(std::function<void()> callback);
-    void ButtonClose_onClick();
     void ButtonRestartGame_onClick();
+
+protected:
+    void WireButtons() override;
 };
 
 // The notice that the solution comes with an advert.
-class Game1ControllerShowSolution : public ComponentT<Game1ControllerShowSolution> {
+class Game1ControllerShowSolution : public ComponentT<Game1ControllerShowSolution, PanelController> {
 public:
     const char* TypeName() const override { return "Game1ControllerShowSolution"; }
-    GameObject* PanelBackground = nullptr;
-    Button* ButtonClose = nullptr;
     Text* TextMessage = nullptr;
     Button* ButtonShowByAd = nullptr;
     std::function<void()> doShowSolution;
 
-    void Start() override;
     void RemapReferences(const CloneMap& m) override;
-    void LocalizeUI();
+    void LocalizeUI() override;
     void ShowPanel(std::function<void()> callback);
-    void ButtonClose_onClick();
     void ButtonShowByAd_onClick();
     Routine ShowInterstitial();
+
+protected:
+    void WireButtons() override;
 };
 
 // Turns its object while the pointer drags on the object's collider.

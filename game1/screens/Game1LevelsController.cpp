@@ -7,7 +7,6 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
-#include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
 
 namespace orv::game1 {
@@ -49,7 +48,7 @@ void Game1LevelsController::LocalizeUI() {
         if (auto* t = title->GetComponent<Text>()) t->SetText(ResMngr::Game1Name());
     if (ButtonHowToPlay)
         if (GameObject* label = ButtonHowToPlay->gameObject()->FindChild("Text"))
-            SetText(label->GetComponent<Text>(), ResMngr::SelectString("How to play", "Spielanleitung", "Как играть"));
+            SetText(label->GetComponent<Text>(), HowToPlayTitle());
 }
 
 void Game1LevelsController::BuildTaskButtonAndAddToParent() {
@@ -142,106 +141,64 @@ void Game1LevelsController::RemapReferences(const CloneMap& m) {
 
 // ---- rules ----
 
-void Game1LevelsControllerHowToPlay::Start() {
-    SetActive(PanelBackground, false);
-    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
-    Connect(ButtonWatchOnYoutube, [this] { ButtonWatchOnYoutube_onClick(); });
-    LocalizeUI();
+LocalText Game1LevelsControllerHowToPlay::RulesText() const {
+    return {
+        "Find a three-dimensional figure using the given three projections on the plane.\r\n\r\nOnly one solid "
+        "line is allowed, which cannot intersect with others. \r\n\r\nIt is possible for this line to be closed "
+        "in a loop.",
+        "Finde eine dreidimensionale Figur mit Hilfe der drei gegebenen Projektionen auf die Ebene.\r\n\r\nEs "
+        "ist nur eine durchgezogene Linie erlaubt, die sich nicht mit anderen kreuzen darf. \r\n\r\nEs ist "
+        "möglich, dass diese Linie in einer Schlinge geschlossen ist.",
+        "По заданным трем проекциям на плоскости найдите трехмерную фигуру. \r\n\r\nДопустима лишь одна "
+        "сплошная линия, которая не может пересекатся с другими. \r\n\r\nВозможно кольцевое замыкание этой "
+        "линии."};
 }
 
-void Game1LevelsControllerHowToPlay::ShowPanel() { SetActive(PanelBackground, true); }
+void Game1LevelsControllerHowToPlay::WireButtons() {
+    Connect(ButtonWatchOnYoutube, [this] { ButtonWatchOnYoutube_onClick(); });
+}
 
 void Game1LevelsControllerHowToPlay::LocalizeUI() {
-    SetCaption(ButtonWatchOnYoutube, ResMngr::SelectString("Watch on Youtube", "Auf Youtube ansehen", "Смотреть на ютубе"));
-    SetText(TextMessage,
-            ResMngr::SelectString(
-                "Find a three-dimensional figure using the given three projections on the plane.\r\n\r\nOnly one solid "
-                "line is allowed, which cannot intersect with others. \r\n\r\nIt is possible for this line to be closed "
-                "in a loop.",
-                "Finde eine dreidimensionale Figur mit Hilfe der drei gegebenen Projektionen auf die Ebene.\r\n\r\nEs "
-                "ist nur eine durchgezogene Linie erlaubt, die sich nicht mit anderen kreuzen darf. \r\n\r\nEs ist "
-                "möglich, dass diese Linie in einer Schlinge geschlossen ist.",
-                "По заданным трем проекциям на плоскости найдите трехмерную фигуру. \r\n\r\nДопустима лишь одна "
-                "сплошная линия, которая не может пересекатся с другими. \r\n\r\nВозможно кольцевое замыкание этой "
-                "линии."));
-}
-
-void Game1LevelsControllerHowToPlay::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    SetActive(PanelBackground, false);
+    HowToPlayPanel::LocalizeUI();
+    SetFirstLabel(ButtonWatchOnYoutube, ResMngr::SelectString("Watch on Youtube", "Auf Youtube ansehen", "Смотреть на ютубе"));
 }
 
 void Game1LevelsControllerHowToPlay::ButtonWatchOnYoutube_onClick() {
     PlaySFX(AudioClip::Click2);
     GameContext::Instance().OpenYoutubeGame1Help();
-    SetActive(PanelBackground, false);
+    HidePanel();
 }
 
 void Game1LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
+    HowToPlayPanel::RemapReferences(m);
     TextMessage = m.Map(TextMessage);
     ButtonWatchOnYoutube = m.Map(ButtonWatchOnYoutube);
 }
 
 // ---- open by advert ----
 
-void Game1LevelsControllerOpenByAd::Start() {
-    SetActive(PanelBackground, false);
-    Connect(ButtonClose, [this] { ButtonClose_onClick(); });
-    Connect(ButtonOpenByAd, [this] { ButtonOpenByAd_onClick(); });
-    LocalizeUI();
-}
-
 void Game1LevelsControllerOpenByAd::ShowPanel(Game1TaskViewModel& entry,
                                               std::function<void(const Game1TaskViewModel&)> callback) {
     taskModel = &entry;
     updateByTaskModel = std::move(callback);
-    SetActive(PanelBackground, true);
+    PanelController::ShowPanel();
 }
 
-void Game1LevelsControllerOpenByAd::LocalizeUI() {
-    SetCaption(ButtonOpenByAd, ResMngr::SelectString("Open", "Öffnen", "Открыть"));
-    SetText(TextMessage,
-            ResMngr::SelectString(
-                "The level is closed.\r\n\r\nYou need to complete the previous tasks.\r\n\r\nOr You can open the level "
-                "for this session by watching the adverts.",
-                "Das Level ist geschlossen.\r\n\r\nSie müssen die vorherigen Aufgaben erledigen.\r\n\r\nOder Sie können "
-                "das Level für diese Sitzung öffnen, indem Sie sich eine Werbung ansehen.",
-                "Уровень недоступен.\r\n\r\nВам необходимо выполнить предыдущие задания.\r\n\r\nИли Вы можете открыть "
-                "уровень для этой сессии посмотрев рекламу."));
+// The task opens whether or not an advert was ready, for this run only.
+void Game1LevelsControllerOpenByAd::OpenOffered() {
+    if (!taskModel) return;
+    if (taskModel->Task) GameContext::Instance().Game1Context().KeepTaskAsOpenedInTheSession(taskModel->Task->TaskName);
+    taskModel->IsClosed = false;
+    if (updateByTaskModel) updateByTaskModel(*taskModel);
 }
 
-void Game1LevelsControllerOpenByAd::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    SetActive(PanelBackground, false);
-}
-
-void Game1LevelsControllerOpenByAd::ButtonOpenByAd_onClick() {
-    PlaySFX(AudioClip::Click2);
-    // The task opens whether or not an advert was ready, for this run only.
-    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
-    if (taskModel) {
-        if (taskModel->Task) GameContext::Instance().Game1Context().KeepTaskAsOpenedInTheSession(taskModel->Task->TaskName);
-        taskModel->IsClosed = false;
-        if (updateByTaskModel) updateByTaskModel(*taskModel);
-    }
-    SetActive(PanelBackground, false);
+void Game1LevelsControllerOpenByAd::ForgetOffered() {
     taskModel = nullptr;
     updateByTaskModel = nullptr;
 }
 
 std::string Game1LevelsControllerOpenByAd::Describe() const {
     return "task=" + (taskModel && taskModel->Task ? taskModel->Task->TaskName : std::string("none"));
-}
-
-void Game1LevelsControllerOpenByAd::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
-    TextMessage = m.Map(TextMessage);
-    ButtonOpenByAd = m.Map(ButtonOpenByAd);
-    taskModel = nullptr;
-    updateByTaskModel = nullptr;
 }
 
 // ---- thumbnails ----

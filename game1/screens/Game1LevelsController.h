@@ -12,6 +12,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/world/Camera.h"
 #include "platform/world/LineRenderer.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game1 {
 
@@ -52,40 +53,36 @@ public:
 };
 
 // The rules and the help video.
-class Game1LevelsControllerHowToPlay : public ComponentT<Game1LevelsControllerHowToPlay> {
+class Game1LevelsControllerHowToPlay : public ComponentT<Game1LevelsControllerHowToPlay, HowToPlayPanel> {
 public:
     const char* TypeName() const override { return "Game1LevelsControllerHowToPlay"; }
-    GameObject* PanelBackground = nullptr;
-    Button* ButtonClose = nullptr;
     Text* TextMessage = nullptr;
     Button* ButtonWatchOnYoutube = nullptr;
 
-    void Start() override;
     void RemapReferences(const CloneMap& m) override;
-    void ShowPanel();
-    void LocalizeUI();
-    void ButtonClose_onClick();
+    void LocalizeUI() override;
     void ButtonWatchOnYoutube_onClick();
+
+protected:
+    Text* RulesLabel() const override { return TextMessage; }
+    LocalText RulesText() const override;
+    void WireButtons() override;
 };
 
 // Opens a locked task for the rest of the run after an advert.
-class Game1LevelsControllerOpenByAd : public ComponentT<Game1LevelsControllerOpenByAd> {
+class Game1LevelsControllerOpenByAd : public ComponentT<Game1LevelsControllerOpenByAd, OpenByAdvertPanel> {
 public:
     const char* TypeName() const override { return "Game1LevelsControllerOpenByAd"; }
     std::string Describe() const override;
-    GameObject* PanelBackground = nullptr;
-    Button* ButtonClose = nullptr;
-    Text* TextMessage = nullptr;
-    Button* ButtonOpenByAd = nullptr;
     Game1TaskViewModel* taskModel = nullptr;
     std::function<void(const Game1TaskViewModel&)> updateByTaskModel;
 
-    void Start() override;
-    void RemapReferences(const CloneMap& m) override;
     void ShowPanel(Game1TaskViewModel& entry, std::function<void(const Game1TaskViewModel&)> callback);
-    void LocalizeUI();
-    void ButtonClose_onClick();
-    void ButtonOpenByAd_onClick();
+
+protected:
+    LocalText OpenCaption() const override { return {"Open", "Öffnen", "Открыть"}; }
+    void OpenOffered() override;
+    void ForgetOffered() override;
 };
 
 // Draws a task's projection with a line through a camera that renders into a texture.

@@ -1,29 +1,21 @@
 #pragma once
-#include <string>
+#include "shell/ui/Lookups.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Widgets.h"
-
-// Small look-ups the game-1 screens share. Captions are written while their panel is
-// still hidden, so every look-up here includes hidden objects.
+// The shared look-ups, by the names the game-1 screens use.
 namespace orv::game1::ui {
+using orv::ui::Below;
+using orv::ui::CaptionOf;
+using orv::ui::FirstText;
+using orv::ui::Format;
+using orv::ui::SetActive;
+using orv::ui::SetCaption;
+using orv::ui::SetFirstLabel;
+using orv::ui::SetText;
 
-// The label on the object's child "Text", else its first label below it.
-Text* CaptionOf(GameObject* o);
-// The first text label among the object's descendants (the object itself first).
-Text* FirstText(GameObject* o);
-void SetCaption(Button* b, const std::string& text);
-void SetText(Text* t, const std::string& text);
-void SetActive(GameObject* o, bool active);
-inline void SetActive(Component* c, bool active) {
-    if (c) SetActive(c->gameObject(), active);
-}
 // The component of type T on the object of that scene name or path, or null.
 template <class T>
 T* ControllerOn(const char* objectName) {
     GameObject* o = GameObject::Find(objectName);
     return o ? o->GetComponent<T>() : nullptr;
 }
-
 }  // namespace orv::game1::ui

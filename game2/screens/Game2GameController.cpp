@@ -446,12 +446,7 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
     StartRoutine(ShowEndGameInterstitial());
 }
 
-Routine Game2GameController::ShowEndGameInterstitial() {
-    ui::SetActive(PanelLockOverlay, true);
-    co_await WaitSeconds(2.0f);
-    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
-    ui::SetActive(PanelLockOverlay, false);
-}
+Routine Game2GameController::ShowEndGameInterstitial() { return ShowAdvertAfterLock(PanelLockOverlay); }
 
 Routine Game2GameController::AnimationHighlightByScale(GameObject* target, glm::vec3 from, glm::vec3 to) {
     Transform* tr = target ? target->transform() : nullptr;

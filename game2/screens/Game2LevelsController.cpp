@@ -11,6 +11,7 @@
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game2 {
 
@@ -30,7 +31,7 @@ void Game2LevelsController::Start() {
     }
 
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle")) ui::SetText(title, ResMngr::Game2Name());
-    if (ButtonHowToPlay) ui::SetCaption(ButtonHowToPlay, ResMngr::SelectString("How to play", "Spielanleitung", "Как играть"));
+    if (ButtonHowToPlay) ui::SetCaption(ButtonHowToPlay, HowToPlayTitle());
 }
 
 void Game2LevelsController::BuildLevelsButtons() {

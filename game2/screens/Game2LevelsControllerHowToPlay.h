@@ -1,25 +1,22 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Widgets.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game2 {
 
 // The how-to-play panel of the level selection ("GOControllerGameRules").
-class Game2LevelsControllerHowToPlay : public orv::ComponentT<Game2LevelsControllerHowToPlay> {
+class Game2LevelsControllerHowToPlay : public orv::ComponentT<Game2LevelsControllerHowToPlay, orv::HowToPlayPanel> {
 public:
     const char* TypeName() const override { return "Game2LevelsControllerHowToPlay"; }
 
-    orv::GameObject* PanelBackground = nullptr;
-    orv::Button* ButtonClose = nullptr;
-    orv::Text* TextTitle = nullptr;
     orv::Text* TextBlock1 = nullptr;
 
-    void Start() override;
-    void LocalizeUI();
-    void ShowPanel();
-    void ButtonClose_onClick();
     void RemapReferences(const orv::CloneMap& m) override;
+
+protected:
+    orv::Text* RulesLabel() const override { return TextBlock1; }
+    orv::LocalText RulesText() const override;
 };
 
 }  // namespace orv::game2

@@ -128,11 +128,6 @@ void Game3GameController::ShowEndGamePanel(EndGameStates endGameState) {
     StartRoutine(ShowEndGameInterstitial());
 }
 
-Routine Game3GameController::ShowEndGameInterstitial() {
-    ui::SetActive(PanelLockOverlay, true);
-    co_await WaitSeconds(2.0f);
-    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
-    ui::SetActive(PanelLockOverlay, false);
-}
+Routine Game3GameController::ShowEndGameInterstitial() { return ShowAdvertAfterLock(PanelLockOverlay); }
 
 }  // namespace orv::game3

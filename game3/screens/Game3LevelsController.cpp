@@ -11,6 +11,7 @@
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game3 {
 
@@ -61,7 +62,7 @@ void Game3LevelsController::Start() {
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle"))
         if (auto* t = title->GetComponent<Text>()) t->SetText(ResMngr::Game3Name());
     if (ButtonHowToPlay) ui::SetText(LabelIn(ButtonHowToPlay->gameObject(), "Text"),
-                                     ResMngr::SelectString("How to play", "Spielanleitung", "Как играть"));
+                                     HowToPlayTitle());
     if (ButtonSettings) ui::SetText(LabelIn(ButtonSettings->gameObject(), "Text"),
                                     ResMngr::SelectString("Settings", "Einstellungen", "Настройки"));
 }

@@ -9,5 +9,6 @@ using orv::ui::FirstText;
 using orv::ui::Format;
 using orv::ui::SetActive;
 using orv::ui::SetCaption;
+using orv::ui::SetFirstLabel;
 using orv::ui::SetText;
 }  // namespace orv::game3::ui

@@ -82,6 +82,17 @@ InterstitialGame::~InterstitialGame() = default;
 
 InterstitialGame* InterstitialGame::Find() { return GameObject::FindObjectOfType<InterstitialGame>(true); }
 
+void ShowFullScreenAdvert() {
+    if (InterstitialGame* ads = InterstitialGame::Find()) ads->ShowInterstitialAd();
+}
+
+Routine ShowAdvertAfterLock(GameObject* lock, float seconds) {
+    if (lock) lock->SetActive(true);
+    co_await WaitSeconds(seconds);
+    ShowFullScreenAdvert();
+    if (lock) lock->SetActive(false);
+}
+
 void InterstitialGame::Start() {
     try {
         std::weak_ptr<int> alive = alive_;

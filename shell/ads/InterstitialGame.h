@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/services/Ads.h"
 
 namespace orv {
@@ -33,6 +34,13 @@ public:
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// Asks the scene's InterstitialGame, if it has one, to show its advert; returns at once.
+void ShowFullScreenAdvert();
+
+// After a result: `lock` (if any) takes every tap while the advert waits `seconds`, then
+// the advert is asked for and the lock lifts. Start it on the screen's own component.
+Routine ShowAdvertAfterLock(GameObject* lock, float seconds = 2.0f);
 
 // The one log line of a failed advert step: a fixed tag naming the service and the step,
 // then the error text.

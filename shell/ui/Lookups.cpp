@@ -21,6 +21,10 @@ void SetCaption(Button* b, const std::string& text) {
     if (b) SetText(CaptionOf(b->gameObject()), text);
 }
 
+void SetFirstLabel(Button* b, const std::string& text) {
+    if (b) SetText(FirstText(b->gameObject()), text);
+}
+
 void SetText(Text* t, const std::string& text) {
     if (t) t->SetText(text);
 }

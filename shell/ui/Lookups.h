@@ -17,7 +17,10 @@ Text* FirstText(GameObject* o);
 // descendant of that name.
 GameObject* Below(GameObject* root, const std::string& nameOrPath);
 
+// The caption (CaptionOf) of the button.
 void SetCaption(Button* b, const std::string& text);
+// The first text label inside the button, whatever its name (an action button of a panel).
+void SetFirstLabel(Button* b, const std::string& text);
 void SetText(Text* t, const std::string& text);
 void SetText(GameObject* o, const std::string& text);
 void SetActive(GameObject* o, bool active);
