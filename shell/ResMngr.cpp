@@ -6,9 +6,21 @@ namespace orv {
 namespace {
 std::optional<std::string> sessionLang;
 std::optional<std::string> _systemLang;
+int seenLanguageChanges = 0;
+
+// A change of the device language during the run (scripts can make one) counts as a
+// new start: the device language is read again and the player's switch is dropped.
+void FollowDevice() {
+    int now = Os::LanguageChanges();
+    if (now == seenLanguageChanges) return;
+    seenLanguageChanges = now;
+    sessionLang.reset();
+    _systemLang.reset();
+}
 }  // namespace
 
 const std::string& ResMngr::AppLang() {
+    FollowDevice();
     if (!_systemLang) _systemLang = GetSystemLang();
     return *_systemLang;
 }
@@ -20,9 +32,13 @@ std::string ResMngr::GetSystemLang() {
     return "en";
 }
 
-const std::optional<std::string>& ResMngr::SessionLang() { return sessionLang; }
+const std::optional<std::string>& ResMngr::SessionLang() {
+    FollowDevice();
+    return sessionLang;
+}
 
 void ResMngr::SwitchSessionLang() {
+    FollowDevice();
     if (!sessionLang) sessionLang = "en";
     else if (*sessionLang == "en") sessionLang = "de";
     else if (*sessionLang == "de") sessionLang = "ru";
@@ -30,6 +46,7 @@ void ResMngr::SwitchSessionLang() {
 }
 
 std::string ResMngr::SelectString(const std::string& en, const std::string& de, const std::string& ru) {
+    FollowDevice();
     const std::string& lang = sessionLang ? *sessionLang : AppLang();
     if (lang == "de") return de;
     if (lang == "ru") return ru;
@@ -44,6 +61,7 @@ std::string ResMngr::Game3Name() { return SelectString("Zumbit", "Zumbit", "Zumb
 void ResMngr::ResetRun() {
     sessionLang.reset();
     _systemLang.reset();
+    seenLanguageChanges = Os::LanguageChanges();
 }
 
 }  // namespace orv

@@ -110,7 +110,9 @@ void SceneDriver::Down(float x, float y) { app_->PointerDown(FromTopLeft(x, y));
 void SceneDriver::Move(float x, float y) { app_->PointerMove(FromTopLeft(x, y)); Frames(1); }
 void SceneDriver::Up(float x, float y) { app_->PointerUp(FromTopLeft(x, y)); Frames(1); }
 void SceneDriver::Wheel(float dy) { app_->Wheel(dy); Frames(1); }
-void SceneDriver::Key(const std::string& name) { app_->Key(name); Frames(1); }
+void SceneDriver::Key(const std::string& name) { app_->Key(NormalizeKeyName(name)); Frames(1); }
+void SceneDriver::Close() { app_->RequestQuit(); Frames(1); }
+bool SceneDriver::QuitRequested() const { return Os::QuitRequested(); }
 
 void SceneDriver::Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -124,7 +126,7 @@ void SceneDriver::Wait(double seconds) {
     Frames(std::max(n, 0));
 }
 
-void SceneDriver::SetLanguage(const std::string& code) { Os::SetLanguageOverride(code); }
+void SceneDriver::SetLanguage(const std::string& code) { Os::ChangeDeviceLanguage(code); }
 void SceneDriver::Seed(uint64_t seed) { Random::Seed(seed); }
 void SceneDriver::SetAds(const std::string& mode) { ads::MobileAds::SetMode(ads::ParseMode(mode)); }
 

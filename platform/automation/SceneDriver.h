@@ -47,10 +47,17 @@ public:
     void Move(float x, float y);
     void Up(float x, float y);
     void Wheel(float dy);
+    // A key as written in scripts: "Tab", "Shift+Tab", "Ctrl+Z", "Alt+Return" (SDL key names).
     void Key(const std::string& name);
+    // The window's close request, then one frame.
+    void Close();
+    // Whether the app has asked to quit (Exit, Ctrl+Q, closing the window).
+    bool QuitRequested() const;
     // Game time and wall clock advance together in frames of 1/60 s.
     void Wait(double seconds);
     void Frames(int n);
+    // The device language from now on, as if the device had changed it: the next texts
+    // a screen writes follow it, and the language switched on the menu is dropped.
     void SetLanguage(const std::string& code);
     void Seed(uint64_t seed);
     void SetAds(const std::string& mode);

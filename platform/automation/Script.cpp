@@ -64,7 +64,7 @@ void Validate(const std::vector<std::string>& w) {
     else if (c == "ads") {
         Need(w, 2);
         if (w[1] != "instant" && w[1] != "slow" && w[1] != "empty" && w[1] != "failing") throw BadLine("ads takes instant, slow, empty or failing");
-    } else if (c == "dump") Need(w, 1);
+    } else if (c == "dump" || c == "close") Need(w, 1);
     else if (c == "expect") {
         if (w.size() < 2) throw BadLine("expect what?");
         const std::string& k = w[1];
@@ -73,6 +73,7 @@ void Validate(const std::vector<std::string>& w) {
         else if (k == "sounds") { if (w.size() < 3) throw BadLine("expect sounds needs names or none"); }
         else if (k == "music" || k == "adverts") { Need(w, 3); Number(w[2]); }
         else if (k == "scene") Need(w, 3);
+        else if (k == "quit") { Need(w, 3); YesNo(w[2]); }
         else if (k == "file") { Need(w, 4); if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing"); }
         else throw BadLine("unknown expectation '" + k + "'");
     } else throw BadLine("unknown command '" + c + "'");
@@ -172,6 +173,7 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
     else if (c == "up") d_.Up(Number(w[1]), Number(w[2]));
     else if (c == "wheel") d_.Wheel(Number(w[1]));
     else if (c == "key") d_.Key(w[1]);
+    else if (c == "close") d_.Close();
     else if (c == "wait") d_.Wait(Number(w[1]));
     else if (c == "frames") d_.Frames(static_cast<int>(Number(w[1])));
     else if (c == "lang") d_.SetLanguage(w[1]);
@@ -204,6 +206,9 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
             if (actual != static_cast<int>(Number(w[2]))) return fail("music", w[2], std::to_string(actual));
         } else if (k == "scene") {
             if (d_.Scene() != w[2]) return fail("scene", w[2], d_.Scene());
+        } else if (k == "quit") {
+            bool actual = d_.QuitRequested();
+            if (actual != YesNo(w[2])) return fail("quit", w[2], actual ? "yes" : "no");
         } else if (k == "adverts") {
             int actual = d_.TakeAdverts();
             if (actual != static_cast<int>(Number(w[2]))) return fail("adverts", w[2], std::to_string(actual));

@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
@@ -33,6 +35,39 @@ float Time::time() { return g_current ? g_current->time() : 0.0f; }
 float Time::deltaTime() { return g_current ? g_current->deltaTime() : 0.0f; }
 double Time::timeAsDouble() { return g_current ? g_current->timeD() : 0.0; }
 uint64_t Time::frameCount() { return g_current ? g_current->frameCount() : 0; }
+
+std::string KeyChord(bool ctrl, bool alt, bool shift, const std::string& key) {
+    return std::string(ctrl ? "Ctrl+" : "") + (alt ? "Alt+" : "") + (shift ? "Shift+" : "") + key;
+}
+
+std::string NormalizeKeyName(const std::string& name) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    bool ctrl = false, alt = false, shift = false;
+    std::string rest = name;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, flag] : {std::pair{"ctrl+", &ctrl}, {"control+", &ctrl}, {"alt+", &alt}, {"shift+", &shift}}) {
+            size_t n = std::strlen(prefix);
+            if (rest.size() > n && lower(rest.substr(0, n)) == prefix) {
+                *flag = true;
+                rest = rest.substr(n);
+                more = true;
+            }
+        }
+    }
+    std::string l = lower(rest);
+    if (l == "enter") rest = "Return";
+    else if (l == "esc") rest = "Escape";
+    else if (rest.size() == 1) rest = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0]))));
+    else if (!rest.empty()) {
+        // SDL names start with a capital ("Tab", "Left", "Return").
+        rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    }
+    return KeyChord(ctrl, alt, shift, rest);
+}
 
 const InputFrame& Input::Frame() {
     static InputFrame empty;
@@ -421,7 +456,8 @@ void Engine::RequestQuit() {
 
 void Engine::Frame(float dt, const InputFrame& input) {
     // Nothing of a closing frame's input acts after the quit step has saved.
-    if (input.quitRequested) {
+    // Ctrl+Q leaves from anywhere, the same way as closing the window.
+    if (input.quitRequested || input.keysPressed.count("Ctrl+Q")) {
         RequestQuit();
         return;
     }

@@ -81,6 +81,8 @@ public:
     bool HasActiveRoutines() const;
 
     const InputFrame& input() const { return input_; }
+    // A key handled by an engine system (the keyboard focus) is gone for the components.
+    void ConsumeKey(const std::string& name) { input_.keysPressed.erase(name); }
     float time() const { return static_cast<float>(time_); }
     double timeD() const { return time_; }
     float deltaTime() const { return dt_; }

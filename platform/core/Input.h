@@ -21,10 +21,18 @@ struct InputFrame {
     glm::vec2 pointerDelta{0.0f};  // movement of the primary pointer in this frame
     float wheel = 0.0f;            // wheel movement in this frame (positive: away from the user)
     std::vector<Touch> touches;    // active touches (empty for a mouse)
-    std::set<std::string> keysPressed;  // keys that went down in this frame ("Escape", "Return", ...)
+    // Keys that went down in this frame, by SDL key name, with the held modifiers in
+    // front: "Escape", "Return", "Shift+Tab", "Ctrl+Z", "Alt+Return" (see KeyChord).
+    std::set<std::string> keysPressed;
     bool quitRequested = false;    // window close button
     bool any = false;              // something happened in this frame
 };
+
+// "Ctrl+Alt+Shift+KEY", each modifier only when held.
+std::string KeyChord(bool ctrl, bool alt, bool shift, const std::string& key);
+// A key as a person writes it ("ctrl+z", "Shift+Tab", "esc") in the form of keysPressed
+// ("Ctrl+Z", "Shift+Tab", "Escape"); modifiers in any order.
+std::string NormalizeKeyName(const std::string& name);
 
 // Read access for components.
 class Input {

@@ -14,6 +14,7 @@ struct OsState {
     std::function<bool(const std::string&)> openUrl;
     std::vector<std::string> opened;
     bool quit = false;
+    int languageChanges = 0;
 };
 OsState& S() { static OsState s; return s; }
 }
@@ -48,6 +49,11 @@ std::string Os::DeviceLanguage() {
 }
 
 void Os::SetLanguageOverride(const std::string& code) { S().overrideLang = code; }
+void Os::ChangeDeviceLanguage(const std::string& code) {
+    S().overrideLang = code;
+    ++S().languageChanges;
+}
+int Os::LanguageChanges() { return S().languageChanges; }
 void Os::SetPreferredLocalesSource(std::function<std::vector<std::string>()> f) { S().locales = std::move(f); }
 
 bool Os::OpenUrl(const std::string& url) {

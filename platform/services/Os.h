@@ -12,6 +12,10 @@ public:
     // Order: the --lang override, the platform's preferred locales, then LC_ALL / LC_MESSAGES / LANG.
     static std::string DeviceLanguage();
     static void SetLanguageOverride(const std::string& code);
+    // The device language changed while the app runs (a script's `lang`): the override
+    // becomes `code` and LanguageChanges() counts one more.
+    static void ChangeDeviceLanguage(const std::string& code);
+    static int LanguageChanges();
     static void SetPreferredLocalesSource(std::function<std::vector<std::string>()> f);
     // Opens a web address without a shell. Only http(s) addresses are passed on.
     static bool OpenUrl(const std::string& url);

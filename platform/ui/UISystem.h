@@ -38,6 +38,8 @@ public:
         int clip;               // index into clips_, -1 none
         float pixelScale;       // canvas units to output pixels, including the element's scale
     };
+    // What is drawn, in drawing order, laid out now.
+    const std::vector<Item>& BuildItems() { Build(false); return items_; }
 
 private:
     void Build(bool withSignature);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/RectTransform.h"
 
 namespace orv {
@@ -38,7 +39,9 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 std::string Button::Describe() const {
-    return std::string("interactable=") + (interactable_ ? "yes" : "no") + " listeners=" + std::to_string(onClick.Count());
+    auto* focus = FocusSystem::Current();
+    return std::string("interactable=") + (interactable_ ? "yes" : "no") + " listeners=" + std::to_string(onClick.Count()) +
+           (focus && focus->focused() == this ? " focused=yes" : "");
 }
 
 float Slider::Clamp(float v) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/AdvertViews.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldSystem.h"
 
@@ -10,6 +11,7 @@ namespace orv {
 void AddEngineSystems(Engine& e) {
     e.AddSystem(std::make_unique<WorldSystem>());
     e.AddSystem(std::make_unique<UISystem>());
+    e.AddSystem(std::make_unique<FocusSystem>());
     InstallAdvertViews();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/scenes/ShellScenes.h"
 
 #include "platform/ui/RectTransform.h"
+#include "shell/menu/ExitQuestion.h"
 #include "shell/menu/MainController.h"
 #include "shell/menu/MessageController.h"
 #include "shell/scenes/SceneKit.h"
@@ -116,6 +117,27 @@ void BuildSettingsPanel(GameObject* canvas) {
     s->SpriteAudioTrack2 = Picture("sprites/shell/icon_music_2.svg");
 }
 
+ExitQuestion* BuildExitQuestion(GameObject* canvas) {
+    GameObject* ctrl = GameObject::CreateUI("GOControllerExitQuestion", canvas);
+    Panel p = MakePanel(ctrl, {560.0f, 400.0f}, false);
+    Text* text = MakeLabel(p.card, "TextMessage", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    Place(text->gameObject(), {0.5f, 1.0f}, {0.0f, -50.0f}, {480.0f, 140.0f});
+    ButtonStyle answer;
+    answer.size = {220.0f, 110.0f};
+    answer.kind = ButtonKind::Danger;
+    Button* yes = MakeButton(p.card, "ButtonExitYes", "", answer);
+    Place(yes->gameObject(), {0.5f, 0.0f}, {-125.0f, 95.0f}, answer.size);
+    answer.kind = ButtonKind::Primary;
+    Button* no = MakeButton(p.card, "ButtonClose", "", answer);
+    Place(no->gameObject(), {0.5f, 0.0f}, {125.0f, 95.0f}, answer.size);
+    auto* q = ctrl->AddComponent<ExitQuestion>();
+    q->PanelBackground = p.background;
+    q->ButtonClose = no;
+    q->ButtonExitYes = yes;
+    q->TextMessage = text;
+    return q;
+}
+
 }  // namespace
 
 void BuildMainScene() {
@@ -137,10 +159,11 @@ void BuildMainScene() {
     // Panels last, so they draw over the menu.
     BuildMoreGamesPanel(canvas);
     BuildSettingsPanel(canvas);
+    ExitQuestion* exit = BuildExitQuestion(canvas);
 
     AddAdverts(true, false);
-    // Back on the main menu leaves the app, as its exit button does.
-    AddBackKey(menu->ButtonExit);
+    // Back on the main menu asks first; the Exit button itself leaves at once.
+    exit->BackKey = AddBackKey();
 }
 
 }  // namespace orv::scenes

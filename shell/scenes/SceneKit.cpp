@@ -33,9 +33,11 @@ GameObject* AddSoundObjects() {
     return root;
 }
 
-void AddBackKey(Button* back) {
+BackKeyHandler* AddBackKey(Button* back) {
     GameObject* o = GameObject::Create("GOBackKey");
-    o->AddComponent<BackKeyHandler>()->backButton = back;
+    auto* h = o->AddComponent<BackKeyHandler>();
+    h->backButton = back;
+    return h;
 }
 
 GameObject* AddAdverts(bool banner, bool interstitial) {

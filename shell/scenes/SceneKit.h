@@ -3,6 +3,8 @@
 #include "platform/ui/Widgets.h"
 #include <glm/glm.hpp>
 
+namespace orv { class BackKeyHandler; }
+
 // What every scene of the app carries, for the shell's scenes and the games' alike.
 namespace orv::scenes {
 
@@ -14,7 +16,7 @@ GameObject* AddSoundObjects();
 
 // "GOBackKey": the Escape / Back key of this screen; `back` is the screen's back button
 // (unset: "PanelUp/ButtonClose").
-void AddBackKey(Button* back = nullptr);
+BackKeyHandler* AddBackKey(Button* back = nullptr);
 
 // "GOAdverts" with a BannerGame and/or the scene's one InterstitialGame.
 GameObject* AddAdverts(bool banner, bool interstitial);

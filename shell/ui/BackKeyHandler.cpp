@@ -67,6 +67,10 @@ bool BackKeyHandler::HandleBack() {
         // A panel without a close button keeps the key: what lies below it is not for now.
         return close && Press(close->GetComponent<Button>());
     }
+    if (onBack.Count() > 0) {
+        Guarded("Back", [this] { onBack.Invoke(); });
+        return true;
+    }
     Button* back = backButton;
     if (!back)
         if (GameObject* o = GameObject::Find("PanelUp/ButtonClose")) back = o->GetComponent<Button>();

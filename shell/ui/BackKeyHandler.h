@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 
@@ -17,6 +18,9 @@ public:
     std::string Describe() const override;
     // The screen's back or close button; when unset, "PanelUp/ButtonClose".
     Button* backButton = nullptr;
+    // When it has listeners, the screen's own back step instead of a back button
+    // (the main menu asks before it quits).
+    Event<> onBack;
     void Update() override;
     void RemapReferences(const CloneMap& m) override { backButton = m.Map(backButton); }
     // What the key does; returns false when it found nothing to do.

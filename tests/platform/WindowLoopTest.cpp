@@ -44,10 +44,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, f
     return e;
 }
 
-SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
+SDL_Event Key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -183,6 +184,12 @@ TEST(TranslateEventTest, KeysWheelWindowAndQuit) {
         {"return", Key(SDLK_RETURN), "Return"},
         {"a letter", Key(SDLK_q), "Q"},
         {"a held key repeating", Key(SDLK_ESCAPE, true), nullptr},
+        {"ctrl and a letter", Key(SDLK_z, false, KMOD_LCTRL), "Ctrl+Z"},
+        {"shift and tab", Key(SDLK_TAB, false, KMOD_RSHIFT), "Shift+Tab"},
+        {"alt and return", Key(SDLK_RETURN, false, KMOD_LALT), "Alt+Return"},
+        {"ctrl, alt and shift", Key(SDLK_F1, false, KMOD_CTRL | KMOD_ALT | KMOD_SHIFT), "Ctrl+Alt+Shift+F1"},
+        {"caps lock is no modifier", Key(SDLK_u, false, KMOD_CAPS), "U"},
+        {"a modifier alone", Key(SDLK_LCTRL, false, KMOD_LCTRL), nullptr},
     };
     for (const auto& c : keys) {
         PointerState ptr;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
@@ -171,7 +173,7 @@ TEST_F(MainMenuTest, QuickPressesOnButtonsCountAndTheButtonsStillAct) {
     EXPECT_EQ(d->TextOf("GOControllerMoreGames/TextMessage").rfind("In the near future", 0), 0u);
 }
 
-TEST_F(MainMenuTest, EscapeClosesTheTopPanelFirstAndQuitsOnTheMenu) {
+TEST_F(MainMenuTest, EscapeClosesTheTopPanelFirstThenAsksBeforeQuitting) {
     Open();
     d->Click("ButtonSettings");
     d->TakeSounds();
@@ -180,8 +182,31 @@ TEST_F(MainMenuTest, EscapeClosesTheTopPanelFirstAndQuitsOnTheMenu) {
     EXPECT_FALSE(d->Visible("GOControllerSettings/PanelBackground"));
     EXPECT_FALSE(Os::QuitRequested());
     d->Key("Escape");
+    EXPECT_TRUE(d->Visible("GOControllerExitQuestion/PanelBackground"));
+    EXPECT_FALSE(Os::QuitRequested());
+    d->Key("Return");
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click1"});
     EXPECT_TRUE(Os::QuitRequested());
+}
+
+TEST_F(MainMenuTest, TheExitQuestionInEachLanguage) {
+    const std::array<const char*, 4> cases[] = {
+        {"en", "Exit the game?", "Yes", "No"},
+        {"de", "Das Spiel beenden?", "Ja", "Nein"},
+        {"ru", "Выйти из игры?", "Да", "Нет"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        Open(c[0]);
+        d->Key("Escape");
+        EXPECT_EQ(d->TextOf("GOControllerExitQuestion/TextMessage"), c[1]);
+        EXPECT_EQ(d->TextOf("GOControllerExitQuestion/ButtonExitYes"), c[2]);
+        EXPECT_EQ(d->TextOf("GOControllerExitQuestion/ButtonClose"), c[3]);
+        // Nothing below the question takes a tap while it is up.
+        d->Click("ButtonGame1");
+        EXPECT_EQ(d->Scene(), "MainScene");
+        EXPECT_FALSE(Os::QuitRequested());
+    }
 }
 
 TEST_F(MainMenuTest, EscapeOnAGameScreenClosesTheAdvertThenGoesBack) {

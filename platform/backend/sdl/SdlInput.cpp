@@ -9,6 +9,16 @@ namespace {
 
 bool FromMouse(Uint32 which) { return which != SDL_TOUCH_MOUSEID; }
 
+// Modifiers count only as part of the key they are held with.
+bool IsModifier(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
+        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE:
+            return true;
+        default: return false;
+    }
+}
+
 void Press(PointerState& ptr, InputFrame& in, glm::vec2 p) {
     ptr.last = p;
     ptr.held = true;
@@ -96,9 +106,10 @@ EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, Pointer
             TranslateFinger(ev.tfinger, ev.type, g, ptr, in);
             break;
         case SDL_KEYDOWN:
-            if (!ev.key.repeat) {
+            if (!ev.key.repeat && !IsModifier(ev.key.keysym.sym)) {
                 const char* k = ev.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(ev.key.keysym.sym);
-                in.keysPressed.insert(k);
+                Uint16 mod = ev.key.keysym.mod;
+                in.keysPressed.insert(KeyChord(mod & KMOD_CTRL, mod & KMOD_ALT, mod & KMOD_SHIFT, k));
                 in.any = true;
             }
             break;

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Widgets.h"
+
+namespace orv {
+
+// Keyboard play: a focus ring over the interactable buttons of the top-most layer.
+// The top-most layer is what lies above the last full-screen tap target (an open
+// panel's backdrop, a lock overlay), so the ring never reaches a button a tap could
+// not reach either. Tab / Shift+Tab go through them in reading order; arrow keys move
+// between the buttons of one list or grid (siblings under a layout group); Enter or
+// Space press the focused button, through the button itself (its sound, its checks).
+// The ring shows from the first Tab or arrow key and hides when the pointer is used.
+class FocusSystem : public EngineSystem {
+public:
+    int Order() const override { return 110; }  // after the UI: drawn over the canvases
+    void HandleInput(const InputFrame& in) override;
+    void PrepareFrame() override;
+    void Render(Renderer& r) override;
+    void OnSceneUnload() override;
+    uint64_t Signature() const override { return signature_; }
+
+    // The button under the ring, or null when the ring is hidden.
+    Button* focused() const { return shown_ ? focused_ : nullptr; }
+    // Moves the ring to `b` if the ring is showing (a panel that opens puts it on its
+    // main button).
+    void Focus(Button* b);
+    // The system of the running engine, or null.
+    static FocusSystem* Current();
+
+    // The shared look of the ring (set by the app's style).
+    static void SetRingStyle(const Color& color, const Color& edge, float width, float gap);
+
+    struct Candidate {
+        Button* button;
+        glm::vec2 corners[4];  // canvas space, as the UI draws them
+        glm::vec2 center;
+        glm::vec2 group;       // where its block sits in reading order: its list's viewport, or itself
+    };
+    // The buttons the ring may visit now, in reading order.
+    std::vector<Candidate> Candidates() const;
+
+private:
+    bool Valid(const std::vector<Candidate>& c) const;
+    void MoveTo(const Candidate& c);
+    void Step(int dir);
+    bool Arrow(glm::vec2 dir);
+
+    Button* focused_ = nullptr;
+    Component* focusedComp_ = nullptr;
+    bool shown_ = false;
+    uint64_t signature_ = 0;
+    glm::vec2 ring_[4]{};
+};
+
+}  // namespace orv

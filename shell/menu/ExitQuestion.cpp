@@ -1,0 +1,59 @@
+#include "shell/menu/ExitQuestion.h"
+
+#include "platform/core/Input.h"
+#include "platform/ui/Focus.h"
+#include "shell/GameContext.h"
+#include "shell/ResMngr.h"
+#include "shell/audio/GlobalManager.h"
+#include "shell/ui/BackKeyHandler.h"
+#include "shell/ui/Lookups.h"
+
+namespace orv {
+
+void ExitQuestion::Start() {
+    if (PanelBackground) PanelBackground->SetActive(false);
+    if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
+    if (ButtonExitYes) ButtonExitYes->onClick.AddListener([this] { ButtonExitYes_onClick(); });
+    if (BackKey) BackKey->onBack.AddListener([this] { ShowPanel(); });
+    LocalizeUI();
+}
+
+void ExitQuestion::Update() {
+    // Enter answers yes, unless the focus ring took it for another button.
+    if (Shown() && (Input::GetKeyDown("Return") || Input::GetKeyDown("Keypad Enter")) && ButtonExitYes)
+        ButtonExitYes->OnPointerClick(PointerEvent{});
+}
+
+void ExitQuestion::LocalizeUI() {
+    if (TextMessage) TextMessage->SetText(ResMngr::SelectString("Exit the game?", "Das Spiel beenden?", "Выйти из игры?"));
+    ui::SetCaption(ButtonExitYes, ResMngr::SelectString("Yes", "Ja", "Да"));
+    ui::SetCaption(ButtonClose, ResMngr::SelectString("No", "Nein", "Нет"));
+}
+
+void ExitQuestion::ShowPanel() {
+    LocalizeUI();
+    if (PanelBackground) PanelBackground->SetActive(true);
+    if (auto* focus = FocusSystem::Current()) focus->Focus(ButtonExitYes);
+}
+
+bool ExitQuestion::Shown() const { return PanelBackground && PanelBackground->activeInHierarchy(); }
+
+void ExitQuestion::ButtonClose_onClick() {
+    PlaySFX(AudioClip::Click4);
+    if (PanelBackground) PanelBackground->SetActive(false);
+}
+
+void ExitQuestion::ButtonExitYes_onClick() {
+    PlaySFX(AudioClip::Click1);
+    GameContext::Instance().ExitApp();
+}
+
+void ExitQuestion::RemapReferences(const CloneMap& m) {
+    PanelBackground = m.Map(PanelBackground);
+    ButtonClose = m.Map(ButtonClose);
+    ButtonExitYes = m.Map(ButtonExitYes);
+    TextMessage = m.Map(TextMessage);
+    BackKey = m.Map(BackKey);
+}
+
+}  // namespace orv
