@@ -20,11 +20,14 @@
 #include <vector>
 
 #include "game1/Game1Scenes.h"
+#include "game1/model/Game1Context.h"
 #include "game1/model/Game1LevelsStateStorage.h"
 #include "game2/Game2Scenes.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
+#include "game2/screens/Game2GameController.h"
 #include "game3/Game3Scenes.h"
 #include "game3/model/Game3LevelDataService.h"
+#include "game3/screens/Game3GameController.h"
 #include "platform/automation/SceneDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "shell/AppScenes.h"
+#include "shell/GameContext.h"
 
 namespace monkey {
 namespace {
@@ -189,6 +193,8 @@ private:
                 return;  // a 3D point that no camera shows now
             }
             d_->Tap(c.x, 1280.0f - c.y);
+        } else if (kind < 52) {
+            Knowing();
         } else if (kind < 60) {
             float x = Between(0, 720), y = Between(0, 1280);
             last_ = "tap " + std::to_string(int(x)) + "," + std::to_string(int(y));
@@ -227,6 +233,47 @@ private:
             last_ = "close the window";
             d_->app().RequestQuit();
             d_->Frames(1);
+        }
+    }
+
+    // A player who knows the answer, so that wins, unlocks and end panels come up too.
+    void Knowing() {
+        const std::string scene = d_->Scene();
+        auto tap = [this](orv::GameObject* o) {
+            glm::vec2 c = d_->CenterOf(o);
+            d_->Tap(c.x, 1280.0f - c.y);
+        };
+        if (scene == "Game1SceneGame") {
+            auto task = orv::GameContext::Instance().Game1Context().CurrentTask;
+            if (!task) return;
+            last_ = "draw the solution of " + task->TaskName;
+            for (const auto& p : task->PointsList) {
+                try {
+                    d_->Click("GOCube/" + p.Name);
+                } catch (const std::exception&) {
+                    return;  // covered or turned away
+                }
+                d_->Wait(0.45);
+            }
+        } else if (scene == "Game2SceneGame") {
+            auto* c = orv::GameObject::FindObjectOfType<orv::game2::Game2GameController>(true);
+            orv::GameObject* b = c ? d_->Find("ButtonAnswer" + std::to_string(c->RightAnswerIndex())) : nullptr;
+            if (!b || !b->activeInHierarchy()) return;
+            const std::string name = b->name();
+            last_ = "confirm the right answer " + name;
+            c->SnapTo(b->rect());
+            d_->Frames(1);
+            // Each tap may end the screen; look the button up again.
+            for (int i = 0; i < 2; ++i)
+                if (orv::GameObject* again = d_->Find(name); again && again->activeInHierarchy()) tap(again);
+        } else if (scene == "Game3SceneGame") {
+            auto* g = orv::game3::Game3GameController::Find();
+            if (!g) return;
+            orv::game3::Point e = g->CurrentGameModel().EndPosition;
+            orv::Button* b = g->CellButton(e.X - 1, e.Y - 1);
+            if (!b) return;
+            last_ = "tap where the fly ends";
+            tap(b->gameObject());
         }
     }
 
