@@ -11,7 +11,7 @@ ROOT_SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test bench install deb deb-test clean
+.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test screenshots bench install deb deb-test clean
 
 all: build
 
@@ -51,6 +51,11 @@ run: build-app
 
 test: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+
+# Pictures of every screen in every language for review, in build/test-output/.
+screenshots: build
+	@for s in build/tests/screenshots_*; do SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done
+	@echo "Pictures in build/test-output/"
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

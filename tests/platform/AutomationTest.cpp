@@ -7,6 +7,8 @@
 #include "EngineTestScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/world/DemoScene.h"
+#include "platform/world/Physics.h"
+#include "platform/world/WorldSystem.h"
 
 using namespace orv;
 
@@ -101,17 +103,37 @@ TEST_F(DriverTest, ScreenshotShowsTheScene) {
 
 namespace {
 
-TEST(DriverWorldTest, AClickOnA3DObjectTapsItsProjectedCentre) {
+// Records the presses that reach its object's collider.
+class PressProbe : public ComponentT<PressProbe>, public ColliderPointerHandler {
+public:
+    const char* TypeName() const override { return "PressProbe"; }
+    std::vector<std::string>* log = nullptr;
+    void OnMouseDown() override { log->push_back(gameObject()->name() + " down"); }
+    void OnMouseUp() override { log->push_back(gameObject()->name() + " up"); }
+};
+
+TEST(DriverWorldTest, AClickOnA3DObjectPressesTheNearestColliderUnderItsCentre) {
     SceneDriver::SetAppSetup(&RegisterWorldDemoScene);
     SceneDriver d;
     d.LoadScene("WorldDemoScene");
+    std::vector<std::string> log;
+    for (const char* name : {"Lattice", "Lattice/Point111", "Lattice/Point000"})
+        d.Require(name)->AddComponent<PressProbe>()->log = &log;
     GameObject* point = d.Require("Lattice/Point111");  // the lattice's centre
     glm::vec2 c = d.CenterOf(point);
     EXPECT_GT(c.x, 0.0f);
     EXPECT_LT(c.x, 720.0f);
     EXPECT_GT(c.y, 0.0f);
     EXPECT_LT(c.y, 1280.0f);
-    EXPECT_NO_THROW(d.Click("Lattice/Point111"));
+    // The lattice's box encloses its points, so it takes the press (the drag area).
+    d.Click("Lattice/Point111");
+    EXPECT_EQ(log, (std::vector<std::string>{"Lattice down", "Lattice up"}));
+    log.clear();
+    d.Tap(5, 5);  // the background
+    EXPECT_TRUE(log.empty());
+    d.Require("Lattice")->GetComponent<BoxCollider>()->SetEnabled(false);
+    d.Click("Lattice/Point000");
+    EXPECT_EQ(log, (std::vector<std::string>{"Point000 down", "Point000 up"}));
     SceneDriver::SetAppSetup(&RegisterEngineTestScene);
 }
 

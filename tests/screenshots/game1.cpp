@@ -1,10 +1,10 @@
-#include "Game1ScreenTest.h"
+#include "tests/game1/Game1ScreenTest.h"
 
 namespace orv::game1::test {
 namespace {
 
 // Pictures of the game-1 screens for review, in every language (they land in the build
-// folder, test-output/game1); the test checks only that they could be drawn.
+// folder, test-output/game1); `make screenshots` runs them, the test suite does not.
 class Game1Screenshots : public Game1ScreenTest {
 protected:
     void Shot(const std::string& name) { EXPECT_TRUE(d->Screenshot(OutputPath(name + "_" + lang + ".png"))) << name; }

@@ -1,4 +1,4 @@
-#include "Game2ScreenTest.h"
+#include "tests/game2/Game2ScreenTest.h"
 
 #include "game2/model/Game2Context.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
@@ -26,7 +26,7 @@ void Play(SceneDriver& d, int level) {
 }  // namespace
 
 // Pictures of the game-2 screens for review, in every language (they land in the build
-// folder); the test checks only that they could be drawn.
+// folder); `make screenshots` runs them, the test suite does not.
 TEST(Game2Screens, ScreenshotsInAllLanguages) {
     for (const char* lang : {"en", "de", "ru"}) {
         const std::string l = lang;

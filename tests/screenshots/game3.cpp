@@ -1,11 +1,11 @@
-#include "Game3ScreenTest.h"
+#include "tests/game3/Game3ScreenTest.h"
 #include "game3/model/Game3SettingsService.h"
 
 namespace orv::game3::test {
 namespace {
 
 // Pictures of the game-3 screens for review, in every language (they land in the build
-// folder, test-output/game3); the test checks only that they could be drawn.
+// folder, test-output/game3); `make screenshots` runs them, the test suite does not.
 class Game3Screenshots : public Game3ScreenTest {
 protected:
     void Shot(const std::string& name) { EXPECT_TRUE(d->Screenshot(OutputPath(name + "_" + lang + ".png"))) << name; }

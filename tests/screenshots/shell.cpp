@@ -1,10 +1,10 @@
-#include "ShellTest.h"
+#include "tests/shell/ShellTest.h"
 #include "shell/ads/InterstitialGame.h"
 
 namespace orv::test {
 
 // Pictures of the shell's screens for review, in every language (they land in the build
-// folder); the test checks only that they could be drawn.
+// folder); `make screenshots` runs them, the test suite does not.
 TEST(ShellScreens, ScreenshotsInAllLanguages) {
     for (const char* lang : {"en", "de", "ru"}) {
         auto d = StartApp(lang);
