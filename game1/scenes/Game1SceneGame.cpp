@@ -4,6 +4,7 @@
 #include "game1/screens/Game1Controller.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
 #include "game1/screens/Game1FigureParts.h"
+#include "game1/screens/Game1Keys.h"
 #include "game1/screens/Game1TaskController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera.h"
@@ -297,6 +298,11 @@ void BuildGame1SceneGame() {
     // Panels last, so they draw over everything.
     BuildRestartPanel(canvas);
     BuildSolutionPanel(canvas);
+
+    auto* keys = ctrlObj->AddComponent<Game1Keys>();
+    keys->Controller = c;
+    keys->Rotation = cube->GetComponent<Game1CubeRotation>();
+    keys->Zoom = cube->GetComponent<Game1ZoomByTouch>();
 
     orv::scenes::AddAdverts(false, true);
     orv::scenes::AddBackKey(close);

@@ -16,6 +16,7 @@
 #include "platform/services/Os.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -113,6 +114,11 @@ void SceneDriver::Wheel(float dy) { app_->Wheel(dy); Frames(1); }
 void SceneDriver::Key(const std::string& name) { app_->Key(NormalizeKeyName(name)); Frames(1); }
 void SceneDriver::Close() { app_->RequestQuit(); Frames(1); }
 bool SceneDriver::QuitRequested() const { return Os::QuitRequested(); }
+bool SceneDriver::Focused(const std::string& path) const {
+    auto* focus = FocusSystem::Current();
+    Button* b = Require(path)->GetComponent<Button>();
+    return focus && b && focus->focused() == b;
+}
 
 void SceneDriver::Frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -68,6 +68,8 @@ public:
     std::string TextOf(const std::string& nameOrPath) const;
     bool Visible(const std::string& nameOrPath) const;
     bool Interactable(const std::string& nameOrPath) const;
+    // Whether the keyboard focus ring is on the object's button.
+    bool Focused(const std::string& nameOrPath) const;
     // Effects played since the previous call, in order.
     std::vector<std::string> TakeSounds();
     int Music() const;

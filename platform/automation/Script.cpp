@@ -74,6 +74,7 @@ void Validate(const std::vector<std::string>& w) {
         else if (k == "music" || k == "adverts") { Need(w, 3); Number(w[2]); }
         else if (k == "scene") Need(w, 3);
         else if (k == "quit") { Need(w, 3); YesNo(w[2]); }
+        else if (k == "focused") { Need(w, 4); YesNo(w[3]); }
         else if (k == "file") { Need(w, 4); if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing"); }
         else throw BadLine("unknown expectation '" + k + "'");
     } else throw BadLine("unknown command '" + c + "'");
@@ -206,6 +207,9 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
             if (actual != static_cast<int>(Number(w[2]))) return fail("music", w[2], std::to_string(actual));
         } else if (k == "scene") {
             if (d_.Scene() != w[2]) return fail("scene", w[2], d_.Scene());
+        } else if (k == "focused") {
+            bool actual = d_.Focused(w[2]);
+            if (actual != YesNo(w[3])) return fail("focused " + w[2], w[3], actual ? "yes" : "no");
         } else if (k == "quit") {
             bool actual = d_.QuitRequested();
             if (actual != YesNo(w[2])) return fail("quit", w[2], actual ? "yes" : "no");

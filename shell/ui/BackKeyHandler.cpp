@@ -33,6 +33,9 @@ void BackKeyHandler::Update() {
         if (!ads::MobileAds::IsShowingFullScreen()) pressed = true;
     }
     if (pressed) HandleBack();
+    // F1: the screen's "How to play", unless a panel is already up.
+    if (Input::GetKeyDown("F1") && !TopOpenPanel())
+        if (GameObject* help = GameObject::Find("ButtonHowToPlay")) Press(help->GetComponent<Button>());
 }
 
 bool BackKeyHandler::Locked() {

@@ -12,6 +12,7 @@ namespace orv {
 // While the screen's lock overlay ("PanelLockOverlay") is up, the screen is finishing a
 // step (judging, saving, the pause before an advert): the key waits for the lock to
 // lift and acts then, unless the screen's step ended by showing an advert.
+// F1 presses the screen's "ButtonHowToPlay", where it has one and no panel is up.
 class BackKeyHandler : public ComponentT<BackKeyHandler> {
 public:
     const char* TypeName() const override { return "BackKeyHandler"; }

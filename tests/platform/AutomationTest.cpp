@@ -34,9 +34,24 @@ TEST(ScriptTest, MalformedLinesAreFoundBeforeAnythingRuns) {
         {"expect visible A maybe\n", 1},
         {"expect file a.dat there\n", 1},
         {"jump 3\n", 1},
+        {"close now\n", 1},
+        {"expect quit maybe\n", 1},
+        {"expect quit\n", 1},
         {"# fine\n\nwait 0.5\nexpect sounds none\n", 0},
+        {"key Ctrl+Z\nclose\nexpect quit yes\n", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ScriptRunner::FirstMalformedLine(c.text), c.line) << c.text;
+}
+
+TEST(KeyNameTest, WrittenFormsReadAsTheFramesKeyNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Tab", "Tab"},           {"tab", "Tab"},           {"shift+tab", "Shift+Tab"},
+        {"Ctrl+z", "Ctrl+Z"},     {"control+Z", "Ctrl+Z"},  {"Shift+Ctrl+Z", "Ctrl+Shift+Z"},
+        {"alt+Return", "Alt+Return"}, {"Alt+Enter", "Alt+Return"}, {"esc", "Escape"},
+        {"+", "+"},               {"Ctrl++", "Ctrl++"},     {"Keypad +", "Keypad +"},
+        {"f1", "F1"},             {"u", "U"},               {"Shift+Alt+Ctrl+F11", "Ctrl+Alt+Shift+F11"},
+    };
+    for (auto [written, name] : cases) EXPECT_EQ(NormalizeKeyName(written), name) << written;
 }
 
 class DriverTest : public ::testing::Test {
