@@ -121,13 +121,16 @@ bool SceneDriver::Focused(const std::string& path) const {
 }
 
 void SceneDriver::Frames(int n) {
+    if (n < 0 || n > kMaxFrames) throw std::invalid_argument("frames must be 0 to " + std::to_string(kMaxFrames));
     for (int i = 0; i < n; ++i) {
-        clock_.Advance(kFrame);
+        clock_.AdvanceFrames(1);
         app_->Step(kFrame);
     }
 }
 
 void SceneDriver::Wait(double seconds) {
+    if (!(seconds >= 0 && seconds <= kMaxWaitSeconds))
+        throw std::invalid_argument("wait must be 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds");
     int n = static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
     Frames(std::max(n, 0));
 }

@@ -53,7 +53,10 @@ public:
     void Close();
     // Whether the app has asked to quit (Exit, Ctrl+Q, closing the window).
     bool QuitRequested() const;
-    // Game time and wall clock advance together in frames of 1/60 s.
+    // Game time and wall clock advance together in frames of 1/60 s. A wait is bounded
+    // (an hour of game time); anything else throws std::invalid_argument.
+    static constexpr double kMaxWaitSeconds = 3600;
+    static constexpr int kMaxFrames = 3600 * 60;
     void Wait(double seconds);
     void Frames(int n);
     // The device language from now on, as if the device had changed it: the next texts

@@ -25,19 +25,29 @@ public:
     static TimeSpan Now() { return {NowTicks()}; }
     // Replace the source of time; an empty function restores the system clock.
     static void SetSource(std::function<int64_t()> source);
-    // A compact local time stamp for file names: "20261223-073825".
+    // The system's own clock, whatever source is installed.
+    static int64_t SystemNowTicks();
+    // A compact local time stamp for file names: "20261223-073825". Always the real wall
+    // clock: names of kept files must sort with the files the player sees around them.
     static std::string Stamp();
 };
 
-// A manual clock for tests and the headless driver.
+// A manual clock for tests and the headless driver. Frames are counted, not summed as
+// floating point: 60 frames are exactly one second, 457 frames exactly 76 166 667 ticks.
 class ManualClock {
 public:
-    explicit ManualClock(int64_t startTicks = 638'000'000'000'000'000LL / 1000) : now_(startTicks) {}
+    static constexpr int64_t FramesPerSecond = 60;
+    explicit ManualClock(int64_t startTicks = 638'000'000'000'000'000LL / 1000) : base_(startTicks) {}
     void Install();
-    void Advance(double seconds) { now_ += static_cast<int64_t>(seconds * TimeSpan::TicksPerSecond); }
-    int64_t Now() const { return now_; }
+    void Advance(double seconds) { base_ += static_cast<int64_t>(seconds * TimeSpan::TicksPerSecond); }
+    void AdvanceFrames(int64_t n) { frames_ += n; }
+    // The start plus the frames to the nearest tick.
+    int64_t Now() const {
+        return base_ + (frames_ * TimeSpan::TicksPerSecond * 2 + FramesPerSecond) / (2 * FramesPerSecond);
+    }
 private:
-    int64_t now_;
+    int64_t base_;
+    int64_t frames_ = 0;
 };
 
 }  // namespace orv
