@@ -1,4 +1,8 @@
 // orvalis: three puzzle games that train spatial thinking.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -6,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
@@ -47,7 +52,8 @@ const char* kUsage =
     "  --script FILE       run a scene-driver script (- for standard input); implies --headless\n"
     "  --seed N            seed the random generator (repeatable games)\n"
     "  --scene NAME        start on this scene instead of the main menu\n"
-    "  --ads MODE          advert behaviour: instant, slow (default), empty, failing\n";
+    "  --ads MODE          advert behaviour: instant, slow (default), empty, failing\n"
+    "  --verbose           show every log line on the terminal, not only warnings and errors\n";
 
 void RegisterAll() {
 #ifdef ORVALIS_HAS_SHELL
@@ -84,18 +90,43 @@ void FindAssets() {
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
 }
 
+// The user's private runtime folder (XDG_RUNTIME_DIR, mode 0700 and owned by the user),
+// for a session without HOME. "" when there is none that is safe to use.
+std::string PrivateRuntimeDir() {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    if (!run || *run != '/') return "";
+    struct stat st {};
+    if (::lstat(run, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return "";
+    return orv::Files::Join(run, "orvalis");
+}
+
+// Chooses the data folder and reports on stderr and in the log when it cannot be used.
+bool UsableDataDir(const std::string& dir) {
+    std::string why;
+    bool ok = orv::Files::SetDataDir(dir, &why) && orv::Files::CheckWritable(dir, &why);
+    if (!ok) {
+        const std::string line = "The data folder " + dir + " cannot be used (" + why + "); progress will not be saved";
+        std::cerr << "orvalis: " << line << "\n";
+        orv::Log::SetFile(orv::Files::DataPath("orvalis.log"));
+        orv::Log::Error(line);
+    }
+    return ok;
+}
+
 std::string StartScene(const std::string& requested) { return requested.empty() ? "MainScene" : requested; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dataDir, lang, script, scene, adsMode;
-    bool headless = false, seeded = false;
+    bool headless = false, seeded = false, verbose = false;
     uint64_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // A value that looks like the next option means the value was forgotten.
         auto value = [&](const char* what) -> std::string {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--") {
                 std::cerr << "orvalis: " << a << " needs " << what << "\n" << kUsage;
                 std::exit(2);
             }
@@ -104,14 +135,23 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") { std::cout << kUsage; return 0; }
         else if (a == "--version") { std::cout << "orvalis " ORVALIS_VERSION "\n"; return 0; }
         else if (a == "--data-dir") dataDir = value("a folder");
-        else if (a == "--lang") lang = value("a language code");
+        else if (a == "--lang") {
+            lang = value("a language code");
+            if (lang != "en" && lang != "de" && lang != "ru") {
+                std::cerr << "orvalis: --lang takes en, de or ru, not '" << lang << "'\n";
+                return 2;
+            }
+        } else if (a == "--verbose") verbose = true;
         else if (a == "--headless") headless = true;
         else if (a == "--script") { script = value("a file"); headless = true; }
         else if (a == "--seed") {
             std::string v = value("a number");
-            char* end = nullptr;
-            seed = std::strtoull(v.c_str(), &end, 10);
-            if (!end || *end) { std::cerr << "orvalis: --seed needs a whole number\n"; return 2; }
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed, 10);
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size()) {
+                std::cerr << "orvalis: --seed needs a whole number from 0 to 18446744073709551615, not '" << v
+                          << "'\n";
+                return 2;
+            }
             seeded = true;
         } else if (a == "--scene") scene = value("a scene name");
         else if (a == "--ads") adsMode = value("a mode");
@@ -121,6 +161,7 @@ int main(int argc, char** argv) {
         try { orv::ads::ParseMode(adsMode); }
         catch (const std::exception& e) { std::cerr << "orvalis: " << e.what() << "\n"; return 2; }
     }
+    orv::Log::SetVerbose(verbose);
     FindAssets();
     if (dataDir.empty())
         if (const char* env = std::getenv("ORVALIS_DATA_DIR"); env && *env) dataDir = env;
@@ -133,13 +174,18 @@ int main(int argc, char** argv) {
                 ss << std::cin.rdbuf();
                 text = ss.str();
             } else {
-                std::ifstream in(script);
-                if (!in) { std::cerr << "orvalis: cannot read " << script << "\n"; return 2; }
-                std::ostringstream ss;
-                ss << in.rdbuf();
-                text = ss.str();
+                std::error_code ec;
+                if (!fs::is_regular_file(script, ec)) {
+                    std::cerr << "orvalis: " << script << " is not a script file\n";
+                    return 2;
+                }
+                auto t = orv::Files::ReadText(script);
+                if (!t) { std::cerr << "orvalis: cannot read " << script << "\n"; return 2; }
+                text = std::move(*t);
             }
         }
+        // Checks and scripts must not pass while nothing can be saved.
+        if (!dataDir.empty() && !UsableDataDir(dataDir)) return 2;
         orv::SceneDriver::Options o;
         o.dataDir = dataDir;
         o.lang = lang.empty() ? orv::Os::DeviceLanguage() : lang;
@@ -160,8 +206,13 @@ int main(int argc, char** argv) {
     }
 
     if (dataDir.empty()) dataDir = orv::sdl::UserDataDir();
-    if (dataDir.empty()) dataDir = (fs::temp_directory_path() / "orvalis").string();
-    orv::Files::SetDataDir(dataDir);
+    if (dataDir.empty()) dataDir = PrivateRuntimeDir();
+    if (dataDir.empty()) {
+        std::cerr << "orvalis: no folder for progress and settings (HOME is not set); give one with --data-dir\n";
+        return 2;
+    }
+    // The window still opens: the game is playable, and each failed save says so.
+    UsableDataDir(dataDir);
     orv::Log::SetFile(orv::Files::DataPath("orvalis.log"));
     if (!lang.empty()) orv::Os::SetLanguageOverride(lang);
     if (seeded) orv::Random::Seed(seed);

@@ -192,7 +192,7 @@ orv::game2::Game2Model Game2ModelBuilder::CreateNewModel(const std::string& leve
                                  "' has no flippable element below its root group; a question needs at least one.");
 
     std::vector<std::string> maps = GetAnswersFlippingMaps(baseMap, maxAnswer);
-    orv::Log::Info("Count: " + std::to_string(maps.size()));
+    orv::Log::Debug("Count: " + std::to_string(maps.size()));
 
     orv::game2::Game2Model model;
     model.PossibleAnswers.reserve(maps.size());

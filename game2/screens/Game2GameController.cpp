@@ -103,7 +103,7 @@ void Game2GameController::Update() {
 void Game2GameController::BuildAndShowLevelData() {
     const Game2LevelTask& task = CurrLevel->Tasks.at(static_cast<size_t>(CurrentQuestion - 1));
     GameModel = std::make_shared<orv::game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
-    Log::Info("Answer Index: " + std::to_string(GameModel->AnswerIndex));
+    Log::Debug("Answer Index: " + std::to_string(GameModel->AnswerIndex));
 
     for (Button* b : allButtons) b->onClick.RemoveAllListeners();
     allButtons.clear();
@@ -259,7 +259,7 @@ Button* Game2GameController::AnswerButton(int32_t index) const {
 }
 
 void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerIndex) {
-    Log::Info("Clicked Index: " + std::to_string(answerIndex));
+    Log::Debug("Clicked Index: " + std::to_string(answerIndex));
     if (button != clickedButton) {
         clickedButton = button;
         if (GameResources) {

@@ -1,5 +1,8 @@
 #include "platform/automation/Script.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -13,18 +16,63 @@ struct BadLine : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-float Number(const std::string& s) {
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size()) throw BadLine("not a number: " + s);
-        return v;
-    } catch (const BadLine&) {
-        throw;
-    } catch (...) {
-        throw BadLine("not a number: " + s);
+// Plain decimal notation only: [-]digits[.digits][e[-]digits]. No nan, inf, hex or
+// leading '+'; each kind of number is range-checked before it is converted.
+bool IsDecimal(const std::string& s) {
+    size_t i = 0, n = s.size();
+    auto digits = [&] {
+        size_t start = i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > start;
+    };
+    if (i < n && s[i] == '-') ++i;
+    bool whole = digits();
+    bool fraction = false;
+    if (i < n && s[i] == '.') { ++i; fraction = digits(); }
+    if (!whole && !fraction) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '-' || s[i] == '+')) ++i;
+        if (!digits()) return false;
     }
+    return i == n;
 }
+
+double Real(const std::string& s, double lo, double hi, const char* what) {
+    double v = 0;
+    if (IsDecimal(s)) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) && v >= lo && v <= hi) return v;
+    }
+    std::ostringstream range;
+    range << lo << " to " << hi;
+    throw BadLine(std::string(what) + " must be a number from " + range.str() + ", not " + s);
+}
+
+// A coordinate or a wheel step, in canvas units.
+float Number(const std::string& s) { return static_cast<float>(Real(s, -100000, 100000, "a position")); }
+
+int64_t Whole(const std::string& s, int64_t lo, int64_t hi, const char* what) {
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi)
+        throw BadLine(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                      std::to_string(hi) + ", not " + s);
+    return v;
+}
+
+uint64_t Seed(const std::string& s) {
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        throw BadLine("a seed must be a whole number from 0 to 18446744073709551615, not " + s);
+    return v;
+}
+
+double Seconds(const std::string& s) { return Real(s, 0, SceneDriver::kMaxWaitSeconds, "a wait in seconds"); }
+int FrameCount(const std::string& s) { return static_cast<int>(Whole(s, 0, SceneDriver::kMaxFrames, "a frame count")); }
+int Count(const std::string& s) { return static_cast<int>(Whole(s, 0, 1000000, "a count")); }
+int MusicIndex(const std::string& s) { return static_cast<int>(Whole(s, -1, 1000, "a music number")); }
 
 bool YesNo(const std::string& s) {
     if (s == "yes") return true;
@@ -59,8 +107,10 @@ void Validate(const std::vector<std::string>& w) {
     const std::string& c = w[0];
     if (c == "scene" || c == "click" || c == "lang" || c == "print" || c == "describe" || c == "screenshot" || c == "key") Need(w, 2);
     else if (c == "tap" || c == "down" || c == "move" || c == "up") { Need(w, 3); Number(w[1]); Number(w[2]); }
-    else if (c == "wheel" || c == "wait") { Need(w, 2); Number(w[1]); }
-    else if (c == "frames" || c == "seed") { Need(w, 2); if (Number(w[1]) < 0) throw BadLine("negative count"); }
+    else if (c == "wheel") { Need(w, 2); Number(w[1]); }
+    else if (c == "wait") { Need(w, 2); Seconds(w[1]); }
+    else if (c == "frames") { Need(w, 2); FrameCount(w[1]); }
+    else if (c == "seed") { Need(w, 2); Seed(w[1]); }
     else if (c == "ads") {
         Need(w, 2);
         if (w[1] != "instant" && w[1] != "slow" && w[1] != "empty" && w[1] != "failing") throw BadLine("ads takes instant, slow, empty or failing");
@@ -71,7 +121,8 @@ void Validate(const std::vector<std::string>& w) {
         if (k == "text") Need(w, 4);
         else if (k == "visible" || k == "interactable") { Need(w, 4); YesNo(w[3]); }
         else if (k == "sounds") { if (w.size() < 3) throw BadLine("expect sounds needs names or none"); }
-        else if (k == "music" || k == "adverts") { Need(w, 3); Number(w[2]); }
+        else if (k == "music") { Need(w, 3); MusicIndex(w[2]); }
+        else if (k == "adverts") { Need(w, 3); Count(w[2]); }
         else if (k == "scene") Need(w, 3);
         else if (k == "quit") { Need(w, 3); YesNo(w[2]); }
         else if (k == "focused") { Need(w, 4); YesNo(w[3]); }
@@ -175,10 +226,10 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
     else if (c == "wheel") d_.Wheel(Number(w[1]));
     else if (c == "key") d_.Key(w[1]);
     else if (c == "close") d_.Close();
-    else if (c == "wait") d_.Wait(Number(w[1]));
-    else if (c == "frames") d_.Frames(static_cast<int>(Number(w[1])));
+    else if (c == "wait") d_.Wait(Seconds(w[1]));
+    else if (c == "frames") d_.Frames(FrameCount(w[1]));
     else if (c == "lang") d_.SetLanguage(w[1]);
-    else if (c == "seed") d_.Seed(static_cast<uint64_t>(Number(w[1])));
+    else if (c == "seed") d_.Seed(Seed(w[1]));
     else if (c == "ads") d_.SetAds(w[1]);
     else if (c == "print") out_ << w[1] << ": " << Quote(d_.TextOf(w[1])) << "\n";
     else if (c == "describe") out_ << d_.Describe(w[1]);
@@ -204,7 +255,7 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
             if (got != want) return fail("sounds", Join(want), Join(got));
         } else if (k == "music") {
             int actual = d_.Music();
-            if (actual != static_cast<int>(Number(w[2]))) return fail("music", w[2], std::to_string(actual));
+            if (actual != MusicIndex(w[2])) return fail("music", w[2], std::to_string(actual));
         } else if (k == "scene") {
             if (d_.Scene() != w[2]) return fail("scene", w[2], d_.Scene());
         } else if (k == "focused") {
@@ -215,7 +266,7 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
             if (actual != YesNo(w[2])) return fail("quit", w[2], actual ? "yes" : "no");
         } else if (k == "adverts") {
             int actual = d_.TakeAdverts();
-            if (actual != static_cast<int>(Number(w[2]))) return fail("adverts", w[2], std::to_string(actual));
+            if (actual != Count(w[2])) return fail("adverts", w[2], std::to_string(actual));
         } else if (k == "file") {
             bool exists = d_.FileExists(w[2]);
             if (exists != (w[3] == "exists")) return fail("file " + w[2], w[3], exists ? "exists" : "missing");

@@ -1,20 +1,31 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace orv {
 
-// Info and error lines go to stderr and to "orvalis.log" in the data folder.
-// The last lines are also kept in memory so tests can read what was logged.
+// Every line goes to "orvalis.log" in the data folder; the terminal (stderr) shows warnings
+// and errors only, or every line when verbose. The last lines are also kept in memory so
+// tests can read what was logged.
+//
+// The file is opened once, without following a link, and capped: past kMaxFileSize it
+// becomes "orvalis.log.1" (replacing an older one) and a new file is started.
 class Log {
 public:
-    static void Info(const std::string& line);
+    static constexpr std::size_t kMaxFileSize = 1u << 20;
+
+    static void Debug(const std::string& line);    // chatty details: file only, unless verbose
+    static void Info(const std::string& line);     // the app's progress: file only, unless verbose
+    static void Warning(const std::string& line);
     static void Error(const std::string& line);
-    // Lines logged since the last ClearRecent(), each prefixed "I " or "E ".
+    // Lines logged since the last ClearRecent(), each prefixed "D ", "I ", "W " or "E ".
     static const std::vector<std::string>& Recent();
     static void ClearRecent();
-    static void SetQuiet(bool quiet);   // tests: keep stderr clean
-    static void SetFile(const std::string& path);  // empty: no file
+    static void SetQuiet(bool quiet);      // tests: nothing on the terminal
+    static void SetVerbose(bool verbose);  // --verbose: every line on the terminal
+    // Empty: no file. Something other than a regular file at the path is moved aside.
+    static void SetFile(const std::string& path);
 };
 
 }  // namespace orv

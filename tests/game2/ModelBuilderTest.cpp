@@ -154,7 +154,7 @@ TEST_F(Game2ModelBuilderTest, AnswerCountIsTheSmallerOfMaxAnswerAndAllVariants) 
             ASSERT_GE(m.AnswerIndex, 0);
             ASSERT_LT(m.AnswerIndex, static_cast<int>(c.expected));
             EXPECT_EQ(m.Answer, m.PossibleAnswers[static_cast<size_t>(m.AnswerIndex)].get());
-            EXPECT_EQ(Log::Recent(), std::vector<std::string>{"I Count: " + std::to_string(c.expected)});
+            EXPECT_EQ(Log::Recent(), std::vector<std::string>{"D Count: " + std::to_string(c.expected)});
         }
     }
 }
