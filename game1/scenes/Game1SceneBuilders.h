@@ -21,15 +21,9 @@ void BuildGame1SceneGame();
 
 // "sprites/game1/<name>.svg".
 SpritePtr Sprite(const std::string& name);
-// A picture that takes no taps, placed by anchor (anchor and pivot alike).
-Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, glm::vec2 anchor, glm::vec2 position,
-                  glm::vec2 size);
 // A rounded card with a lip and a see-through rounded window at `hole` (x, y from the
 // top left, width, height): a camera's viewport shows through it.
 SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRadius, Color face, Color lip,
                       float lipHeight);
-// A button with only a centred icon on a rounded face.
-Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
-                           style::ButtonKind kind);
 
 }  // namespace orv::game1::scenes

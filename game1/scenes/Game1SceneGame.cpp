@@ -215,16 +215,6 @@ Button* Tool(GameObject* canvas, const std::string& name, const std::string& ico
     return b;
 }
 
-Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
-    ButtonStyle spec;
-    spec.size = {500.0f, metrics::kButtonHeight};
-    spec.kind = kind;
-    spec.icon = icon;
-    Button* b = MakeButton(card, name, "", spec);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
-    return b;
-}
-
 void BuildRestartPanel(GameObject* canvas) {
     GameObject* ctrlObj = GameObject::CreateUI("GOControllerRestartGame", canvas);
     Panel p = MakePanel(ctrlObj, {630.0f, 640.0f});
@@ -236,7 +226,7 @@ void BuildRestartPanel(GameObject* canvas) {
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
     c->TextMessage = message;
-    c->ButtonRestartGame = PanelAction(p.card, "ButtonRestartGame", "sprites/game1/icon_erase.svg", ButtonKind::Danger);
+    c->ButtonRestartGame = MakePanelAction(p.card, "ButtonRestartGame", "sprites/game1/icon_erase.svg", ButtonKind::Danger);
 }
 
 void BuildSolutionPanel(GameObject* canvas) {
@@ -251,7 +241,7 @@ void BuildSolutionPanel(GameObject* canvas) {
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
     c->TextMessage = message;
-    c->ButtonShowByAd = PanelAction(p.card, "ButtonShowByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+    c->ButtonShowByAd = MakePanelAction(p.card, "ButtonShowByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
 }
 
 }  // namespace

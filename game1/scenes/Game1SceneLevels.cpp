@@ -100,28 +100,15 @@ void BuildRenderTask() {
     rt->cameraRender = cam;
 }
 
-Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
-    ButtonStyle spec;
-    spec.size = {520.0f, metrics::kButtonHeight};
-    spec.kind = kind;
-    spec.icon = icon;
-    spec.fontSize = 38;
-    Button* b = MakeButton(card, name, "", spec);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
-    return b;
-}
-
 void BuildRulesPanel(GameObject* canvas) {
-    GameObject* ctrlObj = GameObject::CreateUI("GOControllerGameRules", canvas);
-    Panel p = MakePanel(ctrlObj, {650.0f, 980.0f});
-    AddPicture(p.card, "ImageRules", Sprite("rules"), {0.5f, 1.0f}, {0.0f, -40.0f}, {190.0f, 190.0f});
-    Text* body = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
-    body->gameObject()->rect()->Stretch(46.0f, 46.0f, 250.0f, 180.0f);
-    auto* c = ctrlObj->AddComponent<Game1LevelsControllerHowToPlay>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextMessage = body;
-    c->ButtonWatchOnYoutube = PanelAction(p.card, "ButtonWatchOnYoutube", "sprites/game1/icon_video.svg", ButtonKind::Danger);
+    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 1040.0f, Sprite("rules"), {150.0f, 150.0f}, "TextMessage", 180.0f);
+    auto* c = r.controller->AddComponent<Game1LevelsControllerHowToPlay>();
+    c->PanelBackground = r.panel.background;
+    c->ButtonClose = r.panel.close;
+    c->TextTitle = r.title;
+    c->TextMessage = r.body;
+    c->ButtonWatchOnYoutube =
+        MakePanelAction(r.panel.card, "ButtonWatchOnYoutube", "sprites/game1/icon_video.svg", ButtonKind::Danger);
 }
 
 void BuildOpenByAdPanel(GameObject* canvas) {
@@ -135,7 +122,7 @@ void BuildOpenByAdPanel(GameObject* canvas) {
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
     c->TextMessage = message;
-    c->ButtonOpenByAd = PanelAction(p.card, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+    c->ButtonOpenByAd = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
 }
 
 }  // namespace
@@ -146,14 +133,7 @@ void BuildGame1SceneLevels() {
     GameObject* canvas = MakeScreen();
     TitleBar bar = MakeTitleBar(canvas, "", true);
 
-    ButtonStyle how;
-    how.size = {660.0f, 100.0f};
-    how.kind = ButtonKind::Game1;
-    how.fontSize = 36;
-    how.icon = "sprites/game1/icon_help.svg";
-    how.iconScale = 0.5f;
-    Button* howTo = MakeButton(canvas, "ButtonHowToPlay", "", how);
-    Place(howTo->gameObject(), {0.5f, 1.0f}, {0.0f, -166.0f}, how.size);
+    Button* howTo = orv::scenes::AddHowToPlayButton(canvas, 660.0f);
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
     auto* ctrl = ctrlObj->AddComponent<Game1LevelsController>();

@@ -4,7 +4,6 @@
 
 #include "game1/model/Game1Context.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
-#include "game1/screens/Game1Ui.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/services/Files.h"
@@ -13,6 +12,7 @@
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv::game1 {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game1/model/Game1Context.h"
-#include "game1/screens/Game1Ui.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 
 namespace orv::game1 {
 

@@ -1,5 +1,4 @@
 #include "game2/scenes/Game2SceneBuilders.h"
-#include "game2/scenes/Game2SceneKit.h"
 #include "game2/screens/Game2GameController.h"
 #include "game2/screens/Game2ItemPicture.h"
 #include "game2/screens/Game2LevelRes.h"
@@ -36,8 +35,8 @@ Text* Chip(GameObject* row, const std::string& name, const std::string& textName
            const std::string& icon, float x, float width, Image** iconOut = nullptr) {
     GameObject* chip = GameObject::CreateUI(name, row);
     Place(chip, {0.0f, 0.5f}, {x, 0.0f}, {width, 88.0f});
-    MakeCard(chip, {width, 88.0f}, colors::Card, colors::CardLip, 24.0f, 6.0f)->raycastTarget = false;
-    Image* img = MakePicture(chip, iconName, icon);
+    AddRoundedFace(chip, {width, 88.0f}, colors::Card, colors::CardLip, 24.0f, 6.0f)->raycastTarget = false;
+    Image* img = AddPicture(chip, iconName, Picture(icon));
     Place(img->gameObject(), {0.0f, 0.5f}, {14.0f, 3.0f}, {40.0f, 40.0f});
     if (iconOut) *iconOut = img;
     Text* t = MakeLabel(chip, textName, "", 32, colors::Ink, Text::Align::MiddleCenter, true);
@@ -66,10 +65,10 @@ GameObject* MakeTaskPanel(GameObject* canvas) {
     GameObject* card = GameObject::CreateUI("PanelTaskCard", canvas);
     const float top = metrics::kTitleBarHeight + 12.0f + 88.0f + 12.0f;
     Place(card, {0.5f, 1.0f}, {0.0f, -top}, {680.0f, 372.0f});
-    MakeCard(card, {680.0f, 372.0f}, Color::RGB(0xf1d9bd), Color::RGB(0xc9a27e), 28.0f, 8.0f)->raycastTarget = false;
-    Image* wall = MakePicture(card, "ImageWall", "sprites/game2/wall.svg", false);
+    AddRoundedFace(card, {680.0f, 372.0f}, Color::RGB(0xf1d9bd), Color::RGB(0xc9a27e), 28.0f, 8.0f)->raycastTarget = false;
+    Image* wall = AddPicture(card, "ImageWall", Picture("sprites/game2/wall.svg"), false);
     wall->gameObject()->rect()->Stretch(0.0f, 0.0f, 0.0f, 8.0f);
-    Image* reveal = MakePicture(card, "ImageReveal", "sprites/game2/reveal.svg", false);
+    Image* reveal = AddPicture(card, "ImageReveal", Picture("sprites/game2/reveal.svg"), false);
     Place(reveal->gameObject(), {0.5f, 0.5f}, {0.0f, 4.0f}, kTaskSize + glm::vec2(28.0f, 26.0f));
 
     GameObject* task = GameObject::CreateUI("PanelTask", card);
@@ -128,13 +127,13 @@ Answers MakeAnswers(GameObject* canvas) {
     a.templ = GameObject::CreateUI("PanelAnswersTemplate", a.container);
     a.templ->rect()->sizeDelta = kAnswerCell;
     a.templ->rect()->pivot = {0.5f, 1.0f};  // a snapped answer shows whole, from its top
-    MakeCard(a.templ, kAnswerCell, colors::White, Color::RGB(0xb9c2d3), 22.0f, 6.0f);
+    AddRoundedFace(a.templ, kAnswerCell, colors::White, Color::RGB(0xb9c2d3), 22.0f, 6.0f);
     a.templ->AddComponent<Button>();
     auto* layout = a.templ->AddComponent<HorizontalLayoutGroup>();
     layout->padding = kAnswerInset;
     layout->childForceExpandWidth = true;
     layout->childForceExpandHeight = true;
-    Image* sky = MakePicture(a.templ, "ImageSky", "sprites/game2/sky.svg", false);
+    Image* sky = AddPicture(a.templ, "ImageSky", Picture("sprites/game2/sky.svg"), false);
     sky->gameObject()->rect()->Stretch(kAnswerInset.left, kAnswerInset.right, kAnswerInset.top, kAnswerInset.bottom);
     sky->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
     a.templ->SetActive(false);
@@ -187,12 +186,12 @@ EndPanel MakeEndPanel(GameObject* controller) {
     const glm::vec2 cardSize{660.0f, 700.0f};
     GameObject* card = GameObject::CreateUI("Panel", e.overlay);
     Place(card, {0.5f, 0.5f}, {0.0f, 10.0f}, cardSize);
-    MakeCard(card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f)->raycastTarget = true;
+    AddRoundedFace(card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f)->raycastTarget = true;
 
     e.panel = MakeLayer(card, "PanelEndGame");
-    Image* won = MakePicture(e.panel, "ImageEndGameStateWon", "sprites/game2/state_won.svg");
+    Image* won = AddPicture(e.panel, "ImageEndGameStateWon", Picture("sprites/game2/state_won.svg"));
     Place(won->gameObject(), {0.5f, 1.0f}, {0.0f, -34.0f}, {170.0f, 170.0f});
-    Image* lost = MakePicture(e.panel, "ImageEndGameStateLost", "sprites/game2/state_lost.svg");
+    Image* lost = AddPicture(e.panel, "ImageEndGameStateLost", Picture("sprites/game2/state_lost.svg"));
     Place(lost->gameObject(), {0.5f, 1.0f}, {0.0f, -34.0f}, {170.0f, 170.0f});
 
     Text* title = MakeLabel(e.panel, "TextEndGameTitle", "", 48, colors::Ink, Text::Align::MiddleCenter, true);

@@ -1,5 +1,4 @@
 #include "game2/scenes/Game2SceneBuilders.h"
-#include "game2/scenes/Game2SceneKit.h"
 #include "game2/screens/Game2LevelsController.h"
 #include "game2/screens/Game2LevelsControllerHowToPlay.h"
 #include "game2/screens/Game2LevelsControllerOpenByAd.h"
@@ -22,12 +21,12 @@ constexpr glm::vec2 kLevelButton{664.0f, 128.0f};
 Button* MakeLevelTemplate(GameObject* content) {
     GameObject* o = GameObject::CreateUI("ButtonLevelTemplate", content);
     o->rect()->sizeDelta = kLevelButton;
-    MakeCard(o, kLevelButton, colors::Card, colors::CardLip, metrics::kRadius, metrics::kLip);
+    AddRoundedFace(o, kLevelButton, colors::Card, colors::CardLip, metrics::kRadius, metrics::kLip);
     auto* button = o->AddComponent<Button>();
 
     GameObject* badge = GameObject::CreateUI("ImageBadge", o);
     Place(badge, {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f}, {88.0f, 88.0f});
-    MakeCard(badge, {88.0f, 88.0f}, colors::Amber, colors::AmberLip, 22.0f, 5.0f)->raycastTarget = false;
+    AddRoundedFace(badge, {88.0f, 88.0f}, colors::Amber, colors::AmberLip, 22.0f, 5.0f)->raycastTarget = false;
     Text* nr = MakeLabel(o, "TextNr", "", 38, colors::White, Text::Align::MiddleCenter, true);
     nr->wrap = false;
     Place(nr->gameObject(), {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f + 2.5f}, {88.0f, 80.0f});
@@ -43,42 +42,30 @@ Button* MakeLevelTemplate(GameObject* content) {
     best->wrap = false;
     Place(best->gameObject(), {0.0f, 1.0f}, {left, -84.0f}, {width, 32.0f});
 
-    Image* status = MakePicture(o, "ImageStatus", "sprites/game2/level_open.svg");
+    Image* status = AddPicture(o, "ImageStatus", Picture("sprites/game2/level_open.svg"));
     Place(status->gameObject(), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f}, {64.0f, 64.0f});
     return button;
 }
 
 void MakeRulesPanel(GameObject* canvas) {
-    GameObject* ctrl = GameObject::CreateUI("GOControllerGameRules", canvas);
-    Panel p = MakePanel(ctrl, {640.0f, 840.0f});
-    Image* picture = MakePicture(p.card, "ImageRules", "sprites/game2/rules.svg");
-    Place(picture->gameObject(), {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 210.0f});
-    Text* title = MakeLabel(p.card, "TextTitle", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
-    title->wrap = false;
-    Place(title->gameObject(), {0.5f, 1.0f}, {0.0f, -28.0f}, {440.0f, 76.0f});
-    Text* body = MakeLabel(p.card, "TextBlock1", "", 32, colors::Ink, Text::Align::UpperCenter);
-    body->gameObject()->rect()->Stretch(44.0f, 44.0f, 346.0f, 40.0f);
-    auto* c = ctrl->AddComponent<Game2LevelsControllerHowToPlay>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextTitle = title;
-    c->TextBlock1 = body;
+    orv::scenes::RulesPanel r =
+        orv::scenes::AddRulesPanel(canvas, 780.0f, Picture("sprites/game2/rules.svg"), {300.0f, 150.0f}, "TextBlock1");
+    auto* c = r.controller->AddComponent<Game2LevelsControllerHowToPlay>();
+    c->PanelBackground = r.panel.background;
+    c->ButtonClose = r.panel.close;
+    c->TextTitle = r.title;
+    c->TextBlock1 = r.body;
 }
 
 void MakeOpenByAdPanel(GameObject* canvas) {
     GameObject* ctrl = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
     Panel p = MakePanel(ctrl, {620.0f, 820.0f});
-    Image* lock = MakePicture(p.card, "ImageLocked", "sprites/game2/level_closed.svg");
+    Image* lock = AddPicture(p.card, "ImageLocked", Picture("sprites/game2/level_closed.svg"));
     lock->color = colors::Amber;
     Place(lock->gameObject(), {0.5f, 1.0f}, {0.0f, -48.0f}, {120.0f, 120.0f});
     Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink);
     message->gameObject()->rect()->Stretch(44.0f, 44.0f, 190.0f, 180.0f);
-    ButtonStyle spec;
-    spec.size = {520.0f, metrics::kButtonHeight};
-    spec.kind = ButtonKind::Game2;
-    spec.icon = "sprites/game2/icon_advert.svg";
-    Button* open = MakeButton(p.card, "ButtonOpenByAd", "", spec);
-    Place(open->gameObject(), {0.5f, 0.0f}, {0.0f, 48.0f}, spec.size);
+    Button* open = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game2/icon_advert.svg", ButtonKind::Game2);
     auto* c = ctrl->AddComponent<Game2LevelsControllerOpenByAd>();
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
@@ -93,17 +80,11 @@ void BuildGame2SceneLevels() {
     GameObject* canvas = MakeScreen();
     TitleBar bar = MakeTitleBar(canvas, "", true);
 
-    ButtonStyle rulesSpec;
-    rulesSpec.size = {664.0f, 96.0f};
-    rulesSpec.kind = ButtonKind::Secondary;
-    rulesSpec.icon = "sprites/game2/icon_rules.svg";
-    rulesSpec.fontSize = 36;
-    Button* rules = MakeButton(canvas, "ButtonHowToPlay", "", rulesSpec);
-    Place(rules->gameObject(), {0.5f, 1.0f}, {0.0f, -metrics::kTitleBarHeight - 20.0f}, rulesSpec.size);
+    Button* rules = orv::scenes::AddHowToPlayButton(canvas, 664.0f);
 
     // The list scrolls between the rules button and the banner.
     GameObject* scroll = GameObject::CreateUI("PanelLevelsScroll", canvas);
-    const float top = metrics::kTitleBarHeight + 20.0f + 96.0f + 16.0f;
+    const float top = 166.0f + 100.0f + 16.0f;
     scroll->rect()->anchorMin = {0.5f, 0.0f};
     scroll->rect()->anchorMax = {0.5f, 1.0f};
     scroll->rect()->pivot = {0.5f, 1.0f};

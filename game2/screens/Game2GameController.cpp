@@ -11,7 +11,6 @@
 #include "game2/screens/Game2ItemPicture.h"
 #include "game2/screens/Game2LevelRes.h"
 #include "game2/screens/Game2Resources.h"
-#include "game2/screens/Game2Ui.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Layout.h"
@@ -21,6 +20,7 @@
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv::game2 {

@@ -5,12 +5,12 @@
 #include "game2/model/Game2TimeText.h"
 #include "game2/screens/Game2LevelsControllerHowToPlay.h"
 #include "game2/screens/Game2LevelsControllerOpenByAd.h"
-#include "game2/screens/Game2Ui.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/Panels.h"
 
 namespace orv::game2 {

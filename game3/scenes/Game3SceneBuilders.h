@@ -22,17 +22,9 @@ void BuildGame3SceneGame();
 
 // "sprites/game3/<name>.svg".
 orv::SpritePtr Sprite(const std::string& name);
-// A picture that takes no taps, placed by anchor (anchor and pivot alike).
-orv::Image* AddPicture(orv::GameObject* parent, const std::string& name, orv::SpritePtr sprite, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec2 size);
-// A rounded face with a lip on an existing UI object, kept fitted to its rect.
-orv::Image* AddRoundedFace(orv::GameObject* o, glm::vec2 size, orv::Color face, orv::Color lip, float radius, float lipHeight);
 // A slider of the app's look: a rounded track, a coral fill and a round handle. A slider
 // that only shows a value takes no taps.
 orv::Slider* MakeSlider(orv::GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,
                         bool wholeNumbers, bool interactive);
-// A button with only a centred icon on a rounded face.
-orv::Button* MakeIconFaceButton(orv::GameObject* parent, const std::string& name, const std::string& icon,
-                                glm::vec2 size, orv::style::ButtonKind kind);
 
 }  // namespace orv::game3::scenes

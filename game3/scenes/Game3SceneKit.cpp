@@ -10,29 +10,6 @@ using namespace orv::style;
 
 SpritePtr Sprite(const std::string& name) { return Picture("sprites/game3/" + name + ".svg"); }
 
-Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, glm::vec2 anchor, glm::vec2 position,
-                  glm::vec2 size) {
-    GameObject* o = GameObject::CreateUI(name, parent);
-    Place(o, anchor, position, size);
-    auto* img = o->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
-Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius, float lipHeight) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = RoundedSprite(size, radius, face, lip, lipHeight);
-    auto* shape = o->AddComponent<RoundedShape>();
-    shape->face = face;
-    shape->lip = lip;
-    shape->radius = radius;
-    shape->lipHeight = lipHeight;
-    shape->MarkMade(size);
-    return img;
-}
-
 Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,
                    bool wholeNumbers, bool interactive) {
     const float track = 18.0f;
@@ -96,19 +73,6 @@ Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, 
     }
     s->SetValueWithoutNotify(minValue);
     return s;
-}
-
-Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
-                           ButtonKind kind) {
-    ButtonStyle spec;
-    spec.size = size;
-    spec.kind = kind;
-    Button* b = MakeButton(parent, name, "", spec);
-    GameObject* text = b->gameObject()->FindChild("Text");
-    if (text) text->SetActive(false);
-    float h = std::round((size.y - metrics::kLip) * 0.6f);
-    AddPicture(b->gameObject(), "Image", Picture(icon), {0.5f, 0.5f}, {0.0f, metrics::kLip * 0.5f}, {h, h});
-    return b;
 }
 
 }  // namespace orv::game3::scenes

@@ -61,30 +61,14 @@ void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
     ctrl->ButtonLevelTemplate = MakeLevelTemplate(content);
 }
 
-Button* PanelAction(GameObject* card, const std::string& name, const std::string& icon) {
-    ButtonStyle spec;
-    spec.size = {500.0f, metrics::kButtonHeight};
-    spec.kind = ButtonKind::Game3;
-    spec.icon = icon;
-    Button* b = MakeButton(card, name, "", spec);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
-    return b;
-}
-
 void BuildRulesPanel(GameObject* canvas) {
-    GameObject* ctrlObj = GameObject::CreateUI("GOControllerGameRules", canvas);
-    Panel p = MakePanel(ctrlObj, {650.0f, 1000.0f});
-    AddPicture(p.card, "ImageRules", Picture("sprites/shell/icon_game3.svg"), {0.5f, 1.0f}, {0.0f, -44.0f},
-               {150.0f, 150.0f});
-    Text* title = TopLabel(p.card, "TextTitle", 214.0f, {520.0f, 70.0f}, 46, colors::Ink, true);
-    title->wrap = false;
-    Text* body = MakeLabel(p.card, "TextBlock1", "", 31, colors::Ink, Text::Align::UpperCenter);
-    body->gameObject()->rect()->Stretch(46.0f, 46.0f, 312.0f, 50.0f);
-    auto* c = ctrlObj->AddComponent<Game3LevelsControllerHowToPlay>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextTitle = title;
-    c->TextBlock1 = body;
+    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 1000.0f, Picture("sprites/shell/icon_game3.svg"),
+                                                           {150.0f, 150.0f}, "TextBlock1");
+    auto* c = r.controller->AddComponent<Game3LevelsControllerHowToPlay>();
+    c->PanelBackground = r.panel.background;
+    c->ButtonClose = r.panel.close;
+    c->TextTitle = r.title;
+    c->TextBlock1 = r.body;
 }
 
 void BuildOpenByAdPanel(GameObject* canvas) {
@@ -95,7 +79,7 @@ void BuildOpenByAdPanel(GameObject* canvas) {
     lock->color = colors::Coral;
     Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
     message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
-    Button* open = PanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg");
+    Button* open = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
     auto* c = ctrlObj->AddComponent<Game3LevelsControllerOpenByAd>();
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
@@ -109,7 +93,7 @@ void BuildSupportPanel(GameObject* canvas) {
     AddPicture(p.card, "ImageSupport", Sprite("support"), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
     Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
     message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
-    Button* show = PanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg");
+    Button* show = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
     auto* c = ctrlObj->AddComponent<Game3LevelsControllerSupport>();
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;
@@ -192,7 +176,7 @@ void BuildGame3SceneLevels() {
     Button* support = MakeIconButton(bar.panel, "ButtonSupport", "sprites/game3/icon_heart.svg", ButtonKind::OnTitleBar);
     Place(support->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, {metrics::kMinTouch, metrics::kMinTouch});
 
-    Button* howTo = TopButton(canvas, "ButtonHowToPlay", "sprites/game3/icon_help.svg", -169.0f);
+    Button* howTo = orv::scenes::AddHowToPlayButton(canvas, 322.0f, -169.0f);
     Button* settings = TopButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", 169.0f);
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");

@@ -1,12 +1,12 @@
 // The end panel of the play screen: a won game, a lost one, or a newly unlocked level.
 #include "game3/model/Game3Context.h"
 #include "game3/screens/Game3GameController.h"
-#include "game3/screens/Game3Ui.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 
 namespace orv::game3 {
 

@@ -11,7 +11,6 @@
 #include "game3/model/Game3SettingsService.h"
 #include "game3/screens/Game3GameControllerPanelDown.h"
 #include "game3/screens/Game3Resources.h"
-#include "game3/screens/Game3Ui.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Layout.h"
@@ -20,6 +19,7 @@
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv::game3 {

@@ -6,11 +6,11 @@
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/screens/Game3LevelsControllerSettings.h"
 #include "game3/screens/Game3LevelsPanels.h"
-#include "game3/screens/Game3Ui.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/Panels.h"
 
 namespace orv::game3 {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game3/model/Game3SettingsService.h"
-#include "game3/screens/Game3Ui.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv::game3 {

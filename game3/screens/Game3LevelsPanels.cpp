@@ -1,11 +1,11 @@
 #include "game3/screens/Game3LevelsPanels.h"
 
 #include "game3/model/Game3Context.h"
-#include "game3/screens/Game3Ui.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/audio/GlobalManager.h"
+#include "shell/ui/Lookups.h"
 
 namespace orv::game3 {
 

@@ -74,4 +74,35 @@ GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize) {
     return content;
 }
 
+Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
+    using namespace style;
+    ButtonStyle spec;
+    spec.size = {width, 100.0f};
+    spec.kind = ButtonKind::Secondary;
+    spec.fontSize = 36;
+    spec.icon = "sprites/shell/icon_help.svg";
+    spec.iconScale = 0.5f;
+    Button* b = MakeButton(canvas, "ButtonHowToPlay", "", spec);
+    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, spec.size);
+    if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
+    if (GameObject* text = b->gameObject()->FindChild("Text"))
+        text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);
+    return b;
+}
+
+RulesPanel AddRulesPanel(GameObject* canvas, float cardHeight, SpritePtr picture, glm::vec2 pictureSize,
+                         const std::string& bodyName, float bottomRoom) {
+    using namespace style;
+    RulesPanel r;
+    r.controller = GameObject::CreateUI("GOControllerGameRules", canvas);
+    r.panel = MakePanel(r.controller, {650.0f, cardHeight});
+    AddPicture(r.panel.card, "ImageRules", std::move(picture), {0.5f, 1.0f}, {0.0f, -44.0f}, pictureSize);
+    r.title = MakeLabel(r.panel.card, "TextTitle", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    r.title->wrap = false;
+    Place(r.title->gameObject(), {0.5f, 1.0f}, {0.0f, -214.0f}, {520.0f, 70.0f});
+    r.body = MakeLabel(r.panel.card, bodyName, "", 32, colors::Ink, Text::Align::UpperCenter);
+    r.body->gameObject()->rect()->Stretch(46.0f, 46.0f, 312.0f, bottomRoom);
+    return r;
+}
+
 }  // namespace orv::scenes

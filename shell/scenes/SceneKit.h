@@ -1,7 +1,12 @@
 #pragma once
-#include "platform/core/GameObject.h"
-#include "platform/ui/Widgets.h"
 #include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Widgets.h"
+#include "shell/ui/Style.h"
 
 namespace orv { class BackKeyHandler; }
 
@@ -25,5 +30,21 @@ GameObject* AddAdverts(bool banner, bool interstitial);
 // from `top` down to just above the banner, holding "PanelLevelsContent", a one-column
 // grid of `entrySize` cells growing downwards. Returns the content object.
 GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize);
+
+// "ButtonHowToPlay", the same in every game: a white button under the title bar with the
+// question mark on its left and the caption ("Text") in the room right of it.
+Button* AddHowToPlayButton(GameObject* canvas, float width, float x = 0.0f);
+
+// "GOControllerGameRules", laid out the same in every game: the game's picture at the top
+// of the card, the title "TextTitle" under it, the rules label `bodyName` below, and
+// `bottomRoom` kept free along the card's bottom (for an action button).
+struct RulesPanel {
+    GameObject* controller = nullptr;
+    style::Panel panel;
+    Text* title = nullptr;
+    Text* body = nullptr;
+};
+RulesPanel AddRulesPanel(GameObject* canvas, float cardHeight, SpritePtr picture, glm::vec2 pictureSize,
+                         const std::string& bodyName, float bottomRoom = 50.0f);
 
 }  // namespace orv::scenes

@@ -28,6 +28,13 @@ inline void SetActive(Component* c, bool active) {
     if (c) SetActive(c->gameObject(), active);
 }
 
+// The component of type T on the object of that scene name or path, or null.
+template <class T>
+T* ControllerOn(const char* objectName) {
+    GameObject* o = GameObject::Find(objectName);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
 // "{0}" and "{1}" of a text replaced by the two values.
 std::string Format(std::string text, const std::string& arg0, const std::string& arg1 = "");
 

@@ -1,23 +1,30 @@
 #include "shell/ui/Style.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace orv::style {
-namespace {
-
-std::string Hex(const Color& c) {
-    char buf[8];
-    auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
-    return buf;
+std::string HexColor(const Color& c) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s = "#";
+    for (float v : {c.r, c.g, c.b}) {
+        int b = static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
 }
 
-}  // namespace
+std::string SvgNumber(float v, int decimals) {
+    char buf[64];  // enough for any float in fixed notation with a few decimals
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(v);
+}
 
 Color FaceColor(ButtonKind k) {
     switch (k) {
@@ -58,25 +65,21 @@ SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, flo
     int h = std::max(1, static_cast<int>(std::lround(size.y)));
     int lh = static_cast<int>(std::lround(lipHeight));
     float r = std::min(radius, std::min(w, h - lh) * 0.5f);
-    char key[160];
-    std::snprintf(key, sizeof key, "round-%dx%d-r%.0f-%s-%s-%d", w, h, r, Hex(face).c_str(), Hex(lip).c_str(), lh);
+    const std::string key = "round-" + std::to_string(w) + "x" + std::to_string(h) + "-r" + SvgNumber(r, 0) + "-" +
+                            HexColor(face) + "-" + HexColor(lip) + "-" + std::to_string(lh);
     static std::map<std::string, SpritePtr> made;
     auto it = made.find(key);
     if (it != made.end()) return it->second;
-    char svg[768];
-    if (lh > 0) {
-        std::snprintf(svg, sizeof svg,
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">"
-                      "<rect x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\"/>"
-                      "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\"/>"
-                      "</svg>",
-                      w, h, w, h, lh, w, h - lh, r, r, Hex(lip).c_str(), w, h - lh, r, r, Hex(face).c_str());
-    } else {
-        std::snprintf(svg, sizeof svg,
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">"
-                      "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\"/></svg>",
-                      w, h, w, h, w, h, r, r, Hex(face).c_str());
-    }
+    auto rect = [&](int y, int height, const Color& fill) {
+        return "<rect x=\"0\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(height) + "\" rx=\"" + SvgNumber(r, 1) + "\" ry=\"" + SvgNumber(r, 1) + "\" fill=\"" +
+               HexColor(fill) + "\"/>";
+    };
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                      std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">";
+    if (lh > 0) svg += rect(lh, h - lh, lip) + rect(0, h - lh, face);
+    else svg += rect(0, h, face);
+    svg += "</svg>";
     SpritePtr s = Sprite::FromSvg(key, svg);
     made[key] = s;
     return s;
@@ -126,7 +129,7 @@ GameObject* MakeScreen(const std::string& canvasName, int sortingOrder) {
     return canvas;
 }
 
-static void AddShape(GameObject* o, glm::vec2 size, Color face, Color lip, float radius, float lipHeight) {
+Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius, float lipHeight) {
     auto* img = o->AddComponent<Image>();
     img->sprite = RoundedSprite(size, radius, face, lip, lipHeight);
     auto* shape = o->AddComponent<RoundedShape>();
@@ -135,12 +138,29 @@ static void AddShape(GameObject* o, glm::vec2 size, Color face, Color lip, float
     shape->radius = radius;
     shape->lipHeight = lipHeight;
     shape->MarkMade(size);
+    return img;
+}
+
+Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, bool preserveAspect) {
+    GameObject* o = GameObject::CreateUI(name, parent);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->preserveAspect = preserveAspect;
+    img->raycastTarget = false;
+    return img;
+}
+
+Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, glm::vec2 anchor, glm::vec2 position,
+                  glm::vec2 size) {
+    Image* img = AddPicture(parent, name, std::move(sprite));
+    Place(img->gameObject(), anchor, position, size);
+    return img;
 }
 
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& spec) {
     GameObject* o = GameObject::CreateUI(name, parent);
     o->rect()->sizeDelta = spec.size;
-    AddShape(o, spec.size, FaceColor(spec.kind), LipColor(spec.kind), metrics::kRadius, metrics::kLip);
+    AddRoundedFace(o, spec.size, FaceColor(spec.kind), LipColor(spec.kind), metrics::kRadius, metrics::kLip);
     auto* btn = o->AddComponent<Button>();
     float faceH = spec.size.y - metrics::kLip;
     float left = 28.0f;
@@ -177,7 +197,7 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, const std::s
     GameObject* o = GameObject::CreateUI(name, parent);
     o->rect()->sizeDelta = {size, size};
     float lip = 6.0f;
-    AddShape(o, {size, size}, FaceColor(kind), LipColor(kind), size * 0.5f, lip);
+    AddRoundedFace(o, {size, size}, FaceColor(kind), LipColor(kind), size * 0.5f, lip);
     auto* btn = o->AddComponent<Button>();
     GameObject* ic = GameObject::CreateUI("Image", o);
     float is = std::round((size - lip) * 0.56f);
@@ -187,6 +207,28 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, const std::s
     img->preserveAspect = true;
     img->raycastTarget = false;
     return btn;
+}
+
+Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
+                           ButtonKind kind) {
+    ButtonStyle spec;
+    spec.size = size;
+    spec.kind = kind;
+    Button* b = MakeButton(parent, name, "", spec);
+    if (GameObject* text = b->gameObject()->FindChild("Text")) text->SetActive(false);
+    float h = std::round((size.y - metrics::kLip) * 0.6f);
+    AddPicture(b->gameObject(), "Image", Picture(icon), {0.5f, 0.5f}, {0.0f, metrics::kLip * 0.5f}, {h, h});
+    return b;
+}
+
+Button* MakePanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
+    ButtonStyle spec;
+    spec.size = {520.0f, metrics::kButtonHeight};
+    spec.kind = kind;
+    spec.icon = icon;
+    Button* b = MakeButton(card, name, "", spec);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
+    return b;
 }
 
 Button* MakeCloseButton(GameObject* parent) {
@@ -244,7 +286,7 @@ Panel MakePanel(GameObject* controller, glm::vec2 cardSize, bool withClose) {
     p.background->AddComponent<Image>()->color = colors::Dim;
     p.card = GameObject::CreateUI("PanelCard", p.background);
     p.card->rect()->Anchor({0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
-    AddShape(p.card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f);
+    AddRoundedFace(p.card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f);
     if (withClose) {
         p.close = MakeCloseButton(p.card);
         Place(p.close->gameObject(), {1.0f, 1.0f}, {-22.0f, -22.0f}, {metrics::kMinTouch, metrics::kMinTouch});

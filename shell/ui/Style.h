@@ -66,6 +66,10 @@ Color FaceColor(ButtonKind kind);
 Color LipColor(ButtonKind kind);
 Color CaptionColor(ButtonKind kind);
 
+// "#rrggbb" of a colour, and a number with that many decimals, as SVG text wants them.
+std::string HexColor(const Color& c);
+std::string SvgNumber(float v, int decimals);
+
 // A rounded rectangle drawn as SVG for exactly this size (so the corners stay round).
 SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, float lipHeight);
 // A picture from assets/sprites.
@@ -86,6 +90,14 @@ private:
     glm::ivec2 made_{0, 0};
 };
 
+// A rounded face with a lip on an existing UI object, kept fitted to its rect.
+Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius = metrics::kRadius,
+                      float lipHeight = metrics::kLip);
+// A picture that takes no taps: unplaced, or placed by anchor (anchor and pivot alike).
+Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, bool preserveAspect = true);
+Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite, glm::vec2 anchor, glm::vec2 position,
+                  glm::vec2 size);
+
 // Fixed size at an anchor point of the parent (anchor and pivot alike, e.g. {0.5, 1} top centre).
 void Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
@@ -98,6 +110,11 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
 // A round button with only an icon (88 units by default).
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, ButtonKind kind,
                        float size = metrics::kMinTouch);
+// A button with only a centred icon on a rounded face.
+Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
+                           ButtonKind kind);
+// A panel's action button: full card width less the margins, along the card's bottom, icon and caption.
+Button* MakePanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind);
 // "ButtonClose" with a cross, for panels.
 Button* MakeCloseButton(GameObject* parent);
 
