@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
     orv::Log::Info("Orvalis " ORVALIS_VERSION " starting; data in " + dataDir);
 
     orv::WindowOptions w;
+    w.requireDisplay = true;
     const char* seconds = std::getenv("ORVALIS_RUN_SECONDS");  // used by the idle measurement
     if (seconds) w.runSeconds = std::atof(seconds);
     // A start scene that cannot be built ends the run rather than leaving an empty window.

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "EngineTestScene.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/backend/sdl/FramePacing.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/WindowPlace.h"
+#include "platform/automation/SceneDriver.h"
+#include "platform/services/Prefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Os.h"
 
@@ -279,3 +284,37 @@ TEST(IdleRuleTest, AtRestNoFrameIsDrawnUntilSomethingChanges) {
 }
 
 }  // namespace
+
+namespace orv::sdl {
+namespace {
+
+TEST(WindowPlaceTest, ASavedPlaceComesBackOnTodaysDisplays) {
+    const std::vector<DisplayArea> one{{0, 0, 1920, 1050}};
+    const std::vector<DisplayArea> two{{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+    struct Case { const char* what; WindowPlace saved; std::vector<DisplayArea> displays; std::optional<WindowPlace> placed; };
+    const Case cases[] = {
+        {"on screen: unchanged", {100, 50, 540, 960, false}, one, WindowPlace{100, 50, 540, 960, false}},
+        {"fullscreen kept", {100, 50, 540, 960, true}, one, WindowPlace{100, 50, 540, 960, true}},
+        {"on the second display", {2000, 20, 540, 960, false}, two, WindowPlace{2000, 20, 540, 960, false}},
+        {"second display gone: centred on the first", {2000, 20, 540, 960, false}, one,
+         WindowPlace{690, 45, 540, 960, false}},
+        {"only a sliver of the title bar on screen", {1900, 50, 540, 960, false}, one, WindowPlace{690, 45, 540, 960, false}},
+        {"title bar above the screen", {100, -100, 540, 960, false}, one, WindowPlace{690, 45, 540, 960, false}},
+        {"taller than the display: shrunk, from its top", {100, 300, 540, 1400, false}, one,
+         WindowPlace{100, 0, 540, 1050, false}},
+        {"below the minimum size: not used", {100, 50, 100, 100, false}, one, std::nullopt},
+        {"no displays known", {100, 50, 540, 960, false}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceOnScreen(c.saved, c.displays, 270, 480), c.placed) << c.what;
+}
+
+TEST(WindowPlaceTest, ThePlaceIsKeptInTheKeyValueStore) {
+    SceneDriver d;  // a fresh data folder
+    EXPECT_EQ(LoadWindowPlace(), std::nullopt);
+    SaveWindowPlace({12, 34, 560, 990, true});
+    Prefs::Reload();
+    EXPECT_EQ(LoadWindowPlace(), (WindowPlace{12, 34, 560, 990, true}));
+}
+
+}  // namespace
+}  // namespace orv::sdl

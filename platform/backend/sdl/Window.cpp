@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/WindowLoop.h"
+#include "platform/backend/sdl/WindowPlace.h"
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
@@ -65,6 +69,39 @@ void StopVideo() {
     SDL_Quit();
 }
 
+constexpr int kMinWidth = 270, kMinHeight = 480;
+
+// Where the window was at the end of the last run, brought onto today's displays.
+void RestorePlace(SDL_Window* win) {
+    std::optional<sdl::WindowPlace> saved = sdl::LoadWindowPlace();
+    if (!saved) return;
+    std::vector<sdl::DisplayArea> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    std::optional<sdl::WindowPlace> p = sdl::PlaceOnScreen(*saved, displays, kMinWidth, kMinHeight);
+    if (!p) return;
+    SDL_SetWindowSize(win, p->width, p->height);
+    SDL_SetWindowPosition(win, p->x, p->y);
+    if (p->fullscreen) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The windowed place (a fullscreen window keeps the place it had before).
+void KeepPlace(SDL_Window* win, sdl::WindowPlace& place) {
+    bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    place.fullscreen = full;
+    if (full || (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    SDL_GetWindowPosition(win, &place.x, &place.y);
+    SDL_GetWindowSize(win, &place.width, &place.height);
+}
+
+// SDL falls back to a driver without a screen when there is no display at all.
+bool HasDisplay() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0;
+}
+
 // Portrait, nine tenths of the usable screen height.
 SDL_Window* CreateMainWindow(const std::string& title) {
     SDL_Rect usable{0, 0, 1280, 800};
@@ -77,7 +114,8 @@ SDL_Window* CreateMainWindow(const std::string& title) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(win, 270, 480);
+    SDL_SetWindowMinimumSize(win, kMinWidth, kMinHeight);
+    RestorePlace(win);
     if (SDL_Surface* icon = IMG_Load(Files::AssetPath("icons/orvalis.png").c_str())) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
@@ -112,13 +150,21 @@ RendererChoice CreateMainRenderer(SDL_Window* win) {
     return out;
 }
 
+const char* kNoDisplay = "no display found: run it on a desktop, or use --headless --script FILE";
+
 }  // namespace
 
 namespace sdl {
 
+WindowPlace WindowLoop::Place() {
+    KeepPlace(window_, place_);
+    return place_;
+}
+
 WindowLoop::WindowLoop(SDL_Window* window, SdlRenderer& renderer, Engine& engine, bool vsync, double runSeconds)
     : window_(window), renderer_(renderer), engine_(engine), vsync_(vsync), runSeconds_(runSeconds) {
     last_ = began_ = std::chrono::steady_clock::now();
+    KeepPlace(window_, place_);
 }
 
 bool WindowLoop::Iterate(bool mayWait) {
@@ -136,6 +182,12 @@ bool WindowLoop::Iterate(bool mayWait) {
         got = SDL_PollEvent(&ev);
     }
     EndFrameInput(ptr_, in);
+    if (in.keysPressed.count("F11") || in.keysPressed.count("Alt+Return") || in.keysPressed.count("Alt+Keypad Enter")) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) KeepPlace(window_, place_);
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        engine_.ForceRedraw();
+    }
 
     auto now = std::chrono::steady_clock::now();
     float dt = FrameSeconds(std::chrono::duration<double>(now - last_).count());
@@ -157,7 +209,18 @@ bool WindowLoop::Iterate(bool mayWait) {
 }  // namespace sdl
 
 int RunWindow(const WindowOptions& opts) {
-    if (!StartVideo()) return 1;
+    if (!StartVideo()) {
+        if (opts.requireDisplay && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            std::cerr << kNoDisplay << "\n";
+            return 2;
+        }
+        return 1;
+    }
+    if (opts.requireDisplay && !HasDisplay()) {
+        std::cerr << kNoDisplay << "\n";
+        StopVideo();
+        return 2;
+    }
     SDL_Window* win = CreateMainWindow(opts.title);
     if (!win) {
         SDL_Quit();
@@ -181,6 +244,7 @@ int RunWindow(const WindowOptions& opts) {
             if (opts.start) opts.start();
             sdl::WindowLoop loop(win, *renderer, engine, rc.vsync, opts.runSeconds);
             while (loop.Iterate()) {}
+            sdl::SaveWindowPlace(loop.Place());
         }
         ClearSpriteCache();
     }

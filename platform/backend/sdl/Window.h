@@ -10,6 +10,8 @@ struct WindowOptions {
     std::function<void()> start;
     // Stop after this many seconds (0: run until closed); used by measurements.
     double runSeconds = 0.0;
+    // Refuse SDL's screenless drivers (offscreen, dummy): exit 2 with a message.
+    bool requireDisplay = false;
 };
 
 // Opens the window and runs the frame loop until the player closes it. Returns the exit code.

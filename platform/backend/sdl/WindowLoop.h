@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/WindowPlace.h"
 
 struct SDL_Window;
 
@@ -17,7 +18,10 @@ public:
     WindowLoop(SDL_Window* window, SdlRenderer& renderer, Engine& engine, bool vsync, double runSeconds);
     // Waits for input or the next routine wake-up (when `mayWait`), runs one engine
     // frame and presents it if it changed. False once the app should stop.
+    // F11 and Alt+Enter toggle fullscreen on the way.
     bool Iterate(bool mayWait = true);
+    // Where the window is now, as the next run should open it.
+    WindowPlace Place();
 
 private:
     SDL_Window* window_;
@@ -26,6 +30,7 @@ private:
     bool vsync_;
     double runSeconds_;
     PointerState ptr_;
+    WindowPlace place_;
     std::chrono::steady_clock::time_point last_, began_;
 };
 
