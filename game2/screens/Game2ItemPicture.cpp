@@ -1,10 +1,14 @@
 #include "game2/screens/Game2ItemPicture.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
-#include <regex>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "platform/services/Files.h"
@@ -23,32 +27,43 @@ const std::optional<std::string>& SvgText(const std::string& asset) {
     return it->second;
 }
 
+std::string Number(float v) {
+    char buf[64];  // the shortest text that reads back as v always fits
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// "x y w h", separated by spaces and/or commas.
+std::optional<std::array<float, 4>> ParseViewBox(const char* text) {
+    std::array<float, 4> box{};
+    const char* p = text;
+    for (float& v : box) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        char* end = nullptr;
+        v = std::strtof(p, &end);
+        if (end == p) return std::nullopt;
+        p = end;
+    }
+    return box;
+}
+
 // The root element declared at w x h with a view box of exactly that shape. A file
 // that keeps its proportions ("xMidYMax meet") gets its view box widened or heightened
 // on the side its alignment leaves free, so that its drawing lands where the alignment
 // says (the rasteriser itself does not honour the alignment); a file that stretches
 // ("none") keeps its view box.
 std::string Redeclare(const std::string& svg, int w, int h) {
-    size_t open = svg.find("<svg");
-    if (open == std::string::npos) return svg;
-    size_t close = svg.find('>', open);
-    if (close == std::string::npos) return svg;
-    std::string tag = svg.substr(open, close - open);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default | pugi::parse_comments)) return svg;
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "svg") return svg;
 
-    static const std::regex viewBox(R"re(\sviewBox\s*=\s*"\s*([-\d.]+)[\s,]+([-\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")re");
-    static const std::regex aspect(R"re(\spreserveAspectRatio\s*=\s*"([^"]*)")re");
-    std::smatch m;
     float vx = 0, vy = 0, vw = static_cast<float>(w), vh = static_cast<float>(h);
-    bool hasBox = std::regex_search(tag, m, viewBox);
-    if (hasBox) {
-        vx = std::stof(m[1]);
-        vy = std::stof(m[2]);
-        vw = std::stof(m[3]);
-        vh = std::stof(m[4]);
-    }
-    std::string align = "xMidYMid meet";  // the SVG default
-    if (std::regex_search(tag, m, aspect)) align = m[1];
-    if (hasBox && vw > 0 && vh > 0 && align.find("none") == std::string::npos) {
+    auto box = ParseViewBox(root.attribute("viewBox").value());
+    if (box) std::tie(vx, vy, vw, vh) = std::tuple((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+    std::string align = root.attribute("preserveAspectRatio") ? root.attribute("preserveAspectRatio").value()
+                                                               : "xMidYMid meet";  // the SVG default
+    if (box && vw > 0 && vh > 0 && align.find("none") == std::string::npos) {
         // Where the free room goes: 0 before the drawing, 0.5 both sides, 1 after it.
         auto share = [&align](const char* lo, const char* hi) {
             return align.find(lo) != std::string::npos ? 0.0f : align.find(hi) != std::string::npos ? 1.0f : 0.5f;
@@ -64,13 +79,15 @@ std::string Redeclare(const std::string& svg, int w, int h) {
             vw = nw;
         }
     }
-    static const std::regex declared(R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*"[^"]*")re");
-    tag = std::regex_replace(tag, declared, "");
-    char attrs[200];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"", w, h,
-                  vx, vy, vw, vh);
-    tag.insert(4, attrs);
-    return svg.substr(0, open) + tag + svg.substr(close);
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) root.remove_attribute(name);
+    // Declared first, where the rasteriser looks for the size.
+    root.prepend_attribute("preserveAspectRatio") = "none";
+    root.prepend_attribute("viewBox") = (Number(vx) + " " + Number(vy) + " " + Number(vw) + " " + Number(vh)).c_str();
+    root.prepend_attribute("height") = h;
+    root.prepend_attribute("width") = w;
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
 }
 
 }  // namespace
