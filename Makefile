@@ -11,7 +11,7 @@ ROOT_SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test screenshots bench install deb deb-test clean
+.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test screenshots bench bench-micro install deb deb-test clean
 
 all: build
 
@@ -57,8 +57,15 @@ screenshots: build
 	@for s in build/tests/screenshots_*; do SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done
 	@echo "Pictures in build/test-output/"
 
+# The app's figures as one table (start, screen changes, rest, memory); needs Xvfb
+# without a display. bench-micro runs the Google Benchmark programs of each area.
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@command -v Xvfb >/dev/null || [ -n "$$DISPLAY" ] || $(SUDO) apt-get install -y -qq xvfb
+	@bench/report.sh build 10
+
+bench-micro: build
+	@for b in build/bench/bench_*; do case $$b in *bench_tour|*bench_empty_window) continue;; esac; \
+	  echo "== $$b"; $$b --benchmark_min_time=0.2; done
 	@bench/window_idle.sh build 8
 
 # Installs the built app under $(DESTDIR)$(PREFIX), stripped; sudo only when that is not writable.

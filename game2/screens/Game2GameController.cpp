@@ -60,6 +60,7 @@ void Game2GameController::Start() {
     LocalizeUI();
     BuildAndShowLevelData();
     ShowCurrentErrorAndTasksCountOnDashboard();
+    Update();  // the clock reads zero from the first frame on
 }
 
 void Game2GameController::LocalizeUI() {

@@ -181,8 +181,17 @@ void Game3GameController::StartPlayingMovements() {
 void Game3GameController::Update() {
     if (!stateIsPlaying) return;
     const int64_t now = Clock::NowTicks();
+    // The move's end is polled here: the loop is told when to come back for it.
+    auto wakeAtEnd = [&] {
+        if (Engine* e = Engine::Current())
+            e->WakeAt(Time::timeAsDouble() +
+                      static_cast<double>(dateTimeEndShowing - now + 1) / static_cast<double>(TimeSpan::TicksPerSecond));
+    };
     if (stepShown) {
-        if (now <= dateTimeEndShowing) return;
+        if (now <= dateTimeEndShowing) {
+            wakeAtEnd();
+            return;
+        }
         stepShown = false;
         currentMovementIndex += 1;
         if (currentMovementIndex >= gameModel.MovementsCount()) {
@@ -202,6 +211,7 @@ void Game3GameController::Update() {
     if (panelDownController) panelDownController->SetMovementIndex(currentMovementIndex + 1);
     const int64_t ms = std::llround(static_cast<double>(StepTime()) * 1000.0);
     dateTimeEndShowing = now + ms * (TimeSpan::TicksPerSecond / 1000);
+    wakeAtEnd();
 }
 
 void Game3GameController::ShowDirection(const Movement& move) {

@@ -311,8 +311,13 @@ bool Engine::HasActiveRoutines() const {
     return false;
 }
 
+void Engine::WakeAt(double gameTime) {
+    if (timerWake_ < 0 || gameTime < timerWake_) timerWake_ = std::max(gameTime, 0.0);
+}
+
 double Engine::SecondsUntilNextWake() const {
     double best = std::numeric_limits<double>::max();
+    if (timerWake_ >= 0) best = std::max(0.0, timerWake_ - time_);
     for (auto& st : routines_) {
         if (st->finished) continue;
         best = std::min(best, std::max(0.0, st->wake - time_));
@@ -320,9 +325,10 @@ double Engine::SecondsUntilNextWake() const {
     return best;
 }
 
-void Engine::RunStarts() {
+void Engine::RunStarts(uint64_t fromSerial) {
     if (toStart_.empty()) return;
     auto list = toStart_;
+    std::erase_if(list, [fromSerial](Component* c) { return c->serial_ <= fromSerial; });
     std::stable_sort(list.begin(), list.end(),
                      [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     std::vector<Component*> later;
@@ -462,6 +468,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
         return;
     }
     ++frame_;
+    timerWake_ = -1.0;
     dt_ = dt;
     time_ += dt;
     input_ = input;
@@ -473,7 +480,13 @@ void Engine::Frame(float dt, const InputFrame& input) {
     RunUpdates();
     RunRoutines();
     FlushDestroys();
-    if (!pendingScene_.empty()) DoSceneLoad();
+    if (!pendingScene_.empty()) {
+        // The new scene's screens set themselves up before anything of it is drawn
+        // (its first frame would otherwise show panels that Start hides).
+        uint64_t before = serial_;
+        DoSceneLoad();
+        RunStarts(before);
+    }
     Render();
 }
 

@@ -76,8 +76,11 @@ public:
 
     // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
     void Frame(float dt, const InputFrame& input);
-    // Seconds until the next waiting routine wakes (large when none waits).
+    // Seconds until the next waiting routine or timer is due (large when none is).
     double SecondsUntilNextWake() const;
+    // A component's own timer, polled in its Update (not a routine): the loop wakes at
+    // this game time. Declared again in every frame while the timer runs.
+    void WakeAt(double gameTime);
     bool HasActiveRoutines() const;
 
     const InputFrame& input() const { return input_; }
@@ -115,7 +118,8 @@ public:
     Color clearColor = Color::RGB(0x14161f);
 
 private:
-    void RunStarts();
+    // Pending Starts (of components created after `fromSerial` only, when given).
+    void RunStarts(uint64_t fromSerial = 0);
     void RunUpdates();
     void RunRoutines();
     void FlushDestroys();
@@ -147,6 +151,7 @@ private:
     std::vector<Component*> updateOrder_;
     std::unordered_set<Component*> alive_;
     std::unordered_set<Component*> gone_;  // destroyed, still to be dropped from the lists
+    double timerWake_ = -1.0;  // < 0: no timer declared in this frame
     uint64_t lastSignature_ = 0;
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;

@@ -29,6 +29,9 @@ public:
             else ++it;
         }
         for (auto& t : due) Guarded("Advertising service", t.fn);
+        // Polled here, so the loop must know when to come back.
+        if (Engine* e = Engine::Current())
+            for (auto& t : timers) e->WakeAt(t.due);
     }
     std::string Describe() const override { return "timers=" + std::to_string(timers.size()); }
 };
@@ -56,7 +59,9 @@ GameObject* Root() {
 
 void Schedule(double delay, std::function<void()> fn) {
     if (!Engine::Current()) throw AdError("Advertising service has no engine");
-    Root()->GetComponent<AdClock>()->timers.push_back({Time::timeAsDouble() + delay, std::move(fn)});
+    double due = Time::timeAsDouble() + delay;
+    Root()->GetComponent<AdClock>()->timers.push_back({due, std::move(fn)});
+    Engine::Current()->WakeAt(due);
 }
 
 void ThrowIfFailing(const char* op) {

@@ -114,8 +114,14 @@ TEST_F(EngineTest, SceneLoadDestroysOldObjectsButKeepsKeptOnes) {
     EXPECT_EQ(GameObject::Find("Old"), nullptr);
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_NE(GameObject::Find("New"), nullptr);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"old.OnDestroy", "new.Awake"}));
+    // The new scene starts in the frame that loads it, before that frame is drawn; its
+    // first Update comes with the next frame.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"old.OnDestroy", "new.Awake", "new.Start"}));
     EXPECT_EQ(engine.sceneName(), "T2b");
+    auto* probe = GameObject::Find("New")->GetComponent<Probe>();
+    EXPECT_EQ(probe->updates, 0);
+    Step();
+    EXPECT_EQ(probe->updates, 1);
 }
 
 TEST_F(EngineTest, FindByPathAndClonesAreNumberedWithRemappedReferences) {

@@ -234,7 +234,8 @@ TEST(FramePacingTest, WaitsOnlyAtRestAndNoLongerThanTheNextWakeUp) {
     struct Case { const char* what; PacingState s; int waitMs; };
     const Case cases[] = {
         {"a frame was just drawn: poll and go on", {true, 0.0, true}, 0},
-        {"at rest, nothing waiting", {false, 1e9, false}, 100},
+        {"at rest, nothing waiting: sleep until input", {false, 1e9, false}, 60000},
+        {"at rest, a timer due in 3 s", {false, 3.0, false}, 3000},
         {"a routine wakes in 40 ms", {false, 0.04, false}, 40},
         {"a routine wakes at once: still a short sleep", {false, 0.0, false}, 8},
         {"a routine runs every frame", {false, 0.0, true}, 16},

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +154,13 @@ RendererChoice CreateMainRenderer(SDL_Window* win) {
 
 const char* kNoDisplay = "no display found: run it on a desktop, or use --headless --script FILE";
 
+// A start-up measurement asks to hear of the first presented frame on a descriptor.
+void ReportFirstFrame() {
+    const char* fd = std::getenv("ORVALIS_FIRST_FRAME_FD");
+    if (!fd) return;
+    (void)!::write(std::atoi(fd), "frame\n", 6);
+}
+
 }  // namespace
 
 namespace sdl {
@@ -171,8 +180,14 @@ bool WindowLoop::Iterate(bool mayWait) {
     InputFrame in = BeginFrameInput(ptr_);
     PacingState pacing{engine_.presentNeeded(), engine_.SecondsUntilNextWake(), engine_.HasActiveRoutines()};
     int waitMs = mayWait ? EventWaitMs(pacing) : 0;
+    if (runSeconds_ > 0 && waitMs > 0) {
+        double left = runSeconds_ - std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+        waitMs = std::clamp(static_cast<int>(left * 1000.0) + 1, 1, waitMs);
+    }
     SDL_Event ev;
+    auto waitStart = std::chrono::steady_clock::now();
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&ev, waitMs) : SDL_PollEvent(&ev);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
     WindowGeometry geo;
     geo.outputWidth = renderer_.OutputWidth();
     geo.outputHeight = renderer_.OutputHeight();
@@ -190,7 +205,10 @@ bool WindowLoop::Iterate(bool mayWait) {
     }
 
     auto now = std::chrono::steady_clock::now();
-    float dt = FrameSeconds(std::chrono::duration<double>(now - last_).count());
+    // A rest may be long (until the next due timer): its time all counts, so timers on
+    // game time come due when the clock says; only working time is bounded.
+    double elapsed = std::chrono::duration<double>(now - last_).count();
+    float dt = FrameSeconds(elapsed - waited) + static_cast<float>(waited);
     last_ = now;
     engine_.Frame(dt, in);
     if (engine_.presentNeeded()) {
@@ -243,7 +261,13 @@ int RunWindow(const WindowOptions& opts) {
             AddEngineSystems(engine);
             if (opts.start) opts.start();
             sdl::WindowLoop loop(win, *renderer, engine, rc.vsync, opts.runSeconds);
-            while (loop.Iterate()) {}
+            bool reported = false;
+            while (loop.Iterate()) {
+                if (!reported && engine.presentNeeded()) {
+                    reported = true;
+                    ReportFirstFrame();
+                }
+            }
             sdl::SaveWindowPlace(loop.Place());
         }
         ClearSpriteCache();

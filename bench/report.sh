@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The app's figures in one table: start beside an empty SDL window, the worst frame of
+# every screen change (real window under Xvfb, and headless) at three sizes, CPU at rest
+# per scene, memory over three tours, a Tressly drag. Needs Xvfb when there is no
+# display (Debian package xvfb). Usage: bench/report.sh [BUILD_DIR] [REST_SECONDS]
+set -euo pipefail
+build=${1:-build}
+rest=${2:-10}
+# SECTIONS picks parts: start frames rest rss drag (all by default).
+sections=" ${SECTIONS:-start frames rest rss drag} "
+want() { [[ $sections == *" $1 "* ]]; }
+tour=$build/bench/bench_tour
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+# Two servers: one the size of a laptop screen (the app's default window is then
+# 518x921), one tall enough for a 1440x2560 window.
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb) or a display"; exit 2; }
+  Xvfb :93 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+  Xvfb :94 -screen 0 1600x2700x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+  small=:93 big=:94
+  sleep 1
+else
+  small=$DISPLAY big=$DISPLAY
+fi
+
+get() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }'; }
+
+echo "| figure | value |"
+echo "|---|---|"
+if want start; then
+out=$(DISPLAY=$small "$tour" start "$build/orvalis" "$build/bench/bench_empty_window" 7)
+a=$(echo "$out" | get start_app); e=$(echo "$out" | get start_empty)
+echo "| start to first frame: app / empty SDL window (ms) | $a / $e ($(awk -v a="$a" -v e="$e" 'BEGIN{printf "%.2fx", a/e}')) |"
+fi
+
+want frames && for size in "518 921" "1080 1920" "1440 2560"; do
+  set -- $size
+  for be in window headless; do
+    out=$(DISPLAY=$big "$tour" frames $be $1 $2)
+    echo "$out" | awk -v s="$1x$2" -v be="$be" '$1 == "change" { n = $2; for (i = 3; i < NF - 1; ++i) n = n " " $i
+        printf "| %s %s change %s: worst frame first / second visit (ms) | %s / %s |\n", be, s, n, $(NF - 1), $NF }
+      $1 == "worst" { printf "| **%s %s worst frame of any change, first / second visit (ms)** | **%s / %s** |\n", be, s, $2, $3 }'
+  done
+done
+
+# The loop alone (no sound device), then the menu with its music mixed by a device.
+want rest && for scene in MainScene Game1SceneLevels Game1SceneGame Game2SceneLevels Game2SceneGame Game3SceneLevels Game3SceneGame; do
+  out=$(DISPLAY=$small SDL_AUDIODRIVER=none "$tour" idle $scene "$rest")
+  echo "| CPU at rest, $scene, 518x921, ${rest} s, no sound device (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+done
+want rest && out=$(DISPLAY=$small "$tour" idle MainScene "$rest") &&
+  echo "| CPU at rest, MainScene with its music on a (dummy) sound device (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+want rest && c=$(DISPLAY=$big "$tour" idle-size Game2SceneGame "$rest" 1440 2560 2>/dev/null | get cpu || true)
+want rest && [ -n "$c" ] && echo "| CPU at rest, Game2SceneGame (clock running), 1440x2560 (% of a core) | $c |"
+
+want rss && for size in "518 921" "1440 2560"; do
+  set -- $size
+  out=$(DISPLAY=$big "$tour" rss $1 $2)
+  echo "| RSS $1x$2: start / tour 1 / 2 / 3 (MB) | $(echo "$out" | get rss_start) / $(echo "$out" | get rss_tour1) / $(echo "$out" | get rss_tour2) / $(echo "$out" | get rss_tour3) |"
+done
+
+if want drag; then
+out=$(DISPLAY=$big "$tour" drag 1440 2560)
+echo "| Tressly drag at 1440x2560, frame work mean / p95 (ms) | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95) |"
+fi

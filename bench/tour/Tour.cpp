@@ -1,0 +1,379 @@
+// The app's own measurements, one at a time (bench/report.sh runs them all and prints
+// one table). Each prints "key value" lines.
+//   bench_tour frames window|headless W H   worst frame of every screen change, first and second tour
+//   bench_tour idle SCENE SECONDS            CPU share of the window at rest on a scene
+//   bench_tour rss W H                       resident memory at start and after each of three tours
+//   bench_tour drag W H                      frame work while dragging the Tressly figure
+//   bench_tour start APP EMPTY RUNS          spawn to first presented frame: the app beside an empty window
+// The window runs with SDL's software renderer (as on a machine without a GPU).
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game1/Game1Scenes.h"
+#include "game2/Game2Scenes.h"
+#include "game1/model/Game1Context.h"
+#include "game2/model/Game2Context.h"
+#include "game2/model/Game2LevelsService.h"
+#include "game3/Game3Scenes.h"
+#include "game3/model/Game3Context.h"
+#include "game3/model/Game3LevelDataService.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/WindowLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/world/Systems.h"
+#include "platform/services/Files.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Sprite.h"
+#include "shell/AppScenes.h"
+#include "shell/GameContext.h"
+
+extern char** environ;
+
+using namespace orv;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void Prepare() {
+    Log::SetQuiet(true);
+    fs::path data = fs::temp_directory_path() / ("orvalis-tour-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    Files::SetDataDir(data.string());
+    Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
+    RegisterShellScenes();
+    game1::RegisterGame1Scenes();
+    game2::RegisterGame2Scenes();
+    game3::RegisterGame3Scenes();
+}
+
+long RssKb() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// What the tour chooses before a play screen: Tressly's first task, Pellow's hardest
+// level (forty answers), Zumbit's first level.
+void ChooseFor(const std::string& scene) {
+    auto& gc = GameContext::Instance();
+    if (scene == "Game1SceneGame") gc.Game1Context().CurrentTask = gc.Game1Context().LoadAllTasks().at(0).Task;
+    if (scene == "Game2SceneGame") gc.Game2Context().CurrentLevel = orv::game2::Game2LevelsService().GetLevels(gc.Game2Context()).back();
+    if (scene == "Game3SceneGame") gc.Game3Context().LevelData = orv::game3::Game3LevelDataService().GetLevels().at(0);
+}
+
+const std::vector<std::string> kTour = {
+    "Game1SceneLevels", "Game1SceneGame", "Game1SceneLevels", "MainScene",
+    "Game2SceneLevels", "Game2SceneGame", "Game2SceneLevels", "MainScene",
+    "Game3SceneLevels", "Game3SceneGame", "Game3SceneLevels", "MainScene",
+};
+
+std::string Short(const std::string& scene) {
+    if (scene == "MainScene") return "Menu";
+    std::string s = scene;
+    for (auto [from, to] : {std::pair{"Game1Scene", "Tressly"}, {"Game2Scene", "Pellow"}, {"Game3Scene", "Zumbit"}})
+        if (s.rfind(from, 0) == 0) s = to + s.substr(std::string(from).size());
+    return s;
+}
+
+// A way to run frames: one call is one frame, returning its work in milliseconds.
+struct Runner {
+    std::function<double()> frame;
+    Engine* engine = nullptr;
+};
+
+// A window of the given size with the software renderer, as the app opens it.
+struct WindowRun {
+    SDL_Window* win = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> renderer;
+    std::unique_ptr<sdl::SdlAudio> audio;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<sdl::WindowLoop> loop;
+
+    WindowRun(int w, int h) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "no video: %s\n", SDL_GetError());
+            std::exit(2);
+        }
+        win = SDL_CreateWindow("Orvalis", 0, 0, w, h, 0);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!win || !r) {
+            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+            std::exit(2);
+        }
+        renderer = std::make_unique<sdl::SdlRenderer>(r, nullptr);
+        renderer->TakeOwnership();
+        audio = std::make_unique<sdl::SdlAudio>();
+        engine = std::make_unique<Engine>();
+        engine->SetRenderer(renderer.get());
+        engine->SetAudio(audio.get());
+        AddEngineSystems(*engine);
+        engine->LoadSceneNow("MainScene");
+        loop = std::make_unique<sdl::WindowLoop>(win, *renderer, *engine, false, 0.0);
+    }
+    ~WindowRun() {
+        loop.reset();
+        engine.reset();
+        ClearSpriteCache();
+        audio.reset();
+        renderer.reset();
+        SDL_DestroyWindow(win);
+        SDL_Quit();
+    }
+    Runner runner() {
+        return {[this] {
+                    auto t0 = Steady::now();
+                    loop->Iterate(false);
+                    return Ms(Steady::now() - t0);
+                },
+                engine.get()};
+    }
+};
+
+struct HeadlessRun {
+    std::unique_ptr<HeadlessApp> app;
+    HeadlessRun(int w, int h) {
+        app = std::make_unique<HeadlessApp>(w, h);
+        app->engine().renderEnabled = true;
+        app->engine().LoadSceneNow("MainScene");
+    }
+    Runner runner() {
+        return {[this] {
+                    auto t0 = Steady::now();
+                    app->Step();
+                    if (app->engine().presentNeeded()) app->renderer().Present();
+                    return Ms(Steady::now() - t0);
+                },
+                &app->engine()};
+    }
+};
+
+// Frames of a screen change: the one that loads the scene and those of the next half second.
+double WorstFrameOfChange(Runner& r, const std::string& scene) {
+    ChooseFor(scene);
+    r.engine->LoadScene(scene);
+    double worst = 0;
+    auto began = Steady::now();
+    for (int i = 0; i < 30 && (i < 3 || Ms(Steady::now() - began) < 500); ++i) worst = std::max(worst, r.frame());
+    return worst;
+}
+
+void Settle(Runner& r, double ms) {
+    auto began = Steady::now();
+    while (Ms(Steady::now() - began) < ms) {
+        r.frame();
+        SDL_Delay(5);
+    }
+}
+
+int Frames(Runner& r) {
+    Settle(r, 300);
+    std::vector<double> cold, warm;
+    for (auto* out : {&cold, &warm})
+        for (auto& s : kTour) {
+            out->push_back(WorstFrameOfChange(r, s));
+            Settle(r, 150);
+        }
+    std::string from = "Menu";
+    double wc = 0, ww = 0;
+    for (size_t i = 0; i < kTour.size(); ++i) {
+        std::string to = Short(kTour[i]);
+        std::printf("change %s>%s %.1f %.1f\n", from.c_str(), to.c_str(), cold[i], warm[i]);
+        wc = std::max(wc, cold[i]);
+        ww = std::max(ww, warm[i]);
+        from = to;
+    }
+    std::printf("worst %.1f %.1f\n", wc, ww);
+    return 0;
+}
+
+int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921) {
+    WindowRun w(wd, ht);
+    Runner r = w.runner();
+    ChooseFor(scene);
+    w.engine->LoadScene(scene);
+    // Start-up and the first frames are not "at rest".
+    auto began = Steady::now();
+    while (Ms(Steady::now() - began) < 2000) w.loop->Iterate(true);
+    double c0 = CpuSeconds();
+    uint64_t f0 = w.engine->frameCount();
+    began = Steady::now();
+    while (Ms(Steady::now() - began) < secs * 1000) w.loop->Iterate(true);
+    double c1 = CpuSeconds();
+    double wall = Ms(Steady::now() - began) / 1000.0;
+    std::printf("cpu %.2f\nframes %llu\n", (c1 - c0) / wall * 100.0,
+                static_cast<unsigned long long>(w.engine->frameCount() - f0));
+    return 0;
+}
+
+int Rss(int wd, int ht) {
+    WindowRun w(wd, ht);
+    Runner r = w.runner();
+    Settle(r, 500);
+    std::printf("rss_start %.1f\n", RssKb() / 1024.0);
+    for (int t = 1; t <= 3; ++t) {
+        for (auto& s : kTour) {
+            WorstFrameOfChange(r, s);
+            Settle(r, 100);
+        }
+        std::printf("rss_tour%d %.1f\n", t, RssKb() / 1024.0);
+    }
+    return 0;
+}
+
+// The figure turned by a drag across the middle of the screen, one step a frame.
+int Drag(int wd, int ht) {
+    WindowRun w(wd, ht);
+    Runner r = w.runner();
+    WorstFrameOfChange(r, "Game1SceneGame");
+    Settle(r, 500);
+    auto push = [&](Uint32 type, int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(w.win);
+            e.motion.x = x; e.motion.y = y; e.motion.xrel = dx; e.motion.yrel = dy;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(w.win);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x; e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    int x = wd / 2, y = ht / 2;
+    push(SDL_MOUSEBUTTONDOWN, x, y, 0, 0);
+    r.frame();
+    std::vector<double> ms;
+    for (int i = 0; i < 120; ++i) {
+        int dx = (i / 30) % 2 ? -6 : 6;
+        x += dx;
+        push(SDL_MOUSEMOTION, x, y, dx, 0);
+        ms.push_back(r.frame());
+    }
+    push(SDL_MOUSEBUTTONUP, x, y, 0, 0);
+    r.frame();
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::printf("drag_mean %.1f\ndrag_p95 %.1f\n", sum / ms.size(), ms[ms.size() * 95 / 100]);
+    return 0;
+}
+
+// Milliseconds from spawning `exe` to its report of a first presented frame; -1 when none came.
+double SpawnToFirstFrame(const std::string& exe, const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("ORVALIS_FIRST_FRAME_FD=" + std::to_string(fds[1]));
+    env.push_back("ORVALIS_RUN_SECONDS=1");
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore{exe};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : argStore) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    auto t0 = Steady::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ::close(fds[1]);
+    if (rc != 0) { ::close(fds[0]); return -1; }
+    std::string out;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') out += c;
+    double ms = Ms(Steady::now() - t0);
+    ::close(fds[0]);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return out == "frame" ? ms : -1;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int Start(const std::string& app, const std::string& empty, int runs) {
+    std::vector<double> a, e;
+    std::string data = Files::DataDir();
+    for (int i = 0; i < runs; ++i) {
+        e.push_back(SpawnToFirstFrame(empty, {}));
+        a.push_back(SpawnToFirstFrame(app, {"--data-dir", data}));
+    }
+    std::printf("start_app %.1f\nstart_empty %.1f\n", Median(a), Median(e));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.empty()) {
+        std::fprintf(stderr, "usage: bench_tour frames window|headless W H | idle SCENE SECONDS | rss W H | drag W H\n");
+        return 2;
+    }
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Prepare();
+    if (a[0] == "frames" && a.size() == 4) {
+        int w = std::atoi(a[2].c_str()), h = std::atoi(a[3].c_str());
+        if (a[1] == "window") {
+            WindowRun run(w, h);
+            Runner r = run.runner();
+            return Frames(r);
+        }
+        HeadlessRun run(w, h);
+        Runner r = run.runner();
+        return Frames(r);
+    }
+    if (a[0] == "idle" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()));
+    if (a[0] == "idle-size" && a.size() == 5)
+        return Idle(a[1], std::atof(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
+    if (a[0] == "rss" && a.size() == 3) return Rss(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
+    if (a[0] == "start" && a.size() == 4) return Start(a[1], a[2], std::atoi(a[3].c_str()));
+    if (a[0] == "drag" && a.size() == 3) return Drag(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
+    std::fprintf(stderr, "bench_tour: unknown arguments\n");
+    return 2;
+}

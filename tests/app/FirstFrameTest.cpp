@@ -1,0 +1,61 @@
+#include <vector>
+
+#include "AppTest.h"
+#include "game1/model/Game1Context.h"
+#include "game3/model/Game3Context.h"
+#include "game3/model/Game3LevelDataService.h"
+
+namespace apptest {
+namespace {
+
+// What a player has chosen before each play screen opens.
+void ChooseFor(const std::string& scene) {
+    auto& gc = orv::GameContext::Instance();
+    if (scene == "Game1SceneGame") gc.Game1Context().CurrentTask = gc.Game1Context().LoadAllTasks().at(0).Task;
+    if (scene == "Game2SceneGame") gc.Game2Context().CurrentLevel = orv::game2::Game2LevelsService().GetLevels(gc.Game2Context()).back();
+    if (scene == "Game3SceneGame") gc.Game3Context().LevelData = orv::game3::Game3LevelDataService().GetLevels().at(0);
+}
+
+class FirstFrameTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+// The frame that performs a scene load is the first one drawn of the new screen: it
+// must already be the screen the player then sees, not its layout before the screens
+// started (dialogs over a dimmed screen, empty texts).
+TEST_P(FirstFrameTest, FirstDrawnFrameOfALoadedSceneIsTheSettledScreen) {
+    const std::string scene = GetParam();
+    Run();
+    d->LoadScene("MainScene");
+    auto& app = d->app();
+    app.engine().renderEnabled = true;
+    app.Step(0.0f);
+    ChooseFor(scene);
+    app.engine().LoadScene(scene);
+    app.Step(0.0f);  // no game time passes: nothing may move between the two pictures
+    ASSERT_EQ(d->Scene(), scene);
+    ASSERT_TRUE(app.engine().presentNeeded());
+    std::vector<uint8_t> first = app.renderer().ReadPixels();
+    for (int i = 0; i < 3; ++i) app.Step(0.0f);
+    app.engine().RenderNow();
+    std::vector<uint8_t> settled = app.renderer().ReadPixels();
+    ASSERT_EQ(first.size(), settled.size());
+    const int w = app.renderer().OutputWidth();
+    size_t differing = 0;
+    int x0 = w, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (size_t i = 0; i < first.size(); i += 4)
+        if (first[i] != settled[i] || first[i + 1] != settled[i + 1] || first[i + 2] != settled[i + 2]) {
+            ++differing;
+            int x = static_cast<int>(i / 4 % w), y = static_cast<int>(i / 4 / w);
+            x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y);
+        }
+    EXPECT_EQ(differing, 0u) << scene << ": pixels that change after the first frame, within x " << x0 << ".." << x1
+                             << ", y " << y0 << ".." << y1;
+    app.engine().renderEnabled = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, FirstFrameTest,
+                         ::testing::Values("MainScene", "Game1SceneLevels", "Game1SceneGame", "Game2SceneLevels",
+                                           "Game2SceneGame", "Game3SceneLevels", "Game3SceneGame"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace apptest
