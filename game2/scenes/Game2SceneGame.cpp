@@ -136,6 +136,14 @@ Answers MakeAnswers(GameObject* canvas) {
     Image* sky = AddPicture(a.templ, "ImageSky", Picture("sprites/game2/sky.svg"), false);
     sky->gameObject()->rect()->Stretch(kAnswerInset.left, kAnswerInset.right, kAnswerInset.top, kAnswerInset.bottom);
     sky->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+    // The state of the answer as a shape in its top right corner, over the window.
+    GameObject* mark = GameObject::CreateUI("ImageMark", a.templ);
+    mark->AddComponent<LayoutElement>()->ignoreLayout = true;
+    Place(mark, {1.0f, 1.0f}, {-4.0f, -2.0f}, {68.0f, 68.0f});
+    auto* markImg = mark->AddComponent<Image>();
+    markImg->raycastTarget = false;
+    markImg->preserveAspect = true;
+    mark->SetActive(false);
     a.templ->SetActive(false);
     return a;
 }
@@ -247,6 +255,9 @@ void BuildGame2SceneGame() {
     colorsRes->ColorSelect = colors::Amber;
     colorsRes->ColorSelectWrong = colors::Danger;
     colorsRes->ColorSelectRight = colors::Success;
+    colorsRes->SpriteMarkSelect = Picture("sprites/shell/mark_confirm.svg");
+    colorsRes->SpriteMarkWrong = Picture("sprites/shell/mark_wrong.svg");
+    colorsRes->SpriteMarkRight = Picture("sprites/shell/mark_right.svg");
     res->AddComponent<Game2LevelRes>()->LoadPictures();
 
     // The controller's object comes last: its overlays draw over the whole screen.

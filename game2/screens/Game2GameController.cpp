@@ -143,13 +143,15 @@ void Game2GameController::BuildAnswers(const orv::game2::Game2Model& model) {
         copy->SetName("ButtonAnswer" + std::to_string(i));
         copy->SetActive(true);
         BuildTaskByModelDivGroup(copy, *model.PossibleAnswers[i]->RootGroup, false);
+        // The mark lies over the window.
+        if (GameObject* mark = copy->FindChild("ImageMark")) mark->SetAsLastSibling();
         Button* button = copy->GetComponent<Button>();
         if (!button) throw std::logic_error("The answer template carries no button");
         const int32_t index = static_cast<int32_t>(i);
         button->onClick.AddListener([this, button, index] { ButtonAnswer_onClick(button, index); });
         allButtons.push_back(button);
     }
-    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+    MarkAllAnswers(AnswerState::None);
 
     // The scrolled content takes the height of the grid, and shows its top.
     if (PanelAnswersContainer && PanelAnswersContainer->parent()) {
@@ -245,13 +247,37 @@ void Game2GameController::ShowCurrentErrorAndTasksCountOnDashboard() {
 
 // ---- answers ----
 
-void Game2GameController::ColorAnswer(Button* b, const Color& c) {
-    if (!b) return;
+void Game2GameController::MarkAnswer(Button* b, AnswerState s) {
+    if (!b || !GameResources) return;
+    const Game2Resources& r = *GameResources;
+    const Color& c = s == AnswerState::Selected ? r.ColorSelect
+                     : s == AnswerState::Wrong  ? r.ColorSelectWrong
+                     : s == AnswerState::Right  ? r.ColorSelectRight
+                                                : r.ColorSelectNone;
     if (auto* img = b->GetComponent<Image>()) img->SetColor(c);
+    GameObject* mark = b->gameObject()->FindChild("ImageMark");
+    if (!mark) return;
+    const SpritePtr& sprite = s == AnswerState::Selected ? r.SpriteMarkSelect
+                              : s == AnswerState::Wrong  ? r.SpriteMarkWrong
+                              : s == AnswerState::Right  ? r.SpriteMarkRight
+                                                         : nullptr;
+    if (auto* img = mark->GetComponent<Image>(); img && sprite) img->SetSprite(sprite);
+    ui::SetActive(mark, sprite != nullptr);
 }
 
-void Game2GameController::ColorAllAnswers(const Color& c) {
-    for (Button* b : allButtons) ColorAnswer(b, c);
+void Game2GameController::MarkAllAnswers(AnswerState s) {
+    for (Button* b : allButtons) MarkAnswer(b, s);
+}
+
+Game2GameController::AnswerState Game2GameController::StateOf(const Button* b) {
+    const Game2Resources* r = Game2Resources::instance;
+    const GameObject* mark = b ? b->gameObject()->FindChild("ImageMark") : nullptr;
+    const Image* img = mark && mark->activeSelf() ? mark->GetComponent<Image>() : nullptr;
+    if (!r || !img || !img->sprite) return AnswerState::None;
+    if (img->sprite == r->SpriteMarkSelect) return AnswerState::Selected;
+    if (img->sprite == r->SpriteMarkWrong) return AnswerState::Wrong;
+    if (img->sprite == r->SpriteMarkRight) return AnswerState::Right;
+    return AnswerState::None;
 }
 
 Button* Game2GameController::AnswerButton(int32_t index) const {
@@ -263,17 +289,15 @@ void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerInd
     Log::Debug("Clicked Index: " + std::to_string(answerIndex));
     if (button != clickedButton) {
         clickedButton = button;
-        if (GameResources) {
-            ColorAllAnswers(GameResources->ColorSelectNone);
-            ColorAnswer(button, GameResources->ColorSelect);
-        }
+        MarkAllAnswers(AnswerState::None);
+        MarkAnswer(button, AnswerState::Selected);
         PlaySFX(AudioClip::CubeSelect);
         return;
     }
     if (answerIndex == GameModel->AnswerIndex) {
         ++CurrentQuestion;
         StartRoutine(AnimationHighlightByScale(TextQuestions->gameObject(), {1, 1, 1}, {2, 2, 1}));
-        if (GameResources) ColorAnswer(button, GameResources->ColorSelectRight);
+        MarkAnswer(button, AnswerState::Right);
         PlaySFX(AudioClip::Succes);
         ShowCurrentErrorAndTasksCountOnDashboard();
         ui::SetActive(PanelLockOverlay, true);
@@ -281,7 +305,7 @@ void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerInd
     } else {
         ++CurrentErrors;
         StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
-        if (GameResources) ColorAnswer(button, GameResources->ColorSelectWrong);
+        MarkAnswer(button, AnswerState::Wrong);
         PlaySFX(AudioClip::CubeError);
         ShowCurrentErrorAndTasksCountOnDashboard();
         ui::SetActive(PanelLockOverlay, true);
@@ -300,7 +324,7 @@ Routine Game2GameController::CheckEndGameAndResetAnwser() {
     ui::SetActive(PanelLockOverlay, false);
     if (CheckEndOfGame()) co_return;
     clickedButton = nullptr;
-    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+    MarkAllAnswers(AnswerState::None);
 }
 
 bool Game2GameController::CheckEndOfGame() {
@@ -342,7 +366,7 @@ void Game2GameController::ButtonSolution_onClick() {
     ShowCurrentErrorAndTasksCountOnDashboard();
 
     clickedButton = nullptr;
-    if (GameResources) ColorAllAnswers(GameResources->ColorSelectNone);
+    MarkAllAnswers(AnswerState::None);
 
     Button* right = AnswerButton(GameModel->AnswerIndex);
     if (!right) return;

@@ -100,9 +100,13 @@ public:
     int32_t RightAnswerIndex() const { return GameModel ? GameModel->AnswerIndex : -1; }
     orv::Button* AnswerButton(int32_t index) const;
 
+    // What an answer shows: its face colour and the mark in its corner ("ImageMark").
+    enum class AnswerState { None, Selected, Wrong, Right };
+    static AnswerState StateOf(const orv::Button* b);
+
 private:
-    void ColorAllAnswers(const orv::Color& c);
-    void ColorAnswer(orv::Button* b, const orv::Color& c);
+    void MarkAllAnswers(AnswerState s);
+    void MarkAnswer(orv::Button* b, AnswerState s);
     // Fits every item picture of the question to its slot once the layout is known.
     void FitPictures();
 };

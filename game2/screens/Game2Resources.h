@@ -1,10 +1,11 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/core/Graphics.h"
+#include "platform/ui/Sprite.h"
 
 namespace orv::game2 {
 
-// The colours of the game-2 play screen, set up in the scene.
+// The colours and answer marks of the game-2 play screen, set up in the scene.
 class Game2Resources : public orv::ComponentT<Game2Resources> {
 public:
     // The last one set up; the play screen looks its own up in the scene instead.
@@ -18,6 +19,9 @@ public:
     orv::Color ColorSelect;        // the selected answer
     orv::Color ColorSelectWrong;   // a confirmed wrong answer
     orv::Color ColorSelectRight;   // a confirmed right answer
+    // The marks beside the colours, so that no state is told by colour alone: the
+    // selected answer invites its second tap, a confirmed one shows right or wrong.
+    orv::SpritePtr SpriteMarkSelect, SpriteMarkWrong, SpriteMarkRight;
 
     void Awake() override { instance = this; }
     void OnDestroy() override {

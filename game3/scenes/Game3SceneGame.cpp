@@ -69,6 +69,14 @@ Button* MakeCellTemplate(GameObject* grid) {
     flyImg->sprite = Sprite("fly");
     flyImg->preserveAspect = true;
     flyImg->raycastTarget = false;
+    GameObject* mark = GameObject::CreateUI("ImageMark", o);
+    mark->rect()->anchorMin = {0.6f, 0.6f};
+    mark->rect()->anchorMax = {0.96f, 0.96f};
+    mark->rect()->sizeDelta = {0.0f, 0.0f};
+    auto* markImg = mark->AddComponent<Image>();
+    markImg->preserveAspect = true;
+    markImg->raycastTarget = false;
+    mark->SetActive(false);
     return b;
 }
 
@@ -88,17 +96,22 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     GameObject* card = steps->gameObject();
     if (GameObject* caption = card->FindChild("Text")) GameObject::DestroyImmediate(caption);
 
+    // A new move grows its label to twice its size; at that peak the label must still
+    // lie inside the card and left of the skip icon, so it is half that room at rest and
+    // the text shrinks to fit it.
     Text* asText = MakeLabel(card, "TextDirectionAsText", "", 50, colors::Ink, Text::Align::MiddleCenter, true);
     asText->wrap = false;
-    asText->bestFit = false;
-    Place(asText->gameObject(), {0.5f, 0.5f}, {-24.0f, metrics::kLip * 0.5f}, {470.0f, 90.0f});
+    asText->bestFit = true;
+    asText->minSize = 16;
+    Place(asText->gameObject(), {0.5f, 0.5f}, {-36.0f, metrics::kLip * 0.5f}, {256.0f, 64.0f});
 
-    Text* asImage = MakeLabel(card, "TextDirectionAsImage", "", 76, colors::Ink, Text::Align::MiddleRight, true);
+    Text* asImage = MakeLabel(card, "TextDirectionAsImage", "", 62, colors::Ink, Text::Align::MiddleRight, true);
     asImage->wrap = false;
-    asImage->bestFit = false;
+    asImage->bestFit = true;
+    asImage->minSize = 16;
     // The arrow sits right of the number; the pair is centred on the card together.
-    Place(asImage->gameObject(), {0.5f, 0.5f}, {-56.0f, metrics::kLip * 0.5f}, {120.0f, 110.0f});
-    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {122.0f, 0.0f}, {104.0f, 104.0f});
+    Place(asImage->gameObject(), {0.5f, 0.5f}, {-44.0f, metrics::kLip * 0.5f}, {96.0f, 80.0f});
+    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 80.0f});
 
     AddPicture(card, "ImageSkip", Sprite("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});
 
@@ -178,6 +191,8 @@ void BuildGame3SceneGame() {
     colorsOfBoard->ColorDefaultGridButton = colors::Card;
     colorsOfBoard->ColorSelectRight = Color::RGB(0x6cc47a);
     colorsOfBoard->ColorSelectWrong = Color::RGB(0xee7b6e);
+    colorsOfBoard->SpriteMarkRight = Picture("sprites/shell/mark_right.svg");
+    colorsOfBoard->SpriteMarkWrong = Picture("sprites/shell/mark_wrong.svg");
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerGame");
     auto* c = ctrlObj->AddComponent<Game3GameController>();
@@ -212,6 +227,13 @@ void BuildGame3SceneGame() {
     line->color = Color::RGB(0x34508c, 0.55f);
     line->SetEnabled(false);
     c->GOLineRenderer = lineObj;
+
+    // Until Start the board only shows the start; it takes no taps.
+    GameObject* cover = GameObject::CreateUI("BoardCoverBeforeStart", canvas);
+    Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    cover->AddComponent<Image>()->color = Color::Clear();
+    cover->SetActive(false);
+    c->PanelBoardCover = cover;
 
     // Seen once the moves are over and neither Start nor the move card covers it.
     AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f});

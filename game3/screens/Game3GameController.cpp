@@ -154,13 +154,25 @@ void Game3GameController::ShowCurrentStartStateOnBoard() {
     }
     for (Button* b : ButtonsMainGridList) {
         GameObject* o = b->gameObject();
-        for (const char* child : {"Text", "ImageFly", "ImageStart"}) ui::SetActive(o->FindChild(child), false);
+        for (const char* child : {"Text", "ImageFly", "ImageStart", "ImageMark"}) ui::SetActive(o->FindChild(child), false);
         if (GameResources)
             if (auto* img = b->GetComponent<Image>()) img->SetColor(GameResources->ColorDefaultGridButton);
     }
     int sx = gameModel.StartPostion.X - 1, sy = gameModel.StartPostion.Y - 1;
     ui::SetActive(CellChild(sx, sy, "ImageFly"), true);
     ui::SetActive(CellChild(sx, sy, "ImageStart"), false);
+    ui::SetActive(PanelBoardCover, true);
+}
+
+void Game3GameController::MarkCell(int x, int y, bool right) {
+    if (GameResources)
+        if (Image* img = CellImage(x, y)) img->SetColor(right ? GameResources->ColorSelectRight : GameResources->ColorSelectWrong);
+    GameObject* mark = CellChild(x, y, "ImageMark");
+    if (!mark) return;
+    if (GameResources)
+        if (auto* img = mark->GetComponent<Image>())
+            img->SetSprite(right ? GameResources->SpriteMarkRight : GameResources->SpriteMarkWrong);
+    ui::SetActive(mark, true);
 }
 
 // ---- playing the moves ----
@@ -169,6 +181,7 @@ void Game3GameController::ButtonStartGame_onClick() {
     stateIsPlaying = true;
     StartPlayingMovements();
     ui::SetActive(ButtonStartGame, false);
+    ui::SetActive(PanelBoardCover, false);
 }
 
 void Game3GameController::StartPlayingMovements() {
@@ -328,8 +341,7 @@ void Game3GameController::FieldButton_onClick(int x, int y) {
 
     if (x + 1 == gameModel.EndPosition.X && y + 1 == gameModel.EndPosition.Y) {
         PlaySFX(AudioClip::Succes);
-        if (GameResources)
-            if (Image* img = CellImage(x, y)) img->SetColor(GameResources->ColorSelectRight);
+        MarkCell(x, y, true);
         ui::SetActive(PanelLockOverlay, true);
         if (levelDataNext && !levelDataNext->IsOpen && levelData.NextLevelAfterStep == currentTaskNr) {
             levelDataNext->IsOpen = true;
@@ -341,10 +353,8 @@ void Game3GameController::FieldButton_onClick(int x, int y) {
         }
     } else {
         PlaySFX(AudioClip::CubeError);
-        if (GameResources) {
-            if (Image* img = CellImage(x, y)) img->SetColor(GameResources->ColorSelectWrong);
-            if (Image* img = CellImage(ex, ey)) img->SetColor(GameResources->ColorSelectRight);
-        }
+        MarkCell(x, y, false);
+        MarkCell(ex, ey, true);
         ui::SetActive(PanelLockOverlay, true);
         StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { DoEndOfGame(); }));
     }
@@ -428,6 +438,7 @@ void Game3GameController::RemapReferences(const CloneMap& m) {
     TextDirectionAsText = m.Map(TextDirectionAsText);
     TextDirectionAsImage = m.Map(TextDirectionAsImage);
     ButtonStartGame = m.Map(ButtonStartGame);
+    PanelBoardCover = m.Map(PanelBoardCover);
     PanelLockOverlay = m.Map(PanelLockOverlay);
     TextTaskNr = m.Map(TextTaskNr);
     TextMovements = m.Map(TextMovements);

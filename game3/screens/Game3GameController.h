@@ -41,6 +41,8 @@ public:
     orv::Text* TextDirectionAsImage = nullptr;  // with the arrow picture below it
     orv::Button* ButtonStartGame = nullptr;
     orv::GameObject* PanelLockOverlay = nullptr;
+    // Over the board until Start: no cell can be judged before the moves were shown.
+    orv::GameObject* PanelBoardCover = nullptr;
     orv::Text* TextTaskNr = nullptr;
     orv::Text* TextMovements = nullptr;
     orv::GameObject* PanelEndGameOverlay = nullptr;
@@ -57,6 +59,8 @@ public:
     void RemapReferences(const orv::CloneMap& m) override;
 
     void ButtonStartGame_onClick();
+    // A judged cell: its colour and its mark (check or cross).
+    void MarkCell(int x, int y, bool right);
     void ButtonReload_onClick();
     void ButtonClose_onClick();
     void ButtonSteps_onClick();
@@ -96,12 +100,13 @@ public:
     const Game3Settings& GameSettings() const { return gameSettings; }
     // The cell button at [x, y], or null outside the board.
     orv::Button* CellButton(int x, int y) const;
+    // The move card shows one move: its text or its number and arrow, grown and shrunk.
+    void ShowDirection(const Movement& move);
     const std::vector<orv::Button*>& CellButtons() const { return ButtonsMainGridList; }
 
 private:
     orv::GameObject* CellChild(int x, int y, const char* name) const;
     orv::Image* CellImage(int x, int y) const;
-    void ShowDirection(const Movement& move);
 
     Game3LevelData levelData;
     std::optional<Game3LevelData> levelDataNext;

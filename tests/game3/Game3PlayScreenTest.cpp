@@ -413,9 +413,17 @@ TEST_F(Game3PlayScreen, CellsTakeNoTapWhileTheMovesPlay) {
     d->Wait(3.0);
     EXPECT_EQ(d->TextOf("TextMovements"), "1 / 2");
 
-    // Before Start the board takes a tap: it is judged against the task.
+    // Before Start the board takes no tap either: a cell cannot be guessed before the
+    // moves were shown. Once they were, the same tap is judged.
     Run();
     OpenLevel(1);
+    TapCell(End().X - 1, End().Y - 1);
+    EXPECT_TRUE(d->TakeSounds().empty());
+    EXPECT_FALSE(d->Visible("PanelLockOverlay"));
+    EXPECT_TRUE(d->Visible("ButtonStartGame"));
+    d->Wait(2.6);
+    EXPECT_EQ(Game()->CurrentTaskNr(), 1);
+    PlayMovesSkipping();
     TapCell(End().X - 1, End().Y - 1);
     EXPECT_EQ(d->TakeSounds(), Sounds{"Succes"});
     d->Wait(2.6);
