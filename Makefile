@@ -11,7 +11,7 @@ ROOT_SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test screenshots bench bench-micro install deb deb-test clean
+.PHONY: all deps deps-run deps-test deps-deb configure build build-app run test test-asan fuzz screenshots bench bench-micro install deb deb-test clean
 
 all: build
 
@@ -52,6 +52,29 @@ run: build-app
 test: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
+# The whole suite built with AddressSanitizer and UBSan (build-asan/); any report fails it.
+test-asan: deps-test
+	@cmake --preset asan >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS)
+
+# libFuzzer targets (clang) for the script parser and the data-file readers, each run for
+# FUZZ_SECONDS; findings land in build-fuzz/findings/. Not part of CI.
+FUZZ_SECONDS ?= 60
+fuzz: deps-test
+	$(call install_missing,clang)
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DORVALIS_FUZZ=ON -DORVALIS_TESTS=OFF -DORVALIS_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script fuzz_datafiles
+	@mkdir -p build-fuzz/findings
+	@for f in fuzz_script fuzz_datafiles; do echo "== $$f ($(FUZZ_SECONDS) s)"; \
+	  mkdir -p build-fuzz/corpus/$$f; \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$$f build-fuzz/corpus/$$f tests/fuzz/seeds/$$f \
+	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/$$f- -print_final_stats=1 || exit 1; done
+
 # Pictures of every screen in every language for review, in build/test-output/.
 screenshots: build
 	@for s in build/tests/screenshots_*; do SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done
@@ -84,4 +107,4 @@ deb-test: deps-deb build-app
 	tests/package/deb_test.sh build tests/scripts/menu_settings.orv
 
 clean:
-	rm -rf build
+	rm -rf build build-asan build-fuzz

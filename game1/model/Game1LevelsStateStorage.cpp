@@ -29,6 +29,21 @@ bool LoadProgress(const std::string& path, pugi::xml_document& doc) {
     return true;
 }
 
+// Elements or values the app never writes: logged, and the file is kept beside its rewrite.
+bool HasUnknownElements(const std::string& path, const pugi::xml_document& doc) {
+    std::string odd = Xml::UnknownChild(doc.document_element(), {"Task"});
+    std::string unreadable;
+    for (pugi::xml_node t : doc.document_element().children("Task")) {
+        if (odd.empty()) odd = Xml::UnknownChild(t, {"Name", "IsDone"});
+        bool ok = true;
+        if (pugi::xml_node isDone = t.child("IsDone")) Xml::TextAsBool(isDone, &ok);
+        if (!ok && unreadable.empty()) unreadable = t.child("Name").text().get();
+    }
+    if (!odd.empty()) Log::Error("Unknown element \"" + odd + "\" in " + path);
+    if (!unreadable.empty()) Log::Error("Unreadable IsDone of task \"" + unreadable + "\" in " + path);
+    return !odd.empty() || !unreadable.empty();
+}
+
 }  // namespace
 
 std::string Game1LevelsStateStorage::Fullpathfile() const { return Files::DataPath(FILENAME_levels_states); }
@@ -38,6 +53,7 @@ bool Game1LevelsStateStorage::GetIsDone(const std::string& name) {
         cacheValues.emplace();
         pugi::xml_document doc;
         if (LoadProgress(Fullpathfile(), doc)) {
+            HasUnknownElements(Fullpathfile(), doc);
             for (pugi::xml_node t : doc.document_element().children("Task")) {
                 pugi::xml_node isDone = t.child("IsDone");
                 // Anything but a readable "true" counts as not solved.
@@ -55,7 +71,10 @@ void Game1LevelsStateStorage::SaveIsDone(const std::string& name) {
 
     const std::string path = Fullpathfile();
     pugi::xml_document doc;
-    if (!LoadProgress(path, doc)) doc.load_string("<data/>");
+    if (!LoadProgress(path, doc))
+        doc.load_string("<data/>");
+    else if (HasUnknownElements(path, doc))
+        Files::CopyAside(path);
     pugi::xml_node root = doc.document_element();
 
     for (pugi::xml_node t : root.children("Task")) {

@@ -48,6 +48,8 @@ std::vector<Game2LevelsSaveddata> Game2LevelsSaveddataService::GetSavedData() co
     pugi::xml_document doc;
     const std::string path = Fullpathfile();
     if (Xml::LoadFile(path, doc) != Xml::LoadStatus::Loaded) return records;
+    if (std::string odd = Xml::UnknownChild(doc.document_element(), {"level"}); !odd.empty())
+        Log::Error("Unknown element \"" + odd + "\" in " + path);
     int damaged = 0;
     for (pugi::xml_node level : doc.document_element().children("level")) {
         if (auto r = ReadRecord(level))
@@ -64,6 +66,7 @@ void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) con
     pugi::xml_document doc;
     const bool loaded = Xml::LoadFile(path, doc) == Xml::LoadStatus::Loaded;
     pugi::xml_node root = loaded ? doc.document_element() : doc.append_child("data");
+    if (loaded && !Xml::UnknownChild(root, {"level"}).empty()) Files::CopyAside(path);
 
     // Drop damaged records and later duplicates of this name, remembering the best
     // time any of them held, so the rewrite never makes the stored result worse.

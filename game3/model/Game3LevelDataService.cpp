@@ -16,12 +16,17 @@ struct LevelState {
     int bestResult = 0;
 };
 
-// The readable "level" elements in document order. Broken ones are logged and
-// left out, so they neither count when loading nor survive the next save.
-std::vector<LevelState> ReadStates(const std::string& path) {
+// The readable "level" elements in document order. Broken ones and unknown elements are
+// logged and left out; *dropped tells the caller that a rewrite would lose them.
+std::vector<LevelState> ReadStates(const std::string& path, bool* dropped = nullptr) {
     std::vector<LevelState> states;
+    if (dropped) *dropped = false;
     pugi::xml_document doc;
     if (!DataFile::Load(path, doc)) return states;
+    if (std::string odd = orv::Xml::UnknownChild(doc.document_element(), {"level"}); !odd.empty()) {
+        orv::Log::Error("Unknown element \"" + odd + "\" in " + path);
+        if (dropped) *dropped = true;
+    }
     int index = 0;
     for (pugi::xml_node e : doc.document_element().children("level")) {
         ++index;
@@ -32,6 +37,7 @@ std::vector<LevelState> ReadStates(const std::string& path) {
             states.push_back(s);
         } else {
             orv::Log::Error("Skipping broken level element " + std::to_string(index) + " in " + path);
+            if (dropped) *dropped = true;
         }
     }
     return states;
@@ -51,7 +57,10 @@ void WriteStates(const std::vector<LevelState>& states, const std::string& path)
 
 template <class Change>
 void SaveState(const std::string& path, int levelNr, LevelState fresh, Change change) {
-    std::vector<LevelState> states = ReadStates(path);
+    bool dropped = false;
+    std::vector<LevelState> states = ReadStates(path, &dropped);
+    // The rewrite keeps only what could be read: the original stays beside it.
+    if (dropped) orv::Files::CopyAside(path);
     auto it = std::find_if(states.begin(), states.end(), [&](const LevelState& s) { return s.levelNr == levelNr; });
     if (it != states.end())
         change(*it);
@@ -93,7 +102,6 @@ std::vector<Game3LevelData> Game3LevelDataService::GetLevels() const {
 
 void Game3LevelDataService::LoadLevelsStatesInto(std::vector<Game3LevelData>& refLevels) const {
     std::string path = Fullpathfile();
-    if (!orv::Files::Exists(path)) return;
     for (const LevelState& s : ReadStates(path)) {
         auto it = std::find_if(refLevels.begin(), refLevels.end(),
                                [&](const Game3LevelData& l) { return l.LevelNr == s.levelNr; });

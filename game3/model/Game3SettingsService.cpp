@@ -27,6 +27,8 @@ Game3Settings Game3SettingsService::LoadGameSettings() const {
     pugi::xml_node root = doc.document_element();
     pugi::xml_node speedNode = root.child("ShowStepTimeFactorType");
     pugi::xml_node arrowsNode = root.child("DisplayArrowType");
+    if (std::string odd = orv::Xml::UnknownChild(root, {"ShowStepTimeFactorType", "DisplayArrowType"}); !odd.empty())
+        orv::Log::Error("Unknown element \"" + odd + "\" in " + path);
     bool speedOk = false;
     bool arrowsOk = false;
     int speed = orv::Xml::TextAsInt(speedNode, &speedOk);
@@ -41,7 +43,24 @@ Game3Settings Game3SettingsService::LoadGameSettings() const {
     return Make(static_cast<Speed>(speed), static_cast<Arrows>(arrows));
 }
 
+namespace {
+// A readable file whose content a save would replace without being ours: kept beside it.
+void KeepOddFileAside(const std::string& path) {
+    pugi::xml_document old;
+    if (!DataFile::Load(path, old)) return;
+    pugi::xml_node root = old.document_element();
+    bool ok = orv::Xml::UnknownChild(root, {"ShowStepTimeFactorType", "DisplayArrowType"}).empty();
+    for (const char* name : {"ShowStepTimeFactorType", "DisplayArrowType"}) {
+        bool readable = false;
+        orv::Xml::TextAsInt(root.child(name), &readable);
+        ok = ok && readable;
+    }
+    if (!ok) orv::Files::CopyAside(path);
+}
+}  // namespace
+
 void Game3SettingsService::Save(const Game3Settings& gameSetts) const {
+    KeepOddFileAside(Fullpathfile());
     pugi::xml_document doc;
     pugi::xml_node root = DataFile::NewDocument(doc);
     root.append_child("ShowStepTimeFactorType").text() = static_cast<int>(gameSetts.ShowStepTimeFactorType);

@@ -26,7 +26,6 @@ namespace {
 std::string& DataDirRef() { static std::string d; return d; }
 std::string& AssetDirRef() { static std::string d; return d; }
 std::set<std::string>& Protected() { static std::set<std::string> s; return s; }
-std::set<std::string>& Copied() { static std::set<std::string> s; return s; }
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
@@ -252,7 +251,6 @@ std::string Files::MoveAside(const std::string& path) {
 }
 
 std::string Files::CopyAside(const std::string& path) {
-    if (Copied().count(path)) return "";
     FileRead r = ReadDataFile(path);
     if (!r) return "";
     std::string target = path + ".corrupt-" + Clock::Stamp();
@@ -263,7 +261,6 @@ std::string Files::CopyAside(const std::string& path) {
         Log::Error(std::string("Cannot keep a copy of ") + path + ": " + e.Reason());
         return "";
     }
-    Copied().insert(path);
     Log::Error("Unreadable parts of " + path + " kept in " + target);
     return target;
 }
@@ -272,7 +269,6 @@ bool Files::IsProtected(const std::string& path) { return Protected().count(path
 
 void Files::ResetForTests() {
     Protected().clear();
-    Copied().clear();
 }
 
 }  // namespace orv

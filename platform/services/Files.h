@@ -75,7 +75,7 @@ public:
     // Renames a damaged file aside as "NAME.corrupt-<stamp>" and returns the new path ("" on failure).
     static std::string MoveAside(const std::string& path);
     // Keeps a copy of a readable file whose content the next save would drop, as
-    // "NAME.corrupt-<stamp>"; once per file and run. Returns the copy's path ("" when none was made).
+    // "NAME.corrupt-<stamp>". Returns the copy's path ("" when none was made).
     static std::string CopyAside(const std::string& path);
     // Files that could not be read for lack of permission: saves refuse to replace them.
     static bool IsProtected(const std::string& path);

@@ -10,6 +10,7 @@ namespace orv {
 namespace {
 struct Store {
     bool loaded = false;
+    bool odd = false;  // the file held something the next save would drop
     std::map<std::string, int> values;
 };
 Store& S() { static Store s; return s; }
@@ -20,13 +21,24 @@ Store& Loaded() {
     if (s.loaded) return s;
     s.loaded = true;
     s.values.clear();
+    s.odd = false;
     pugi::xml_document doc;
-    if (Xml::LoadFile(Files::DataPath(kFile), doc, "prefs") != Xml::LoadStatus::Loaded) return s;
+    const std::string path = Files::DataPath(kFile);
+    if (Xml::LoadFile(path, doc, "prefs") != Xml::LoadStatus::Loaded) return s;
+    if (std::string unknown = Xml::UnknownChild(doc.document_element(), {"int"}); !unknown.empty()) {
+        Log::Error("Unknown element \"" + unknown + "\" in " + path);
+        s.odd = true;
+    }
     for (auto e : doc.document_element().children("int")) {
         bool ok = false;
         int v = Xml::TextAsInt(e, &ok);
         std::string key = e.attribute("key").as_string();
-        if (ok && !key.empty()) s.values[key] = v;
+        if (ok && !key.empty()) {
+            s.values[key] = v;
+        } else {
+            Log::Error("Skipping an unreadable setting \"" + key + "\" in " + path);
+            s.odd = true;
+        }
     }
     return s;
 }
@@ -51,7 +63,9 @@ void Prefs::Save() {
         e.text() = v;
     }
     try {
+        if (S().odd) Files::CopyAside(Files::DataPath(kFile));
         Xml::SaveFile(doc, Files::DataPath(kFile));
+        S().odd = false;
     } catch (const std::exception& e) {
         Log::Error(std::string("Cannot save settings: ") + e.what());
     }

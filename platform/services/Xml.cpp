@@ -44,6 +44,16 @@ std::string Xml::ToString(const pugi::xml_document& doc) {
     return ss.str();
 }
 
+std::string Xml::UnknownChild(const pugi::xml_node& node, std::initializer_list<std::string_view> names) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        bool known = false;
+        for (std::string_view n : names) known = known || n == c.name();
+        if (!known) return c.name();
+    }
+    return "";
+}
+
 void Xml::SaveFile(const pugi::xml_document& doc, const std::string& path) {
     Files::WriteAtomic(path, ToString(doc));
 }

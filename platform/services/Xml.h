@@ -1,6 +1,8 @@
 #pragma once
 #include <pugixml.hpp>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -17,6 +19,9 @@ public:
     // Saves with the XML declaration, two-space indent, atomically. Throws on failure.
     static void SaveFile(const pugi::xml_document& doc, const std::string& path);  // throws SaveError
     static std::string ToString(const pugi::xml_document& doc);
+    // The name of the first child element of node not among names ("" when there is none):
+    // a file of the right root but the wrong shape.
+    static std::string UnknownChild(const pugi::xml_node& node, std::initializer_list<std::string_view> names);
     // Element text as a boolean, read by text::ParseBool ("true"/"false" in any case, "1"/"0").
     // Returns false in *ok when the text is none of them.
     static bool TextAsBool(const pugi::xml_node& node, bool* ok = nullptr);

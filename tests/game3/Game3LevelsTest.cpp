@@ -203,7 +203,7 @@ TEST_F(Game3LevelsTest, AnUnreadableFileIsKeptAsideAndTheNextSaveStartsAFreshOne
     }
 }
 
-TEST_F(Game3LevelsTest, ABrokenLevelElementIsSkippedAndDroppedOnTheNextSave) {
+TEST_F(Game3LevelsTest, ABrokenLevelElementIsSkippedAndKeptAsideBeforeTheNextSaveDropsIt) {
     const std::vector<std::pair<const char*, std::string>> broken{
         {"no levelNr", R"(<level isOpen="true" bestResult="5" />)"},
         {"no isOpen", R"(<level levelNr="2" bestResult="5" />)"},
@@ -218,6 +218,7 @@ TEST_F(Game3LevelsTest, ABrokenLevelElementIsSkippedAndDroppedOnTheNextSave) {
     for (const auto& [name, element] : broken) {
         SCOPED_TRACE(name);
         orv::Log::ClearRecent();
+        const int asideBefore = CountAside(Game3LevelDataService::FILENAME_levels_states);
         WriteLevels(R"(<level levelNr="3" isOpen="true" bestResult="4" />)" + element +
                     R"(<level levelNr="5" isOpen="false" bestResult="2" />)");
         std::vector<Game3LevelData> levels = service.GetLevels();
@@ -227,11 +228,14 @@ TEST_F(Game3LevelsTest, ABrokenLevelElementIsSkippedAndDroppedOnTheNextSave) {
         EXPECT_EQ(levels[2].BestResult, 4);
         EXPECT_EQ(levels[4].BestResult, 2);
         EXPECT_TRUE(LoggedError());
-        EXPECT_EQ(CountAside(Game3LevelDataService::FILENAME_levels_states), 0) << "the file itself is readable";
+        EXPECT_EQ(CountAside(Game3LevelDataService::FILENAME_levels_states), asideBefore)
+            << "the file itself is readable";
 
         service.SaveLevelDataBestResult(6, 1);
         EXPECT_EQ(ReadFile(),
                   (std::vector<SavedLevel>{{"3", "true", "4"}, {"5", "false", "2"}, {"6", "false", "1"}}));
+        EXPECT_EQ(CountAside(Game3LevelDataService::FILENAME_levels_states), asideBefore + 1)
+            << "the original, with the element the save dropped, is kept";
     }
 }
 
