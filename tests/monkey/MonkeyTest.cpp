@@ -50,7 +50,9 @@ constexpr int kHangSeconds = 60;     // one event taking this long is a hang
 const char* const kScenes[] = {"MainScene",        "Game1SceneLevels", "Game1SceneGame", "Game2SceneLevels",
                                "Game2SceneGame",   "Game3SceneLevels", "Game3SceneGame"};
 const char* const kAdModes[] = {"instant", "slow", "empty", "failing"};
-const char* const kKeys[] = {"Escape", "Escape", "Escape", "Return", "Space", "Tab", "Left", "Right", "Up", "Down"};
+const char* const kKeys[] = {"Escape", "Escape", "Escape", "Return", "Space", "Tab",    "Shift+Tab", "Left",
+                             "Right",  "Up",     "Down",   "F1",     "Ctrl+Z", "Ctrl+U", "+",         "-",
+                             "1",      "2",      "3",      "Ctrl+Q"};
 
 void RegisterAllScenes() {
     orv::RegisterShellScenes();
