@@ -21,6 +21,22 @@ static void Limits(RectTransform* content, RectTransform* view, int axis, float&
     view->WorldCorners(v);
     float cmin = std::min({c[0][axis], c[1][axis], c[2][axis], c[3][axis]});
     float cmax = std::max({c[0][axis], c[1][axis], c[2][axis], c[3][axis]});
+    // A list ends at its last shown entry, however tall its content was made: scrolling
+    // stops there (a little room stays below it) instead of running into empty space.
+    float last = axis == 1 ? cmax : cmin;
+    bool any = false;
+    for (auto& child : content->gameObject()->children()) {
+        if (!child->activeSelf() || !child->rect()) continue;
+        glm::vec2 k[4];
+        child->rect()->WorldCorners(k);
+        for (auto& p : k) last = axis == 1 ? std::min(last, p[axis]) : std::max(last, p[axis]);
+        any = true;
+    }
+    constexpr float kRoomAfterLast = 16.0f;
+    if (any) {
+        if (axis == 1) cmin = std::max(cmin, last - kRoomAfterLast);
+        else cmax = std::min(cmax, last + kRoomAfterLast);
+    }
     float vmin = std::min({v[0][axis], v[1][axis], v[2][axis], v[3][axis]});
     float vmax = std::max({v[0][axis], v[1][axis], v[2][axis], v[3][axis]});
     if (cmax - cmin <= vmax - vmin) {
