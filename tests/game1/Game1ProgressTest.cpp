@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,24 +9,19 @@
 #include "game1/model/Game1TaskFabric.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace orv::game1 {
 namespace {
 
-class Game1Progress : public ::testing::Test {
+class Game1Progress : public orv::test::DataDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv-game1-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        Files::SetDataDir(dir.string());
-        Log::SetQuiet(true);
-        Log::ClearRecent();
+        DataDirTest::SetUp();
         path = Files::DataPath("tasks_states.dat");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void WriteFile(const std::string& text) { Files::WriteAtomic(path, text); }
     std::string ReadFile() const { return Files::ReadText(path).value_or("<missing>"); }
@@ -64,7 +58,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
     std::string path;
 };
 

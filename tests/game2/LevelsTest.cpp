@@ -11,6 +11,7 @@
 #include "game2/model/Game2TimeText.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace orv::game2 {
 
@@ -45,17 +46,8 @@ std::vector<int> OpenIndexes(const std::vector<Game2LevelPtr>& levels) {
 
 Game2LevelsSaveddata Won(const std::string& name, int64_t ticks) { return {name, TimeSpan{ticks}, true}; }
 
-class Game2LevelsTest : public ::testing::Test {
+class Game2LevelsTest : public orv::test::DataDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv-game2-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        Files::SetDataDir(dir.string());
-        orv::Log::SetQuiet(true);
-        orv::Log::ClearRecent();
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string FilePath() const { return saved.Fullpathfile(); }
     std::string FileText() const { return Files::ReadText(FilePath()).value_or("<missing>"); }
@@ -81,7 +73,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
     Game2LevelsSaveddataService saved;
     Game2LevelsService service;
     Game2Context session;

@@ -7,23 +7,18 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"
 #include "platform/services/Xml.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
 
 namespace {
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public orv::test::DataDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv-services-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        Files::SetDataDir(dir.string());
-        Log::SetQuiet(true);
+        DataDirTest::SetUp();
         Prefs::Reload();
     }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
 };
 }  // namespace
 

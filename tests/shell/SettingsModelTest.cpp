@@ -7,22 +7,19 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "shell/settings/SettingsModel.h"
+#include "tests/support/TempDir.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsModelTest : public ::testing::Test {
+class SettingsModelTest : public test::DataDirTest {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        dir_ = fs::temp_directory_path() / ("orvalis-settings-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        Files::SetDataDir(dir_.string());
+        DataDirTest::SetUp();
         Restart();
     }
-    void TearDown() override { fs::remove_all(dir_); }
     // What a new run of the app sees.
     void Restart() {
         Prefs::Reload();
@@ -34,7 +31,6 @@ protected:
         Restart();
     }
     SettingsModel& m() { return SettingsModel::Instance(); }
-    fs::path dir_;
 };
 
 TEST_F(SettingsModelTest, DefaultsOnFirstRun) {
@@ -80,16 +76,16 @@ TEST_F(SettingsModelTest, ReadsAreCachedUntilTheNextWrite) {
 }
 
 TEST_F(SettingsModelTest, UnreadableStoreIsMovedAsideAndDefaultsApply) {
-    fs::create_directories(dir_);
+    fs::create_directories(dir);
     {
-        std::ofstream f(dir_ / "prefs.xml");
+        std::ofstream f(dir / "prefs.xml");
         f << "<prefs><int key=\"PlayMusicInt\">2</int";  // cut off
     }
     Restart();
     EXPECT_EQ(m().PlayMusicInt(), 1);
     EXPECT_TRUE(m().SoundEffects());
     bool aside = false;
-    for (auto& e : fs::directory_iterator(dir_))
+    for (auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("prefs.xml.corrupt-", 0) == 0) aside = true;
     EXPECT_TRUE(aside);
     // The next write makes a good file again.

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "shell/AppSettings.h"
 #include "shell/audio/GlobalManager.h"
+#include "tests/support/TempDir.h"
 
 namespace orv::test {
 namespace {
@@ -20,15 +21,7 @@ using Sounds = std::vector<std::string>;
 // Runs of the app that share one data folder, so that settings survive a restart.
 class SettingsPanelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = (fs::temp_directory_path() / ("orvalis-settings-panel-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        d.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { d.reset(); }
     // A new run of the app, showing the settings panel.
     void Run(const std::string& lang = "en") {
         d.reset();
@@ -59,7 +52,8 @@ protected:
         d->Click(path);
         d->Wait(0.5);  // no quick triple tap
     }
-    std::string dir_;
+    TempDir temp_{"settings-panel"};
+    const std::string dir_ = temp_.str();
     std::unique_ptr<SceneDriver> d;
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/automation/SceneDriver.h"
+#include "tests/support/TempDir.h"
 
 namespace orv::test {
 
@@ -18,7 +18,7 @@ protected:
 
     void TearDown() override {
         d.reset();
-        if (!ownDir.empty()) std::filesystem::remove_all(ownDir);
+        kept_.reset();
     }
 
     // ads: "empty" keeps full-screen adverts from covering the screen; "instant" shows them.
@@ -34,23 +34,16 @@ protected:
 
     // A data folder that outlives one run (for a restart of the app).
     std::string KeptDataDir() {
-        if (ownDir.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            ownDir = (std::filesystem::temp_directory_path() /
-                      ("orv-" + tag_ + "-" + std::to_string(::getpid()) + "-" + info->name()))
-                         .string();
-            std::filesystem::remove_all(ownDir);
-            std::filesystem::create_directories(ownDir);
-        }
-        return ownDir;
+        if (!kept_) kept_ = std::make_unique<TempDir>(tag_);
+        return kept_->str();
     }
 
     std::unique_ptr<orv::SceneDriver> d;
-    std::string ownDir;
 
 private:
     void (*setup_)();
     std::string tag_;
+    std::unique_ptr<TempDir> kept_;
 };
 
 }  // namespace orv::test
