@@ -8,7 +8,9 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/backend/sdl/FramePacing.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/WindowLoop.h"
 #include "platform/backend/sdl/WindowPlace.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/automation/SceneDriver.h"
 #include "platform/services/Prefs.h"
 #include "platform/core/GameObject.h"
@@ -315,6 +317,49 @@ TEST(WindowPlaceTest, ThePlaceIsKeptInTheKeyValueStore) {
     SaveWindowPlace({12, 34, 560, 990, true});
     Prefs::Reload();
     EXPECT_EQ(LoadWindowPlace(), (WindowPlace{12, 34, 560, 990, true}));
+}
+
+}  // namespace
+}  // namespace orv::sdl
+
+namespace orv::sdl {
+namespace {
+
+// F11 and Alt+Enter go to fullscreen and back; the windowed place survives the round trip.
+TEST(WindowLoopTest, FullscreenKeysToggleAndTheWindowedPlaceIsKept) {
+    // A real window, without needing a display.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_Window* win = SDL_CreateWindow("t", 40, 30, 300, 500, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(win, nullptr) << SDL_GetError();
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(ren, nullptr) << SDL_GetError();
+    {
+        SdlRenderer renderer(ren, nullptr);
+        Engine engine;
+        engine.SetRenderer(&renderer);
+        WindowLoop loop(win, renderer, engine, false, 0.0);
+        auto press = [&](SDL_Keycode k, Uint16 mod) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = k;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+            loop.Iterate(false);
+            return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        };
+        EXPECT_TRUE(press(SDLK_F11, KMOD_NONE));
+        EXPECT_TRUE(loop.Place().fullscreen);
+        EXPECT_FALSE(press(SDLK_RETURN, KMOD_LALT));
+        EXPECT_TRUE(press(SDLK_RETURN, KMOD_RALT));
+        EXPECT_TRUE(press(SDLK_RETURN, KMOD_NONE)) << "plain Enter is no toggle";
+        EXPECT_FALSE(press(SDLK_F11, KMOD_NONE));
+        EXPECT_EQ(loop.Place(), (WindowPlace{40, 30, 300, 500, false}));
+    }
+    SDL_DestroyRenderer(ren);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

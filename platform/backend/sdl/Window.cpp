@@ -74,19 +74,20 @@ void StopVideo() {
 constexpr int kMinWidth = 270, kMinHeight = 480;
 
 // Where the window was at the end of the last run, brought onto today's displays.
-void RestorePlace(SDL_Window* win) {
+// Returns whether it was fullscreen (applied once the loop knows the windowed place).
+bool RestorePlace(SDL_Window* win) {
     std::optional<sdl::WindowPlace> saved = sdl::LoadWindowPlace();
-    if (!saved) return;
+    if (!saved) return false;
     std::vector<sdl::DisplayArea> displays;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
     }
     std::optional<sdl::WindowPlace> p = sdl::PlaceOnScreen(*saved, displays, kMinWidth, kMinHeight);
-    if (!p) return;
+    if (!p) return false;
     SDL_SetWindowSize(win, p->width, p->height);
     SDL_SetWindowPosition(win, p->x, p->y);
-    if (p->fullscreen) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return p->fullscreen;
 }
 
 // The windowed place (a fullscreen window keeps the place it had before).
@@ -117,7 +118,6 @@ SDL_Window* CreateMainWindow(const std::string& title) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(win, kMinWidth, kMinHeight);
-    RestorePlace(win);
     if (SDL_Surface* icon = IMG_Load(Files::AssetPath("icons/orvalis.png").c_str())) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
@@ -201,6 +201,11 @@ bool WindowLoop::Iterate(bool mayWait) {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!full) KeepPlace(window_, place_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Back to the windowed place, also where the system does not restore it.
+        if (full && place_.width > 0) {
+            SDL_SetWindowSize(window_, place_.width, place_.height);
+            SDL_SetWindowPosition(window_, place_.x, place_.y);
+        }
         engine_.ForceRedraw();
     }
 
@@ -240,6 +245,7 @@ int RunWindow(const WindowOptions& opts) {
         return 2;
     }
     SDL_Window* win = CreateMainWindow(opts.title);
+    bool fullscreen = win && RestorePlace(win);
     if (!win) {
         SDL_Quit();
         return 1;
@@ -261,6 +267,7 @@ int RunWindow(const WindowOptions& opts) {
             AddEngineSystems(engine);
             if (opts.start) opts.start();
             sdl::WindowLoop loop(win, *renderer, engine, rc.vsync, opts.runSeconds);
+            if (fullscreen) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
             bool reported = false;
             while (loop.Iterate()) {
                 if (!reported && engine.presentNeeded()) {
