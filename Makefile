@@ -108,3 +108,34 @@ deb-test: deps-deb build-app
 
 clean:
 	rm -rf build build-asan build-fuzz
+
+# The browser version (build-web/): Debian's emscripten, libraries built once
+# from Debian's source packages into build-web/deps (no root needed for that step).
+WEB_PACKAGES := emscripten libglm-dev fonts-dejavu-core python3
+WEB_TEST_PACKAGES := chromium npm
+WEB_PORT ?= 8080
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: web web-deps web-serve web-test web-test-deps
+
+web-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+
+web: web-deps
+	@JOBS=$(JOBS) tools/web/deps.sh build-web/deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DORVALIS_TESTS=OFF -DORVALIS_BENCH=OFF >/dev/null
+	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
+	@echo "Browser version in build-web/ (make web-serve to play it)"
+
+web-serve: web
+	@echo "Orvalis at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+web-test-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@[ -d build-web/test/node_modules/playwright-core ] || (mkdir -p build-web/test && cd build-web/test && \
+	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent playwright-core@1)
+
+web-test: web web-test-deps
+	NODE_PATH=build-web/test/node_modules node tests/web/browser_test.cjs

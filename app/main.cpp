@@ -22,6 +22,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Os.h"
 #include "platform/services/Random.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef ORVALIS_HAS_SHELL
 #include "shell/AppScenes.h"
 #endif
@@ -88,6 +91,10 @@ void FindAssets() {
                                         orv::Files::SoundDir()},
                                        "music_1.wav");
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
+#ifdef __EMSCRIPTEN__
+    // The page synthesizes the sounds into this folder while the app runs.
+    orv::Files::SetSoundDir("/sounds");
+#endif
 }
 
 // The user's private runtime folder (XDG_RUNTIME_DIR, mode 0700 and owned by the user),
@@ -202,7 +209,12 @@ int main(int argc, char** argv) {
         }
         if (script.empty()) return 0;
         orv::ScriptRunner runner(driver, std::cout);
-        return runner.Run(text);
+        int code = runner.Run(text);
+#ifdef __EMSCRIPTEN__
+        std::cout.flush();
+        EM_ASM({ if (Module.onScriptDone) Module.onScriptDone($0); }, code);
+#endif
+        return code;
     }
 
     if (dataDir.empty()) dataDir = orv::sdl::UserDataDir();

@@ -38,9 +38,8 @@ AudioDevice* CurrentDevice() {
 }
 
 SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file) {
-    std::string path = Files::Join(Files::SoundDir(), file);
-    if (!Files::Exists(path)) Log::Error("Missing sound " + path);
-    return d->LoadClip(name, path);
+    // The device says when a file is missing: the browser's arrives after start.
+    return d->LoadClip(name, Files::Join(Files::SoundDir(), file));
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/services/Log.h"
+
 namespace orv {
 
 SoundClipPtr RecordingAudio::LoadClip(const std::string& name, const std::string& path) {
@@ -11,6 +13,7 @@ SoundClipPtr RecordingAudio::LoadClip(const std::string& name, const std::string
     c->seconds = 0.3f;
     // The data size of a plain 44-byte-header PCM WAV gives the length.
     std::ifstream in(path, std::ios::binary);
+    if (!in) Log::Error("Missing sound " + path);
     char h[44];
     if (in.read(h, 44)) {
         auto u32 = [&](int o) { return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8 |

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -24,6 +25,16 @@
 #include "platform/services/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/Sprite.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/sdl/DeferredAudio.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Widgets.h"
+#include "platform/world/WorldSystem.h"
+#endif
 
 namespace orv {
 namespace {
@@ -66,7 +77,7 @@ bool StartVideo() {
     return true;
 }
 
-void StopVideo() {
+[[maybe_unused]] void StopVideo() {
     IMG_Quit();
     SDL_Quit();
 }
@@ -106,7 +117,7 @@ bool HasDisplay() {
 }
 
 // Portrait, nine tenths of the usable screen height.
-SDL_Window* CreateMainWindow(const std::string& title) {
+[[maybe_unused]] SDL_Window* CreateMainWindow(const std::string& title) {
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::max(480, static_cast<int>(usable.h * 0.9));
@@ -130,7 +141,7 @@ struct RendererChoice {
     bool vsync = false;
 };
 
-RendererChoice CreateMainRenderer(SDL_Window* win) {
+[[maybe_unused]] RendererChoice CreateMainRenderer(SDL_Window* win) {
     RendererChoice out;
     if (!HasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -231,6 +242,161 @@ bool WindowLoop::Iterate(bool mayWait) {
 
 }  // namespace sdl
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Everything the browser's frame callback needs; it outlives RunWindow, whose
+// stack the browser's main loop unwinds.
+struct WebRun {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> renderer;
+    std::unique_ptr<sdl::DeferredAudio> audio;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<sdl::WindowLoop> loop;
+};
+WebRun* g_web = nullptr;
+
+bool IsFirstInput(Uint32 type) {
+    return type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN || type == SDL_KEYDOWN;
+}
+
+// One animation frame. At rest (nothing drawn last time, no event, no routine
+// due) it does nothing at all, as the window sleeps.
+void WebFrame(void* arg) {
+    auto& w = *static_cast<WebRun*>(arg);
+    SDL_PumpEvents();
+    SDL_Event peek[8];
+    int n = SDL_PeepEvents(peek, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!w.audio->started())
+        for (int i = 0; i < n; ++i)
+            if (IsFirstInput(peek[i].type)) w.audio->Start();
+    w.audio->Poll();
+    Engine& e = *w.engine;
+    if (n == 0 && !e.presentNeeded() && !e.HasActiveRoutines() && e.SecondsUntilNextWake() > 0.008) return;
+    if (!w.loop->Iterate(false)) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.onAppQuit) Module.onAppQuit(); });
+    }
+}
+
+}  // namespace
+
+extern "C" void orv_web_keep();
+
+// Probes for the page's tests: where an object is on the page, in CSS pixels
+// from the canvas's top left, and what its label says.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int orv_web_locate(const char* path, float* xy) {
+    if (!g_web) return 0;
+    GameObject* o = GameObject::Find(path);
+    if (!o || !o->activeInHierarchy()) return 0;
+    glm::vec2 c;
+    if (RectTransform* rt = o->rect()) {
+        if (auto* ui = g_web->engine->GetSystem<UISystem>()) ui->Layout();
+        c = rt->WorldCenter();
+    } else if (!ScreenPointOfObject(o, c)) {
+        return 0;
+    }
+    int ow = g_web->renderer->OutputWidth(), oh = g_web->renderer->OutputHeight(), ww = 1, wh = 1;
+    SDL_GetWindowSize(g_web->window, &ww, &wh);
+    glm::vec2 px = ScreenMapping::For(ow, oh).ToPixels(c);
+    xy[0] = px.x * ww / ow;
+    xy[1] = px.y * wh / oh;
+    return 1;
+}
+
+static Text* LabelOf(GameObject* o) {
+    if (Text* t = o->GetComponent<Text>()) return t;
+    if (GameObject* c = o->FindChild("Text"))
+        if (Text* t = c->GetComponent<Text>()) return t;
+    return o->GetComponentInChildren<Text>(true);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orv_web_text(const char* path) {
+    static std::string out;
+    GameObject* o = g_web ? GameObject::Find(path) : nullptr;
+    Text* t = o ? LabelOf(o) : nullptr;
+    if (!t) return nullptr;
+    out = t->text();
+    return out.c_str();
+}
+
+// What the components of an object say about their state (as the script's describe).
+EMSCRIPTEN_KEEPALIVE const char* orv_web_describe(const char* path) {
+    static std::string out;
+    GameObject* o = g_web ? GameObject::Find(path) : nullptr;
+    if (!o) return nullptr;
+    out.clear();
+    for (auto& c : o->components()) {
+        std::string d = c->Describe();
+        if (!d.empty()) out += std::string(c->TypeName()) + ": " + d + "\n";
+    }
+    return out.c_str();
+}
+
+// The path of the first shown object below `root` whose own label reads `caption`
+// (copies of a template share a name; their captions tell them apart).
+EMSCRIPTEN_KEEPALIVE const char* orv_web_find_caption(const char* root, const char* caption) {
+    static std::string out;
+    GameObject* r = g_web ? GameObject::Find(root) : nullptr;
+    if (!r) return nullptr;
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
+        if (!o->activeInHierarchy()) return nullptr;
+        if (o->GetComponent<Button>())
+            if (Text* t = LabelOf(o); t && t->text() == caption) return o;
+        for (auto& ch : o->children())
+            if (GameObject* hit = walk(ch.get())) return hit;
+        return nullptr;
+    };
+    GameObject* hit = walk(r);
+    if (!hit) return nullptr;
+    out = hit->Path();
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orv_web_scene() {
+    return g_web ? g_web->engine->sceneName().c_str() : "";
+}
+}
+
+// The page's canvas is the window: it fills the viewport, and SDL follows its
+// size and the device pixel ratio, so the letterboxing is the window's own.
+int RunWindow(const WindowOptions& opts) {
+    orv_web_keep();
+    if (!StartVideo()) return 1;
+    Os::SetOpenUrlHandler([](const std::string& url) {
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+        return true;
+    });
+    int cw = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
+    int ch = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
+    SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), 0, 0, cw, ch, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sr) sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!sr) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return 1;
+    }
+    auto* w = new WebRun;
+    w->window = win;
+    w->renderer = std::make_unique<sdl::SdlRenderer>(sr, nullptr);
+    w->renderer->TakeOwnership();
+    w->audio = std::make_unique<sdl::DeferredAudio>();
+    w->engine = std::make_unique<Engine>();
+    w->engine->SetRenderer(w->renderer.get());
+    w->engine->SetAudio(w->audio.get());
+    AddEngineSystems(*w->engine);
+    if (opts.start) opts.start();
+    w->loop = std::make_unique<sdl::WindowLoop>(win, *w->renderer, *w->engine, true, 0.0);
+    g_web = w;
+    emscripten_set_main_loop_arg(WebFrame, w, 0, 1);
+    return 0;
+}
+#else
 int RunWindow(const WindowOptions& opts) {
     if (!StartVideo()) {
         if (opts.requireDisplay && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -283,5 +449,7 @@ int RunWindow(const WindowOptions& opts) {
     StopVideo();
     return 0;
 }
+
+#endif
 
 }  // namespace orv

@@ -1,0 +1,301 @@
+// The browser version in headless Chromium, played as a player on a phone
+// would: taps on the canvas at the points where the app draws its buttons.
+// Run by `make web-test`; screenshots go to build-web/test-output/.
+'use strict';
+const { chromium } = require('playwright-core');
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const net = require('net');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.join(root, 'build-web');
+const shots = path.join(site, 'test-output');
+fs.mkdirSync(shots, { recursive: true });
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('chromium not found on PATH (Debian package chromium)');
+}
+
+function freePort() {
+  return new Promise((res) => {
+    const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => res(p)); });
+  });
+}
+
+const errors = [];
+const results = [];
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    results.push(`ok    ${name} (${Date.now() - t0} ms)`);
+  } catch (e) {
+    results.push(`FAIL  ${name}: ${e.message}`);
+  }
+  console.log(results[results.length - 1]);
+}
+function expect(cond, what) { if (!cond) throw new Error(what); }
+
+function watch(page, label) {
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`${label}: ${m.text()}`); });
+  page.on('pageerror', (e) => errors.push(`${label}: ${e.message}`));
+}
+
+async function openApp(page, base, query = '') {
+  await page.goto(base + '/index.html' + query);
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene && Module.scene() === 'MainScene',
+                             null, { timeout: 30000 });
+  await settle(page);
+}
+// Waits until the app has had time to draw what the last input changed.
+async function settle(page, ms = 250) { await page.waitForTimeout(ms); }
+async function waitScene(page, name) {
+  await page.waitForFunction((n) => Module.scene() === n, name, { timeout: 10000 });
+  await settle(page, 400);
+}
+async function tap(page, objPath) {
+  const p = await page.evaluate((o) => Module.locate(o), objPath);
+  expect(p, `${objPath} is not on the screen`);
+  await page.touchscreen.tap(p.x, p.y);
+  await settle(page, 120);
+}
+async function shot(page, name) { await page.screenshot({ path: path.join(shots, name + '.png') }); }
+const text = (page, o) => page.evaluate((x) => Module.text(x), o);
+const describe = (page, o) => page.evaluate((x) => Module.describe(x) || '', o);
+const readData = (page, name) => page.evaluate((n) => {
+  try { return new TextDecoder().decode(Module.FS.readFile('/data/' + n)); } catch (e) { return null; }
+}, name);
+
+(async () => {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'],
+                       { cwd: site, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  await new Promise((r) => setTimeout(r, 500));
+  const browser = await chromium.launch({ executablePath: findChromium(),
+                                          args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
+  const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: 'en-US' };
+  try {
+    const ctx = await browser.newContext(phone);
+    const page = await ctx.newPage();
+    watch(page, 'main');
+
+    await check('the menu appears with its texts', async () => {
+      await openApp(page, base);
+      expect(await text(page, 'ButtonGame1') === 'Tressly', 'Tressly button');
+      expect(await text(page, 'ButtonGame2') === 'Pellow', 'Pellow button');
+      expect(await text(page, 'ButtonGame3') === 'Zumbit', 'Zumbit button');
+      expect(await text(page, 'ButtonSettings') === 'Settings', 'Settings button');
+      await shot(page, 'menu');
+    });
+
+    await check('the canvas is sharp and letterboxed like the window', async () => {
+      const c = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
+                                             cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight,
+                                             sx: scrollX, sy: scrollY, bh: document.body.scrollHeight }));
+      expect(c.w === c.cw * 2 && c.h === c.ch * 2, `drawing buffer ${c.w}x${c.h} for ${c.cw}x${c.ch} CSS pixels at ratio 2`);
+      expect(c.cw === 405 && c.ch === 720, `canvas fills the viewport, got ${c.cw}x${c.ch}`);
+      await page.touchscreen.tap(200, 700);
+      await page.mouse.wheel(0, 400);
+      const after = await page.evaluate(() => [scrollX, scrollY]);
+      expect(after[0] === 0 && after[1] === 0, 'the page does not scroll');
+    });
+
+    await check('Tressly: a task solved by taps is recorded', async () => {
+      await tap(page, 'ButtonGame1');
+      await waitScene(page, 'Game1SceneLevels');
+      await shot(page, 'tressly-tasks');
+      await tap(page, 'ButtonLevelTemplate#1');
+      await waitScene(page, 'Game1SceneGame');
+      for (const p of ['A7', 'B5', 'C3']) { await tap(page, 'GOCube/' + p); await settle(page, 600); }
+      await shot(page, 'tressly-play-solved');
+      await tap(page, 'PanelUp/ButtonClose');
+      await waitScene(page, 'Game1SceneLevels');
+      await page.evaluate(() => Module.whenSynced());
+      const saved = await readData(page, 'tasks_states.dat');
+      expect(saved && /Tressly_01/i.test(saved), 'tasks_states.dat records Tressly_01: ' + saved);
+      await tap(page, 'PanelUp/ButtonClose');
+      await waitScene(page, 'MainScene');
+    });
+
+    await check('Tressly: two fingers pinch the figure', async () => {
+      await tap(page, 'ButtonGame1');
+      await waitScene(page, 'Game1SceneLevels');
+      await tap(page, 'ButtonLevelTemplate#2');
+      await waitScene(page, 'Game1SceneGame');
+      const cdp = await ctx.newCDPSession(page);
+      const touch = (type, pts) => cdp.send('Input.dispatchTouchEvent',
+        { type, touchPoints: pts.map(([x, y], i) => ({ x, y, id: i })) });
+      const before = await page.screenshot();
+      await touch('touchStart', [[170, 400], [236, 400]]);
+      for (let i = 1; i <= 8; ++i) {
+        await touch('touchMove', [[170 - 10 * i, 400], [236 + 10 * i, 400]]);
+        await settle(page, 30);
+      }
+      await touch('touchEnd', []);
+      await settle(page, 400);
+      await shot(page, 'tressly-pinched');
+      const after = await page.screenshot();
+      expect(!before.equals(after), 'the picture changes under a pinch');
+      await tap(page, 'PanelUp/ButtonClose');
+      await waitScene(page, 'Game1SceneLevels');
+      await tap(page, 'PanelUp/ButtonClose');
+      await waitScene(page, 'MainScene');
+    });
+
+    await check('Pellow: a level won by taps is saved', async () => {
+      await tap(page, 'ButtonGame2');
+      await waitScene(page, 'Game2SceneLevels');
+      await shot(page, 'pellow-levels');
+      await tap(page, 'ButtonLevel1');
+      await waitScene(page, 'Game2SceneGame');
+      await shot(page, 'pellow-play');
+      for (let q = 0; q < 6; ++q) {
+        const d = await describe(page, 'GOControllerGame');
+        const right = /right=(\d+)/.exec(d);
+        expect(right, 'no answer state: ' + d);
+        const question = /question=(\d+)/.exec(d)[1];
+        await tap(page, 'ButtonAnswer' + right[1]);
+        await tap(page, 'ButtonAnswer' + right[1]);
+        if (q < 5) {
+          await page.waitForFunction((qq) => !new RegExp('question=' + qq + ' ').test(Module.describe('GOControllerGame')),
+                                     question, { timeout: 5000 });
+          await settle(page, 300);
+        }
+      }
+      await page.waitForFunction(() => Module.locate('ImageEndGameStateWon') !== null, null, { timeout: 5000 });
+      await shot(page, 'pellow-won');
+      await page.evaluate(() => Module.whenSynced());
+      const saved = await readData(page, 'game2_levels_states.dat');
+      expect(saved && saved.length > 0, 'game2_levels_states.dat written');
+      await tap(page, 'ButtonEndGameToMenu');
+      await page.waitForFunction(() => Module.scene() !== 'Game2SceneGame', null, { timeout: 10000 });
+      // An advert may show first; its close button is the app's own.
+      for (let i = 0; i < 10 && await page.evaluate(() => Module.locate('AdvertClose') !== null); ++i) {
+        await tap(page, 'AdvertClose');
+      }
+      await settle(page, 400);
+    });
+
+    await check('Zumbit: the first level won by taps unlocks the next', async () => {
+      await openApp(page, base);
+      await tap(page, 'ButtonGame3');
+      await waitScene(page, 'Game3SceneLevels');
+      await shot(page, 'zumbit-levels');
+      await tap(page, 'ButtonLevelTemplate#1');
+      await waitScene(page, 'Game3SceneGame');
+      for (let task = 1; task <= 7; ++task) {
+        await tap(page, 'ButtonStartGame');
+        for (let i = 0; i < 60 && /playing=yes/.test(await describe(page, 'GOControllerGame')); ++i) {
+          if (await page.evaluate(() => Module.locate('ButtonSteps') !== null)) await tap(page, 'ButtonSteps');
+          else await settle(page, 100);
+        }
+        if (task === 1) await shot(page, 'zumbit-play');
+        const end = /end=(\d+),(\d+)/.exec(await describe(page, 'GOControllerGame'));
+        const cell = await page.evaluate((c) => Module.findCaption('PanelMainGrid', c), `${end[1] - 1},${end[2] - 1}`);
+        expect(cell, 'no cell for the end ' + end[0]);
+        await tap(page, cell);
+        await settle(page, task < 7 ? 2700 : 3000);
+      }
+      await page.waitForFunction(() => Module.locate('ImageEndGameStateLevel') !== null, null, { timeout: 5000 });
+      await shot(page, 'zumbit-level-won');
+      await page.evaluate(() => Module.whenSynced());
+      const saved = await readData(page, 'game3_levels_states.dat');
+      expect(saved && saved.length > 0, 'game3_levels_states.dat written');
+    });
+
+    await check('a reload keeps the progress', async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      for (const f of ['tasks_states.dat', 'game2_levels_states.dat', 'game3_levels_states.dat'])
+        expect(await readData(page, f), f + ' survives the reload');
+      expect(/Tressly_01/i.test(await readData(page, 'tasks_states.dat')), 'the solved task survives');
+      await tap(page, 'ButtonGame1');
+      await waitScene(page, 'Game1SceneLevels');
+      await shot(page, 'tressly-tasks-after-reload');
+    });
+
+    await check('a damaged stored file is kept aside', async () => {
+      await page.evaluate(() => { Module.FS.writeFile('/data/tasks_states.dat', '<<< not xml'); return Module.whenSynced(); });
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      await tap(page, 'ButtonGame1');
+      await waitScene(page, 'Game1SceneLevels');
+      const names = await page.evaluate(() => Module.FS.readdir('/data'));
+      expect(names.some((n) => n.startsWith('tasks_states.dat.corrupt')), 'kept aside: ' + names.join(' '));
+      errors.splice(0);  // the damaged file is logged as an error on purpose
+    });
+
+    await check('once loaded, it starts without a network', async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await ctx.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      await ctx.setOffline(false);
+    });
+    await ctx.close();
+
+    await check('?lang=ru shows Russian, the browser language German', async () => {
+      const ru = await browser.newContext(phone);
+      const p1 = await ru.newPage();
+      watch(p1, 'ru');
+      await openApp(p1, base, '?lang=ru');
+      const s = await text(p1, 'ButtonSettings');
+      expect(/[А-Яа-яЁё]/.test(s), 'Russian settings caption: ' + s);
+      await shot(p1, 'menu-ru');
+      await ru.close();
+      const de = await browser.newContext({ ...phone, locale: 'de-DE' });
+      const p2 = await de.newPage();
+      watch(p2, 'de');
+      await openApp(p2, base);
+      const g = await text(p2, 'ButtonSettings');
+      expect(g === 'Einstellungen', 'German settings caption: ' + g);
+      await de.close();
+    });
+
+    await check('storage the browser refuses: one message, the game goes on', async () => {
+      const c = await browser.newContext(phone);
+      await c.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { get() { return undefined; } }); });
+      const p = await c.newPage();
+      watch(p, 'nostorage');
+      await openApp(p, base);
+      const notice = await p.evaluate(() => { const n = document.getElementById('notice'); return n.style.display + '|' + n.textContent; });
+      expect(/^block\|.*progress/.test(notice), 'the message shows: ' + notice);
+      await tap(p, 'ButtonGame3');
+      await waitScene(p, 'Game3SceneLevels');
+      await c.close();
+    });
+
+    await check('a script runs in the page and reports its result', async () => {
+      const c = await browser.newContext(phone);
+      const p = await c.newPage();
+      watch(p, 'script');
+      const good = 'scene MainScene\nexpect text ButtonGame1 Tressly\nclick ButtonGame2\nexpect scene Game2SceneLevels\n';
+      await p.goto(base + '/index.html?script=' + encodeURIComponent(good));
+      await p.waitForFunction(() => window.Module && Module.scriptResult, null, { timeout: 30000 });
+      const r = await p.evaluate(() => Module.scriptResult);
+      expect(r.code === 0, 'exit code 0: ' + JSON.stringify(r));
+      const bad = 'scene MainScene\nclick\n';
+      await p.goto(base + '/index.html?script=' + encodeURIComponent(bad));
+      await p.waitForFunction(() => window.Module && Module.scriptResult, null, { timeout: 30000 });
+      const b = await p.evaluate(() => Module.scriptResult);
+      expect(b.code !== 0 && /line 2/.test(b.output), 'the bad line is named: ' + JSON.stringify(b));
+      errors.splice(0, errors.length, ...errors.filter((e) => !e.startsWith('script:')));
+      await c.close();
+    });
+
+    await check('the console shows no error', async () => {
+      expect(errors.length === 0, errors.join('\n'));
+    });
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  const failed = results.filter((r) => r.startsWith('FAIL'));
+  console.log(`${results.length - failed.length} of ${results.length} browser checks passed; screenshots in ${shots}`);
+  process.exit(failed.length ? 1 : 0);
+})().catch((e) => { console.error(e); process.exit(1); });
