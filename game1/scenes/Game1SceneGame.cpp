@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1TaskVertex.h"
 #include "game1/scenes/Game1SceneBuilders.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera.h"
 #include "platform/world/Layers.h"
+#include "platform/world/LineRenderer.h"
 #include "platform/world/Mesh.h"
 #include "platform/world/Physics.h"
 #include "shell/ResMngr.h"
@@ -31,6 +34,15 @@ constexpr glm::vec2 kTool{200.0f, 124.0f};
 
 // Lattice spacing of the visible cube, in world units; the points are 0.12 across at rest.
 constexpr float kSpacing = 0.5f;
+// The zoom range of the cube, and the camera's vertical field of view.
+constexpr float kMinZoom = 1.0f;
+constexpr float kMaxZoom = 1.6f;
+constexpr float kFieldOfView = 30.0f;
+// Far enough that at the largest zoom the lattice's bounding sphere (corner points
+// pulsing included) fits the view's height whichever way the cube is turned.
+const float kCameraDistance =
+    kMaxZoom * (kSpacing * std::sqrt(3.0f) + Game1CubeVertexMatrix::kPulseScale * 0.5f) /
+    std::sin(glm::radians(kFieldOfView * 0.5f));
 // Where the views' grids lie: far above everything else, each in its own place.
 constexpr glm::vec3 kViewsOrigin{0.0f, 500.0f, 0.0f};
 
@@ -74,6 +86,62 @@ GameObject* Rod(const std::string& name, GameObject* parent, glm::vec3 a, glm::v
     return o;
 }
 
+// The camera's place: from a little above and to the right. The angle keeps every point's
+// centre clear of the tap collider of any point in front of it (at -26 degrees C7 and C8
+// lay behind A5 and A6); the view turns are quarter turns of the lattice, so this holds in each view.
+const glm::quat kCameraRotation = Quaternion::Euler({20.0f, -39.0f, 0.0f});
+// How far a view turn leaves its face turned away from the camera: square enough to hold
+// the cube against its card, while every point behind still lies clear of the tap area of
+// the points in front (below about 20 degrees they start to hide).
+constexpr float kViewTiltDegrees = 22.0f;
+
+// Turns the face that a view target brings to the front (the one looking along -Z) most of
+// the way towards the camera.
+glm::quat ViewFacing() {
+    glm::vec3 toCamera = -(kCameraRotation * glm::vec3(0.0f, 0.0f, 1.0f));
+    glm::quat full = Quaternion::FromToRotation({0.0f, 0.0f, -1.0f}, toCamera);
+    float angle = Quaternion::Angle(glm::quat(1, 0, 0, 0), full);
+    float share = angle > kViewTiltDegrees ? 1.0f - kViewTiltDegrees / angle : 0.0f;
+    return Quaternion::Slerp(glm::quat(1, 0, 0, 0), full, share);
+}
+
+// Strokes of the view letters in a unit square (x right, y up, -1..1).
+std::vector<std::vector<glm::vec2>> LetterStrokes(char letter) {
+    switch (letter) {
+        case 'X': return {{{-1, -1}, {1, 1}}, {{-1, 1}, {1, -1}}};
+        case 'Y': return {{{-1, 1}, {0, 0}, {1, 1}}, {{0, 0}, {0, -1}}};
+        default: return {{{-1, 1}, {1, 1}, {-1, -1}, {1, -1}}};
+    }
+}
+
+// Each view's letter, in the cards' ink, just below the face that its view turn shows, upright
+// and readable when that face looks at the camera.
+void AddViewMarks(GameObject* cube, int layer) {
+    const char letters[3] = {'X', 'Y', 'Z'};
+    const glm::vec3 targets[3] = {Game1Controller::kViewX, Game1Controller::kViewY, Game1Controller::kViewZ};
+    constexpr float kHalf = 0.07f;
+    for (int v = 0; v < 3; ++v) {
+        glm::quat back = glm::inverse(Quaternion::Euler(targets[v]));
+        glm::vec3 normal = back * glm::vec3(0.0f, 0.0f, -1.0f);
+        glm::vec3 up = back * glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec3 right = back * glm::vec3(1.0f, 0.0f, 0.0f);
+        GameObject* mark = GameObject::Create(std::string("ViewMark") + letters[v], cube);
+        mark->SetLayer(layer);
+        mark->transform()->localPosition = normal * kSpacing - up * (kSpacing + 0.18f);
+        int k = 0;
+        for (const auto& stroke : LetterStrokes(letters[v])) {
+            GameObject* o = GameObject::Create("Stroke" + std::to_string(k++), mark);
+            o->SetLayer(layer);
+            auto* line = o->AddComponent<LineRenderer>();
+            line->width = 0.022f;
+            line->color = colors::Ink;
+            std::vector<glm::vec3> pts;
+            for (glm::vec2 p : stroke) pts.push_back((right * p.x + up * p.y) * kHalf);
+            line->SetPositions(pts);
+        }
+    }
+}
+
 // The player's cube: 27 points on the "Figure" layer under GOCube, which turns, zooms and
 // takes drags; faint guide lines between neighbours keep the lattice readable.
 GameObject* BuildCube() {
@@ -109,9 +177,12 @@ GameObject* BuildCube() {
         if (auto* c = p->GetComponent<SphereCollider>()) c->radius = 0.9f;
         p->AddComponent<Game1CubeVertex>()->VertexName = name;
     }
+    AddViewMarks(cube, layer);
     cube->AddComponent<Game1CubeVertexMatrix>();
     cube->AddComponent<Game1CubeRotation>()->rotationSpeed = 0.6f;
-    cube->AddComponent<Game1ZoomByTouch>();
+    auto* zoom = cube->AddComponent<Game1ZoomByTouch>();
+    zoom->minScale = kMinZoom;
+    zoom->maxScale = kMaxZoom;
     return cube;
 }
 
@@ -127,18 +198,16 @@ void BuildMainCamera() {
     GameObject* o = GameObject::Create("Main Camera");
     auto* cam = o->AddComponent<Camera>();
     cam->isMainCamera = true;
-    cam->fieldOfView = 30.0f;
+    cam->fieldOfView = kFieldOfView;
     cam->cullingMask = Layers::Bit(LayerOf("Figure"));
     cam->clearFlags = CameraClearFlags::Depth;
     cam->rect = {0.0f, (1280.0f - kCubeBottom) / 1280.0f, 1.0f, (kCubeBottom - kCubeTop) / 1280.0f};
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 100.0f;
-    // From a little above and to the right. The angle keeps every point's centre clear of
-    // the tap collider of any point in front of it (at -26 degrees C7 and C8 lay behind A5
-    // and A6); the view turns are quarter turns of the lattice, so this holds in each view.
-    glm::quat q = Quaternion::Euler({20.0f, -39.0f, 0.0f});
-    o->transform()->localRotation = q;
-    o->transform()->localPosition = -(q * glm::vec3(0.0f, 0.0f, 1.0f)) * 3.7f;
+    // Rods cross guide lines and end inside points: only a per-pixel test keeps what is in front on top.
+    cam->depthTest = true;
+    o->transform()->localRotation = kCameraRotation;
+    o->transform()->localPosition = -(kCameraRotation * glm::vec3(0.0f, 0.0f, 1.0f)) * kCameraDistance;
 }
 
 // One view: its nine grid points (hidden until a task segment ends there), faint dots
@@ -269,6 +338,7 @@ void BuildGame1SceneGame() {
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerGame");
     auto* c = ctrlObj->AddComponent<Game1Controller>();
     c->GOCube = cube;
+    c->ViewFacing = ViewFacing();
     c->ButtonClose = close;
     c->SpriteButtonClose = Sprite("close_open");
     c->SpriteButtonCloseSolution = Sprite("close_solved");

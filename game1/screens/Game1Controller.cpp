@@ -53,7 +53,7 @@ void Game1Controller::ButtonViewZ_Click() { StartViewTurn(kViewZ); }
 void Game1Controller::StartViewTurn(glm::vec3 target) {
     if (isRotation) return;
     PlaySFX(AudioClip::Click3);
-    StartRoutine(RotateTo(target));
+    StartRoutine(RotateTo(Transform::QuatToEuler(ViewTarget(target))));
 }
 
 Routine Game1Controller::RotateTo(glm::vec3 targetEulerAngles) {
@@ -247,15 +247,18 @@ void Game1CubeRotation::OnMouseDrag() {
 void Game1ZoomByTouch::Update() {
     float delta = 0.0f;
     if (Input::TouchCount() > 0) {
-        // A touch screen: only a pinch of exactly two fingers zooms.
+        // A touch screen: only a pinch of exactly two fingers zooms. The scale follows the
+        // fingers' distance, so what lies under them stays under them.
         if (Input::TouchCount() != 2) return;
         const Touch& t0 = Input::GetTouch(0);
         const Touch& t1 = Input::GetTouch(1);
         float before = glm::length((t0.position - t0.delta) - (t1.position - t1.delta));
         float now = glm::length(t0.position - t1.position);
-        delta = (now - before) * 0.01f;
+        if (before < 1.0f) return;
+        Transform* t = T ? T : transform();
+        delta = t->localScale.x * (now / before - 1.0f);
     } else {
-        delta = Input::Wheel();
+        delta = Input::Wheel() * wheelStep;
     }
     Zoom(delta);
 }

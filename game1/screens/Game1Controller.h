@@ -38,6 +38,11 @@ public:
     static constexpr glm::vec3 kViewX{0.0f, 0.0f, 0.0f};
     static constexpr glm::vec3 kViewY{0.0f, 90.0f, 0.0f};
     static constexpr glm::vec3 kViewZ{-90.0f, 0.0f, 0.0f};
+    // Applied after each view's orientation so that its face ends looking (nearly) at the
+    // camera; the scene sets it from where its camera stands.
+    glm::quat ViewFacing{1.0f, 0.0f, 0.0f, 0.0f};
+    // The orientation a view button turns the cube to.
+    glm::quat ViewTarget(glm::vec3 view) const { return ViewFacing * Quaternion::Euler(view); }
 
     void Start() override;
     void OnApplicationQuit() override;
@@ -112,6 +117,7 @@ public:
     const char* TypeName() const override { return "Game1ZoomByTouch"; }
     float maxScale = 5.0f;
     float minScale = 1.0f;
+    float wheelStep = 0.1f;  // scale change per wheel notch
     Transform* T = nullptr;
     void Awake() override { T = transform(); }
     void Update() override;

@@ -70,7 +70,7 @@ Camera::Camera() { Cameras().push_back(this); }
 Camera::Camera(const Camera& o)
     : ComponentT(o), orthographic(o.orthographic), fieldOfView(o.fieldOfView), orthographicSize(o.orthographicSize),
       nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane), rect(o.rect), cullingMask(o.cullingMask),
-      depth(o.depth), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
+      depth(o.depth), clearFlags(o.clearFlags), depthTest(o.depthTest), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
       isMainCamera(o.isMainCamera) {
     Cameras().push_back(this);
 }

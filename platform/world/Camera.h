@@ -64,6 +64,9 @@ public:
     uint32_t cullingMask = Layers::Everything;
     float depth = 0.0f;            // screen cameras draw in increasing depth, then the canvas
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // Hide what lies behind per pixel instead of by sorting whole triangles: exact for
+    // crossing and long thin shapes, at the cost of drawing in software.
+    bool depthTest = false;
     Color backgroundColor = Color::RGB(0x1d2230);
     // Drawn only on request (Render) when set; otherwise every frame on the screen.
     RenderTexturePtr targetTexture;

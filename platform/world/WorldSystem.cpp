@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/Camera.h"
+#include "platform/world/DepthRaster.h"
 #include "platform/world/LineRenderer.h"
 #include "platform/world/Mesh.h"
 #include "platform/world/Physics.h"
@@ -70,7 +71,11 @@ struct Scratch {
     std::vector<Tri> tris;
     std::vector<Vertex> out;
     std::vector<uint64_t> keys;
+    std::vector<float> nearness;  // per pixel entry, for the depth test: grows towards the camera
+    std::vector<DepthTri> opaque, translucent;
 };
+
+float Nearness(const Projector& pj, float z) { return pj.ortho ? -z : 1.0f / std::max(z, 1e-6f); }
 
 float Light(const glm::vec3& worldNormal, const WorldLight& light) {
     float d = std::max(0.0f, -glm::dot(worldNormal, light.direction));
@@ -100,9 +105,11 @@ void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj,
     s.cam.resize(base + n);
     s.pixels.resize(base + n);
     s.light.resize(base + n);
+    s.nearness.resize(base + n);
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 c = glm::vec3(mv * glm::vec4(mesh.positions[i], 1.0f));
         s.cam[base + i] = c;
+        s.nearness[base + i] = Nearness(pj, c.z);
         s.pixels[base + i] = c.z > 1e-6f || pj.ortho ? pj.Pixel(c) : glm::vec2(0.0f);
         if (mat.lit) {
             glm::vec3 wn = normalM * mesh.normals[i];
@@ -135,8 +142,10 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
     if (line.positionCount() < 2 || line.color.a <= 0.001f) return;
     std::vector<glm::vec3> cam;
     for (auto& p : line.WorldPoints()) cam.push_back(glm::vec3(view * glm::vec4(p, 1.0f)));
-    auto add = [&](glm::vec2 p) {
+    auto add = [&](glm::vec2 p, float z) {
         s.pixels.push_back(p);
+        s.nearness.resize(s.pixels.size());
+        s.nearness.back() = Nearness(pj, z);
         return static_cast<int>(s.pixels.size()) - 1;
     };
     auto tri = [&](float depth, int a, int b, int c) {
@@ -152,7 +161,8 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
         if (len < 1e-6f) continue;
         glm::vec2 n(-d.y / len, d.x / len);
         float ha = line.width * pj.Scale(a.z) * 0.5f, hb = line.width * pj.Scale(b.z) * 0.5f;
-        int i0 = add(pa + n * ha), i1 = add(pa - n * ha), i2 = add(pb - n * hb), i3 = add(pb + n * hb);
+        int i0 = add(pa + n * ha, a.z - bias), i1 = add(pa - n * ha, a.z - bias), i2 = add(pb - n * hb, b.z - bias),
+            i3 = add(pb + n * hb, b.z - bias);
         float depth = (a.z + b.z) * 0.5f - bias;
         tri(depth, i0, i1, i2);
         tri(depth, i0, i2, i3);
@@ -163,14 +173,40 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
         if (c.z < pj.nearZ) continue;
         glm::vec2 pc = pj.Pixel(c);
         float rad = line.width * pj.Scale(c.z) * 0.5f;
-        int ci = add(pc);
+        int ci = add(pc, c.z - bias);
         int first = static_cast<int>(s.pixels.size());
         for (int k = 0; k < kSides; ++k) {
             float t = 6.2831853f * k / kSides;
-            add(pc + glm::vec2(std::cos(t), std::sin(t)) * rad);
+            add(pc + glm::vec2(std::cos(t), std::sin(t)) * rad, c.z - bias);
         }
         for (int k = 0; k < kSides; ++k) tri(c.z - bias, ci, first + k, first + (k + 1) % kSides);
     }
+}
+// The sorted triangles through a per-pixel depth test, into one picture of the viewport.
+void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
+    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    int x1 = std::min(clip.x + clip.w, r.OutputWidth()), y1 = std::min(clip.y + clip.h, r.OutputHeight());
+    if (x1 <= x0 || y1 <= y0) return;
+    PixelRect region{x0, y0, x1 - x0, y1 - y0};
+    s.opaque.clear();
+    s.translucent.clear();
+    for (uint64_t k : s.keys) {
+        const Tri& t = s.tris[uint32_t(k)];
+        (t.color.a >= 0.999f ? s.opaque : s.translucent).push_back(DepthTri{t.i0, t.i1, t.i2, t.color});
+    }
+    // Two samples a side smooth the edges at a quarter of the cost of four.
+    std::vector<uint8_t> rgba = RasterizeWithDepth(region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
+    TexturePtr tex = r.CreateTexture(region.w, region.h, rgba);
+    if (!tex) return;
+    float l = float(region.x), t = float(region.y), rr = float(region.x + region.w), b = float(region.y + region.h);
+    Vertex q[4] = {{{l, t}, Color::White(), {0, 0}},
+                   {{rr, t}, Color::White(), {1, 0}},
+                   {{rr, b}, Color::White(), {1, 1}},
+                   {{l, b}, Color::White(), {0, 1}}};
+    static const int qi[6] = {0, 1, 2, 0, 2, 3};
+    r.SetClip(clip);
+    r.DrawTriangles(tex.get(), q, 4, qi, 6);
+    r.SetClip(std::nullopt);
 }
 }  // namespace
 
@@ -230,6 +266,7 @@ void DrawCamera(Renderer& r, const Camera& cam) {
     s.light.clear();
     s.tris.clear();
     s.out.clear();
+    s.nearness.clear();
     glm::mat4 view = cam.WorldToCameraMatrix();
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
@@ -252,6 +289,10 @@ void DrawCamera(Renderer& r, const Camera& cam) {
         s.keys[i] = (uint64_t(~u) << 32) | uint32_t(i);  // far (large depth) first
     }
     std::sort(s.keys.begin(), s.keys.end());
+    if (cam.depthTest) {
+        DrawWithDepth(r, s, clip);
+        return;
+    }
     s.out.resize(s.tris.size() * 3);
     Vertex* o = s.out.data();
     for (uint64_t k : s.keys) {
@@ -291,6 +332,7 @@ void WorldSystem::PrepareFrame() {
         MixF(h, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
         MixF(h, c->rect.x); MixF(h, c->rect.y); MixF(h, c->rect.width); MixF(h, c->rect.height);
         MixF(h, c->depth);
+        Mix(h, c->depthTest);
         Mix(h, c->cullingMask);
         Mix(h, static_cast<uint64_t>(c->clearFlags));
         const Color& b = c->backgroundColor;

@@ -91,7 +91,7 @@ TEST_F(Game1FigureScreen, ARemovedSegmentShrinksBusyThenGoes) {
     }
 }
 
-// Every point can be tapped as itself from where the cube rests and after a view turn:
+// Every point can be tapped as itself from where the cube rests and after each view turn:
 // no point's centre lies under the tap area of a point in front of it.
 TEST_F(Game1FigureScreen, EveryPointTakesItsOwnTap) {
     Run();
@@ -103,7 +103,7 @@ TEST_F(Game1FigureScreen, EveryPointTakesItsOwnTap) {
                 s += orv::game1::Game1VertexNamesHelper::ToString(v->VertexName);
         return s;
     };
-    for (const char* view : {"", "ButtonViewY"}) {
+    for (const char* view : {"", "ButtonViewX", "ButtonViewY", "ButtonViewZ"}) {
         if (*view) {
             d->Click(view);
             d->Wait(2.0);

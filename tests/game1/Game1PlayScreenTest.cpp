@@ -240,7 +240,7 @@ TEST_F(Game1PlayScreen, AViewButtonTurnsTheCubeAndIsIgnoredWhileATurnRuns) {
     d->Wait(2.0);
     EXPECT_FALSE(Controller()->isRotation);
     glm::quat q = d->Require("GOCube")->transform()->localRotation;
-    EXPECT_NEAR(orv::Quaternion::Angle(q, orv::Quaternion::Euler({0.0f, 90.0f, 0.0f})), 0.0f, 1e-3f);
+    EXPECT_NEAR(orv::Quaternion::Angle(q, Controller()->ViewTarget(Game1Controller::kViewY)), 0.0f, 1e-2f);
 
     // Dragging turns freely; the view button still leads to the same orientation.
     d->Down(360.0f, 770.0f);
@@ -252,8 +252,9 @@ TEST_F(Game1PlayScreen, AViewButtonTurnsTheCubeAndIsIgnoredWhileATurnRuns) {
     EXPECT_GT(orv::Quaternion::Angle(d->Require("GOCube")->transform()->localRotation, q), 5.0f);
     d->Click("ButtonViewX");
     d->Wait(2.0);
-    EXPECT_NEAR(orv::Quaternion::Angle(d->Require("GOCube")->transform()->localRotation, glm::quat(1, 0, 0, 0)), 0.0f,
-                1e-3f);
+    EXPECT_NEAR(orv::Quaternion::Angle(d->Require("GOCube")->transform()->localRotation,
+                                       Controller()->ViewTarget(Game1Controller::kViewX)),
+                0.0f, 1e-2f);
 }
 
 // The developer export, behind the hidden button: the figure as catalogue lines.
@@ -279,12 +280,15 @@ TEST_F(Game1PlayScreen, TheWheelZoomsWithinItsLimits) {
     Run();
     OpenTask(1);
     auto scale = [&] { return d->Require("GOCube")->transform()->localScale.x; };
-    d->Wheel(1.5f);
+    d->Wheel(1.0f);  // one notch: a small step
     d->Frames(1);
-    EXPECT_FLOAT_EQ(scale(), 2.5f);
+    EXPECT_FLOAT_EQ(scale(), 1.1f);
+    d->Wheel(0.5f);  // a precise wheel's half notch
+    d->Frames(1);
+    EXPECT_FLOAT_EQ(scale(), 1.15f);
     d->Wheel(10.0f);
     d->Frames(1);
-    EXPECT_FLOAT_EQ(scale(), 5.0f);
+    EXPECT_FLOAT_EQ(scale(), 1.6f);
     d->Wheel(-10.0f);
     d->Frames(1);
     EXPECT_FLOAT_EQ(scale(), 1.0f);

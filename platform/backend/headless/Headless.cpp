@@ -60,6 +60,11 @@ void HeadlessApp::Wheel(float dy) {
     pending_.any = true;
 }
 
+void HeadlessApp::Touches(const std::vector<Touch>& touches) {
+    pending_.touches = touches;
+    pending_.any = true;
+}
+
 void HeadlessApp::Key(const std::string& name) {
     pending_.keysPressed.insert(name);
     pending_.any = true;

@@ -24,6 +24,8 @@ public:
     void PointerMove(glm::vec2 p);
     void PointerUp(glm::vec2 p);
     void Wheel(float dy);
+    // The fingers down in the next frame, with their movement in it (a pinch).
+    void Touches(const std::vector<Touch>& touches);
     void Key(const std::string& name);
     void RequestQuit();
     // Draws the current frame and writes it as PNG.

@@ -1,0 +1,237 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "Game1ScreenTest.h"
+#include "game1/model/Game1AnalysisLattice.h"
+#include "platform/core/Transform.h"
+#include "platform/world/Camera.h"
+
+namespace orv::game1::test {
+namespace {
+
+using orv::Camera;
+using orv::GameObject;
+namespace Quaternion = orv::Quaternion;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The cube on the play screen, as the player sees it.
+class Game1CubeView : public Game1ScreenTest {
+protected:
+    GameObject* Cube() const { return d->Require("GOCube"); }
+    float Scale() const { return Cube()->transform()->localScale.x; }
+    std::vector<GameObject*> Points() const {
+        std::vector<GameObject*> out;
+        for (auto* v : Matrix()->VertexList) out.push_back(v->gameObject());
+        return out;
+    }
+    glm::vec3 Screen(const glm::vec3& world) const { return Camera::main()->WorldToScreenPoint(world); }
+    // The radius a point's ball shows with, in screen units.
+    float ScreenRadius(GameObject* p, float worldRadius) const {
+        glm::vec3 c = p->transform()->WorldPosition();
+        glm::vec3 right = Camera::main()->transform()->Right();
+        return glm::length(glm::vec2(Screen(c + right * worldRadius)) - glm::vec2(Screen(c)));
+    }
+    void Draw() {
+        d->app().engine().RenderNow();
+        pixels_ = d->app().renderer().ReadPixels();
+    }
+    Rgb At(glm::vec2 screen) const {
+        int x = std::clamp(int(screen.x), 0, 719), y = std::clamp(int(1280.0f - screen.y), 0, 1279);
+        const uint8_t* p = &pixels_[(size_t(y) * 720 + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static int Diff(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(Game1CubeView, TheWheelZoomsInSmallStepsAndTheWholeFigureStaysInView) {
+    Run();
+    OpenTask(1);
+    d->Wheel(1.0f);
+    d->Frames(1);
+    EXPECT_NEAR(Scale(), 1.1f, 1e-5f);
+    d->Wheel(-3.0f);
+    d->Frames(1);
+    EXPECT_NEAR(Scale(), 1.0f, 1e-5f);
+    d->Wheel(20.0f);
+    d->Frames(1);
+    ASSERT_NEAR(Scale(), 1.6f, 1e-5f);
+    const glm::vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {-90, 0, 0}, {35, -50, 20}, {60, 30, -45}, {-20, 135, 70}};
+    for (glm::vec3 e : turns) {
+        Cube()->transform()->SetLocalEulerAngles(e);
+        orv::Rect view = Camera::main()->PixelRect();
+        for (GameObject* p : Points()) {
+            glm::vec3 s = Screen(p->transform()->WorldPosition());
+            // A ball at the top of its pulse.
+            float r = ScreenRadius(p, 0.5f * Game1CubeVertexMatrix::kPulseScale * Scale());
+            EXPECT_GE(s.x - r, view.x) << p->name() << " turned " << e.x << "," << e.y << "," << e.z;
+            EXPECT_LE(s.x + r, view.x + view.width) << p->name();
+            EXPECT_GE(s.y - r, view.y) << p->name();
+            EXPECT_LE(s.y + r, view.y + view.height) << p->name();
+        }
+    }
+}
+
+TEST_F(Game1CubeView, APinchScalesWithTheFingersDistanceAndOnlyWithTwoFingers) {
+    Run();
+    OpenTask(1);
+    auto pinch = [&](float before, float now, int extraFingers = 0) {
+        float half0 = before * 0.5f, half1 = now * 0.5f;
+        std::vector<orv::Touch> t = {{1, {360 - half1, 700}, {half0 - half1, 0}}, {2, {360 + half1, 700}, {half1 - half0, 0}}};
+        for (int i = 0; i < extraFingers; ++i) t.push_back({3 + i, {100, 300}, {0, 0}});
+        d->app().Touches(t);
+        d->Frames(1);
+    };
+    pinch(100, 110);
+    EXPECT_NEAR(Scale(), 1.1f, 1e-4f);
+    pinch(110, 121);  // continuous: each frame follows the fingers
+    EXPECT_NEAR(Scale(), 1.21f, 1e-4f);
+    pinch(121, 110);
+    EXPECT_NEAR(Scale(), 1.1f, 1e-4f);
+    pinch(100, 150, 1);  // three fingers: no zoom
+    EXPECT_NEAR(Scale(), 1.1f, 1e-4f);
+    pinch(100, 400);
+    EXPECT_NEAR(Scale(), 1.6f, 1e-5f);
+    pinch(400, 50);
+    EXPECT_NEAR(Scale(), 1.0f, 1e-5f);
+}
+
+// Whether the ray meets a ball or a guide line nearer than `limit`.
+bool Occluded(glm::vec3 o, glm::vec3 dir, float limit, const std::vector<glm::vec3>& balls, float ballRadius,
+              const std::vector<std::pair<glm::vec3, glm::vec3>>& guides, float guideRadius) {
+    for (glm::vec3 c : balls) {
+        glm::vec3 oc = c - o;
+        float t = glm::dot(oc, dir);
+        float d2 = glm::dot(oc, oc) - t * t;
+        if (d2 < ballRadius * ballRadius && t - std::sqrt(ballRadius * ballRadius - d2) < limit) return true;
+    }
+    for (auto [a, b] : guides) {
+        // Closest points of the ray and the segment.
+        glm::vec3 u = b - a, w = o - a;
+        float uu = glm::dot(u, u), ud = glm::dot(u, dir), uw = glm::dot(u, w), dw = glm::dot(dir, w);
+        float den = uu - ud * ud;
+        float s = den > 1e-9f ? std::clamp((uw - ud * dw) / den, 0.0f, 1.0f) : 0.0f;
+        glm::vec3 q = a + u * s;
+        float t = glm::dot(q - o, dir);
+        if (glm::length(o + dir * t - q) < guideRadius && t < limit) return true;
+    }
+    return false;
+}
+
+// Solid at every angle and zoom. A figure that cuts through the lattice, seen from many sides:
+// wherever nothing lies in front of its rods (by an exact test of rays against balls and
+// guide lines) the rod shows, and the ball at its near end hides the rod's end inside it.
+TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
+    struct Case { glm::vec3 turn; float wheel; };
+    const Case cases[] = {{{0, 0, 0}, 0}, {{0, 0, 0}, 10}, {{30, 40, 10}, 10}, {{-50, 120, 0}, 3},
+                          {{75, -20, 40}, 10}, {{10, 200, -30}, 0}, {{0, 90, 0}, 6}, {{-90, 0, 0}, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "turn " << c.turn.x << "," << c.turn.y << "," << c.turn.z << " wheel " << c.wheel);
+        Run();
+        OpenTask(1);
+        d->Wheel(c.wheel);
+        d->Frames(1);
+        // The end nearer the camera is tapped last, so it stays selected (yellow).
+        Cube()->transform()->SetLocalEulerAngles(c.turn);
+        bool c3Nearer = Screen(d->Require("GOCube/C3")->transform()->WorldPosition()).z <
+                        Screen(d->Require("GOCube/A7")->transform()->WorldPosition()).z;
+        Cube()->transform()->SetLocalEulerAngles({0, 0, 0});
+        if (c3Nearer) TapPoints({"A7", "B5", "C3"});
+        else TapPoints({"C3", "B5", "A7"});
+        ASSERT_EQ(Matrix()->SegmentList.size(), 2u);
+        Cube()->transform()->SetLocalEulerAngles(c.turn);
+        Draw();
+        const float scale = Scale();
+        std::vector<glm::vec3> balls;
+        for (GameObject* p : Points()) balls.push_back(p->transform()->WorldPosition());
+        std::vector<std::pair<glm::vec3, glm::vec3>> guides;
+        for (size_t i = 0; i < balls.size(); ++i)
+            for (size_t j = i + 1; j < balls.size(); ++j)
+                if (std::abs(glm::distance(balls[i], balls[j]) - 0.5f * scale) < 1e-3f) guides.push_back({balls[i], balls[j]});
+        glm::vec3 eye = Camera::main()->transform()->WorldPosition();
+        glm::vec3 from = d->Require("GOCube/A7")->transform()->WorldPosition();
+        glm::vec3 to = d->Require("GOCube/C3")->transform()->WorldPosition();
+        const float rodRadius = 0.5f * Game1CubeVertexMatrix::kRodThickness * scale;
+        int checked = 0;
+        for (int k = 1; k < 80; ++k) {
+            glm::vec3 p = from + (to - from) * (k / 80.0f);
+            glm::vec3 dir = glm::normalize(p - eye);
+            // Widened by a pixel or so, so that edges of what is in front do not count.
+            float limit = glm::distance(p, eye) - rodRadius;
+            if (Occluded(eye, dir, limit, balls, 0.5f * Game1CubeVertexMatrix::kRestScale * scale * 1.1f, guides,
+                         0.006f * scale + 0.004f))
+                continue;
+            ++checked;
+            Rgb px = At(Screen(p));
+            EXPECT_TRUE(px.g > px.r + 20 && px.b > px.r) << "at " << k << "/80: " << px.r << "," << px.g << "," << px.b;
+        }
+        EXPECT_GT(checked, 20);
+
+        // A ball's centre, where no other ball and no rod lies in front, is the ball: a guide
+        // line behind it or running into it stays hidden.
+        const Rgb guide{0xd3, 0xd9, 0xe4};
+        for (GameObject* p : Points()) {
+            glm::vec3 c0 = p->transform()->WorldPosition();
+            glm::vec3 dir = glm::normalize(c0 - eye);
+            float front = glm::distance(c0, eye) - 0.5f * Game1CubeVertexMatrix::kRestScale * scale;
+            std::vector<glm::vec3> others;
+            for (glm::vec3 b : balls)
+                if (glm::distance(b, c0) > 1e-4f) others.push_back(b);
+            // The figure's rods count as balls along their length for this purpose.
+            for (int k = 0; k <= 40; ++k) others.push_back(from + (to - from) * (k / 40.0f));
+            if (Occluded(eye, dir, front, others, std::max(0.5f * Game1CubeVertexMatrix::kRestScale, 0.5f * Game1CubeVertexMatrix::kRodThickness) * scale * 1.1f,
+                         guides, 0.006f * scale + 0.004f))
+                continue;
+            Rgb px = At(Screen(c0));
+            EXPECT_GT(Diff(px, guide), 12) << "ball " << p->name() << " shows a guide line: " << px.r << "," << px.g << "," << px.b;
+        }
+
+        // From the near end the rod runs away from the camera: its ball covers it.
+        GameObject* nearEnd = d->Require(c3Nearer ? "GOCube/C3" : "GOCube/A7");
+        float r = ScreenRadius(nearEnd, 0.5f * Game1CubeVertexMatrix::kRestScale * scale);
+        ASSERT_GT(r, 4.0f);
+        glm::vec2 centre = Screen(nearEnd->transform()->WorldPosition());
+        for (int k = 0; k <= 8; ++k) {
+            float ang = 6.2831853f * k / 8.0f;
+            glm::vec2 p = k == 8 ? centre : centre + glm::vec2(std::cos(ang), std::sin(ang)) * (0.55f * r);
+            Rgb px = At(p);
+            EXPECT_TRUE(px.r > 80 && px.r > px.g && px.g > px.b + 40)
+                << "ball " << nearEnd->name() << " at " << k << ": " << px.r << "," << px.g << "," << px.b;
+        }
+    }
+}
+
+// Each view turn ends with its side towards the camera, marked with the view's letter.
+TEST_F(Game1CubeView, AViewTurnFacesItsMarkedSideTowardsTheCamera) {
+    Run();
+    OpenTask(1);
+    struct View { const char* letter; glm::vec3 target; };
+    const View views[] = {{"X", Game1Controller::kViewX}, {"Y", Game1Controller::kViewY}, {"Z", Game1Controller::kViewZ}};
+    const Rgb ink{0x26, 0x32, 0x4a};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.letter);
+        d->Click(std::string("ButtonView") + v.letter);
+        d->Wait(2.0);
+        glm::quat q = Cube()->transform()->WorldRotation();
+        glm::vec3 toCamera = glm::normalize(Camera::main()->transform()->WorldPosition() - Cube()->transform()->WorldPosition());
+        // The side the card shows: the one that the view's orientation turns to face -Z.
+        glm::vec3 side = glm::inverse(Quaternion::Euler(v.target)) * glm::vec3(0, 0, -1);
+        float facing = glm::degrees(std::acos(std::clamp(glm::dot(q * side, toCamera), -1.0f, 1.0f)));
+        EXPECT_LT(facing, 25.0f);
+        for (glm::vec3 other : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+            for (float sign : {-1.0f, 1.0f})
+                if (glm::length(other * sign - side) > 1e-3f)
+                    EXPECT_GT(glm::dot(q * side, toCamera), glm::dot(q * (other * sign), toCamera));
+        // The letter lies beside that side and is drawn where it projects.
+        GameObject* mark = d->Require(std::string("GOCube/ViewMark") + v.letter);
+        EXPECT_NEAR(glm::dot(mark->transform()->localPosition, side), 0.5f, 1e-3f);
+        Draw();
+        Rgb px = At(Screen(mark->transform()->WorldPosition()));
+        EXPECT_LT(Diff(px, ink), 60) << px.r << "," << px.g << "," << px.b;
+    }
+}
+
+}  // namespace
+}  // namespace orv::game1::test
