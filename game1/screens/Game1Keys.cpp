@@ -35,8 +35,8 @@ void Game1Keys::Update() {
     }
     if (Zoom) {
         // "+" is Shift+= on many keyboards.
-        if (AnyKey({"+", "=", "Shift+=", "Shift++", "Keypad +"})) Zoom->Zoom(kZoomStep);
-        if (AnyKey({"-", "Keypad -"})) Zoom->Zoom(-kZoomStep);
+        if (AnyKey({"+", "=", "Shift+=", "Shift++", "Keypad +"})) Zoom->Zoom(Zoom->wheelStep);  // a key press zooms as one wheel notch
+        if (AnyKey({"-", "Keypad -"})) Zoom->Zoom(-Zoom->wheelStep);
     }
 }
 

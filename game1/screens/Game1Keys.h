@@ -15,7 +15,6 @@ class Game1Keys : public ComponentT<Game1Keys> {
 public:
     const char* TypeName() const override { return "Game1Keys"; }
     static constexpr float kTurnDegrees = 15.0f;
-    static constexpr float kZoomStep = 0.5f;
 
     Game1Controller* Controller = nullptr;
     Game1CubeRotation* Rotation = nullptr;

@@ -221,9 +221,11 @@ TEST_F(Game1CubeView, AViewTurnFacesItsMarkedSideTowardsTheCamera) {
         float facing = glm::degrees(std::acos(std::clamp(glm::dot(q * side, toCamera), -1.0f, 1.0f)));
         EXPECT_LT(facing, 25.0f);
         for (glm::vec3 other : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
-            for (float sign : {-1.0f, 1.0f})
-                if (glm::length(other * sign - side) > 1e-3f)
+            for (float sign : {-1.0f, 1.0f}) {
+                if (glm::length(other * sign - side) > 1e-3f) {
                     EXPECT_GT(glm::dot(q * side, toCamera), glm::dot(q * (other * sign), toCamera));
+                }
+            }
         // The letter lies beside that side and is drawn where it projects.
         GameObject* mark = d->Require(std::string("GOCube/ViewMark") + v.letter);
         EXPECT_NEAR(glm::dot(mark->transform()->localPosition, side), 0.5f, 1e-3f);

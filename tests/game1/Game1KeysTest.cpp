@@ -72,14 +72,14 @@ TEST_F(Game1Keys, ArrowsTurnTheFigureAndPlusMinusZoomWithinTheLimits) {
     EXPECT_LT(DegreesBetween(Cube()->localRotation, start), 0.1f);
 
     struct Case { const char* key; float scale; };
-    const Case zoom[] = {{"+", 1.5f}, {"Shift+=", 2.0f}, {"Keypad +", 2.5f}, {"-", 2.0f}, {"Keypad -", 1.5f},
+    const Case zoom[] = {{"+", 1.1f}, {"Shift+=", 1.2f}, {"Keypad +", 1.3f}, {"-", 1.2f}, {"Keypad -", 1.1f},
                          {"-", 1.0f}, {"-", 1.0f}};
     for (const Case& c : zoom) {
         d->Key(c.key);
-        EXPECT_FLOAT_EQ(Cube()->localScale.x, c.scale) << c.key;
+        EXPECT_NEAR(Cube()->localScale.x, c.scale, 1e-5f) << c.key;
     }
     for (int i = 0; i < 12; ++i) d->Key("+");
-    EXPECT_FLOAT_EQ(Cube()->localScale.x, 5.0f);
+    EXPECT_NEAR(Cube()->localScale.x, 1.6f, 1e-5f);
 }
 
 TEST_F(Game1Keys, UndoKeyIsIgnoredOnceTheSolutionShows) {
