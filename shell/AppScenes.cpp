@@ -2,10 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Ads.h"
+#include "platform/ui/Focus.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/scenes/ShellScenes.h"
 #include "shell/settings/SettingsModel.h"
+#include "shell/ui/Style.h"
 
 namespace orv {
 namespace {
@@ -41,6 +43,7 @@ void RegisterShellScenes() {
     Engine::RegisterScene(Scenes::Main, scenes::BuildMainScene);
 
     ads::MobileAds::SetCreatives(Creatives);
+    FocusSystem::SetRingStyle(style::colors::Amber, style::colors::Ink, 5.0f, 4.0f);
 }
 
 }  // namespace orv
