@@ -8,11 +8,13 @@ namespace orv {
 namespace {
 
 struct Target {
-    int w, h;                  // in samples
-    float ox, oy, scale;       // output pixel -> sample: (p - o) * scale
-    std::vector<float> rgba;   // premultiplied
-    std::vector<float> depth;  // nearness; -inf where nothing was drawn
+    int w, h;                    // in samples
+    float ox, oy, scale;         // output pixel -> sample: (p - o) * scale
+    std::vector<uint8_t> rgba;   // straight alpha
+    std::vector<float> depth;    // nearness; -inf where nothing was drawn
 };
+
+uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 template <bool Opaque>
 void Fill(Target& t, const std::vector<glm::vec2>& px, const std::vector<float>& nearness, const DepthTri& tri) {
@@ -29,8 +31,8 @@ void Fill(Target& t, const std::vector<glm::vec2>& px, const std::vector<float>&
     if (x0 > x1 || y0 > y1) return;
     float za = nearness[tri.i0], zb = nearness[tri.i1], zc = nearness[tri.i2];
     const Color& col = tri.color;
-    float al = std::clamp(col.a, 0.0f, 1.0f);
-    float pr = col.r * al, pg = col.g * al, pb = col.b * al;
+    const uint8_t cr = Byte(col.r), cg = Byte(col.g), cb = Byte(col.b);
+    const float al = std::clamp(col.a, 0.0f, 1.0f);
     for (int y = y0; y <= y1; ++y) {
         float py = y + 0.5f;
         for (int x = x0; x <= x1; ++x) {
@@ -43,13 +45,18 @@ void Fill(Target& t, const std::vector<glm::vec2>& px, const std::vector<float>&
             float z = w0 * za + w1 * zb + w2 * zc;
             size_t i = size_t(y) * t.w + x;
             if (z <= t.depth[i]) continue;
-            float* d = &t.rgba[i * 4];
+            uint8_t* d = &t.rgba[i * 4];
             if constexpr (Opaque) {
                 t.depth[i] = z;
-                d[0] = col.r; d[1] = col.g; d[2] = col.b; d[3] = 1.0f;
+                d[0] = cr; d[1] = cg; d[2] = cb; d[3] = 255;
             } else {
-                float k = 1.0f - al;
-                d[0] = pr + d[0] * k; d[1] = pg + d[1] * k; d[2] = pb + d[2] * k; d[3] = al + d[3] * k;
+                float da = d[3] / 255.0f, oa = al + da * (1.0f - al);
+                if (oa <= 0.0f) continue;
+                float kd = da * (1.0f - al) / oa, ks = al / oa;
+                d[0] = uint8_t(cr * ks + d[0] * kd + 0.5f);
+                d[1] = uint8_t(cg * ks + d[1] * kd + 0.5f);
+                d[2] = uint8_t(cb * ks + d[2] * kd + 0.5f);
+                d[3] = Byte(oa);
             }
         }
     }
@@ -64,25 +71,27 @@ std::vector<uint8_t> RasterizeWithDepth(const PixelRect& region, int samples, co
     if (region.w <= 0 || region.h <= 0) return out;
     int k = std::max(samples, 1);
     Target t{region.w * k, region.h * k, float(region.x), float(region.y), float(k), {}, {}};
-    t.rgba.assign(size_t(t.w) * t.h * 4, 0.0f);
+    t.rgba.assign(size_t(t.w) * t.h * 4, 0);
     t.depth.assign(size_t(t.w) * t.h, -std::numeric_limits<float>::infinity());
     for (const DepthTri& tri : opaque) Fill<true>(t, pixels, nearness, tri);
     for (const DepthTri& tri : translucentFarToNear) Fill<false>(t, pixels, nearness, tri);
-    // Average the samples of each pixel (premultiplied), then store straight alpha.
+    // Average the samples of each pixel weighted by their alpha, then store straight alpha.
     const float n = 1.0f / float(k * k);
     for (int y = 0; y < region.h; ++y)
         for (int x = 0; x < region.w; ++x) {
-            float sum[4] = {0, 0, 0, 0};
+            unsigned sum[3] = {0, 0, 0}, alpha = 0;
             for (int sy = 0; sy < k; ++sy) {
-                const float* row = &t.rgba[(size_t(y * k + sy) * t.w + size_t(x * k)) * 4];
-                for (int sx = 0; sx < k; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+                const uint8_t* row = &t.rgba[(size_t(y * k + sy) * t.w + size_t(x * k)) * 4];
+                for (int sx = 0; sx < k; ++sx) {
+                    const uint8_t* p = row + sx * 4;
+                    for (int c = 0; c < 3; ++c) sum[c] += unsigned(p[c]) * p[3];
+                    alpha += p[3];
+                }
             }
-            float a = sum[3] * n;
+            if (alpha == 0) continue;
             uint8_t* o = &out[(size_t(y) * region.w + x) * 4];
-            if (a <= 0.0f) continue;
-            for (int c = 0; c < 3; ++c) o[c] = uint8_t(std::clamp(sum[c] / sum[3], 0.0f, 1.0f) * 255.0f + 0.5f);
-            o[3] = uint8_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int c = 0; c < 3; ++c) o[c] = uint8_t((sum[c] + alpha / 2) / alpha);
+            o[3] = uint8_t(std::min(255.0f, alpha * n + 0.5f));
         }
     return out;
 }

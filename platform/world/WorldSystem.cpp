@@ -184,16 +184,23 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
 }
 // The sorted triangles through a per-pixel depth test, into one picture of the viewport.
 void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
-    int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
-    int x1 = std::min(clip.x + clip.w, r.OutputWidth()), y1 = std::min(clip.y + clip.h, r.OutputHeight());
-    if (x1 <= x0 || y1 <= y0) return;
-    PixelRect region{x0, y0, x1 - x0, y1 - y0};
     s.opaque.clear();
     s.translucent.clear();
+    // Only the part of the viewport that something covers is drawn in software.
+    glm::vec2 lo(1e30f), hi(-1e30f);
     for (uint64_t k : s.keys) {
         const Tri& t = s.tris[uint32_t(k)];
         (t.color.a >= 0.999f ? s.opaque : s.translucent).push_back(DepthTri{t.i0, t.i1, t.i2, t.color});
+        for (int i : {t.i0, t.i1, t.i2}) {
+            lo = glm::min(lo, s.pixels[i]);
+            hi = glm::max(hi, s.pixels[i]);
+        }
     }
+    int x0 = std::max({clip.x, 0, int(std::floor(lo.x)) - 1}), y0 = std::max({clip.y, 0, int(std::floor(lo.y)) - 1});
+    int x1 = std::min({clip.x + clip.w, r.OutputWidth(), int(std::ceil(hi.x)) + 1});
+    int y1 = std::min({clip.y + clip.h, r.OutputHeight(), int(std::ceil(hi.y)) + 1});
+    if (x1 <= x0 || y1 <= y0) return;
+    PixelRect region{x0, y0, x1 - x0, y1 - y0};
     // Two samples a side smooth the edges at a quarter of the cost of four.
     std::vector<uint8_t> rgba = RasterizeWithDepth(region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
     TexturePtr tex = r.CreateTexture(region.w, region.h, rgba);
