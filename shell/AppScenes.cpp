@@ -41,6 +41,14 @@ void RegisterShellScenes() {
     GameContext::Instance().ResetRun();
 
     Engine::RegisterScene(Scenes::Main, scenes::BuildMainScene);
+    // Where each screen leads, so its idle time readies the next ones' pictures.
+    Engine::SetNextScenes(Scenes::Main, {Scenes::Game1Levels, Scenes::Game2Levels, Scenes::Game3Levels});
+    Engine::SetNextScenes(Scenes::Game1Levels, {Scenes::Game1, Scenes::Main});
+    Engine::SetNextScenes(Scenes::Game2Levels, {Scenes::Game2, Scenes::Main});
+    Engine::SetNextScenes(Scenes::Game3Levels, {Scenes::Game3, Scenes::Main});
+    Engine::SetNextScenes(Scenes::Game1, {Scenes::Game1Levels});
+    Engine::SetNextScenes(Scenes::Game2, {Scenes::Game2Levels});
+    Engine::SetNextScenes(Scenes::Game3, {Scenes::Game3Levels});
 
     ads::MobileAds::SetCreatives(Creatives);
     FocusSystem::SetRingStyle(style::colors::Amber, style::colors::Ink, 5.0f, 4.0f);

@@ -203,7 +203,7 @@ int Frames(Runner& r) {
     for (auto* out : {&cold, &warm})
         for (auto& s : kTour) {
             out->push_back(WorstFrameOfChange(r, s));
-            Settle(r, 150);
+            Settle(r, 1000);  // a player looks at each screen a while: its idle time
         }
     std::string from = "Menu";
     double wc = 0, ww = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -98,6 +99,17 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }
 bool Engine::SceneRegistered(const std::string& name) { return Registry().count(name) > 0; }
+
+namespace {
+std::map<std::string, std::vector<std::string>>& NextScenes() {
+    static std::map<std::string, std::vector<std::string>> n;
+    return n;
+}
+// Per idle frame, for building a scene ahead and preparing its pictures.
+constexpr double kAheadBudgetMs = 8.0;
+}  // namespace
+
+void Engine::SetNextScenes(const std::string& name, std::vector<std::string> next) { NextScenes()[name] = std::move(next); }
 
 void Engine::LoadScene(const std::string& name) {
     if (!SceneRegistered(name)) throw std::runtime_error("Scene '" + name + "' is not registered");
@@ -424,7 +436,58 @@ void Engine::DoSceneLoad() {
     }
     building_ = false;
     FlushAwakes();
+    auto next = NextScenes().find(name);
+    PrepareAhead(next != NextScenes().end() ? next->second : std::vector<std::string>{});
     Log::Info("Scene " + name + " loaded");
+}
+
+void Engine::PrepareAhead(std::vector<std::string> scenes) {
+    ahead_ = std::move(scenes);
+    std::erase_if(ahead_, [](const std::string& s) { return !SceneRegistered(s); });
+    aheadWork_ = !ahead_.empty();
+}
+
+// Builds a scene beside the live one, lets the systems note what it would draw, and
+// takes it down again. Nothing of it wakes: no Awake, Start or OnDestroy runs.
+void Engine::StageAhead(const std::string& name) {
+    auto live = std::move(roots_);
+    roots_.clear();
+    auto liveAwake = std::move(toAwake_);
+    toAwake_.clear();
+    building_ = true;
+    try {
+        Registry().at(name)();
+    } catch (const std::exception& e) {
+        Log::Info("Looking ahead at scene " + name + ": " + e.what());
+    }
+    building_ = false;
+    toAwake_.clear();
+    if (renderer_)
+        for (auto& s : systems_) {
+            EngineSystem* sys = s.get();
+            Guarded("Look ahead", [&] { sys->QueueAhead(*renderer_); });
+        }
+    for (GameObject* r : Roots()) DestroyTree(r);
+    CompactDestroyed();
+    roots_ = std::move(live);
+    toAwake_ = std::move(liveAwake);
+    sortDirty_ = true;
+}
+
+bool Engine::StepPrepareAhead(double budgetMs) {
+    if (!aheadWork_ || !renderer_) return false;
+    auto began = std::chrono::steady_clock::now();
+    if (!ahead_.empty()) {
+        std::string name = ahead_.front();
+        ahead_.erase(ahead_.begin());
+        StageAhead(name);
+    }
+    double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    bool more = false;
+    for (auto& s : systems_)
+        if (s->PrepareAhead(*renderer_, std::max(0.5, budgetMs - spent))) more = true;
+    aheadWork_ = more || !ahead_.empty();
+    return aheadWork_;
 }
 
 void Engine::Render() {
@@ -488,6 +551,11 @@ void Engine::Frame(float dt, const InputFrame& input) {
         RunStarts(before);
     }
     Render();
+    // A frame with nothing to draw and no input is idle: it prepares the next scenes,
+    // and the loop comes back soon for more.
+    if (renderEnabled && !presentNeeded_ && !input.any && aheadWork_ && pendingScene_.empty()) {
+        if (StepPrepareAhead(kAheadBudgetMs)) WakeAt(time_);
+    }
 }
 
 }  // namespace orv

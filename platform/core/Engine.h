@@ -30,6 +30,11 @@ public:
     virtual void OnSceneUnload() {}
     // Hash of what this system would draw (after PrepareFrame).
     virtual uint64_t Signature() const { return 0; }
+    // A scene built only to look ahead (never shown, no Awake or Start): note what
+    // drawing it would need.
+    virtual void QueueAhead(Renderer&) {}
+    // Prepare some of that within `budgetMs`; true while more waits.
+    virtual bool PrepareAhead(Renderer&, double /*budgetMs*/) { return false; }
 };
 
 class Time {
@@ -61,6 +66,8 @@ public:
     using SceneBuilder = std::function<void()>;
     static void RegisterScene(const std::string& name, SceneBuilder builder);  // global registry
     static bool SceneRegistered(const std::string& name);
+    // Where a player can go from a scene: looked ahead at while it rests.
+    static void SetNextScenes(const std::string& name, std::vector<std::string> next);
     // The load happens at the end of the current frame.
     void LoadScene(const std::string& name);
     // Loads at once (outside a frame: start-up, tests).
@@ -76,6 +83,11 @@ public:
 
     // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
     void Frame(float dt, const InputFrame& input);
+    // Scenes to look ahead at in idle frames (those the player can go to next), so the
+    // pictures they need are ready when they load. Replaces the earlier list.
+    void PrepareAhead(std::vector<std::string> scenes);
+    // Work of one idle frame on that, within the budget; true while more waits.
+    bool StepPrepareAhead(double budgetMs);
     // Seconds until the next waiting routine or timer is due (large when none is).
     double SecondsUntilNextWake() const;
     // A component's own timer, polled in its Update (not a routine): the loop wakes at
@@ -152,6 +164,9 @@ private:
     std::unordered_set<Component*> alive_;
     std::unordered_set<Component*> gone_;  // destroyed, still to be dropped from the lists
     double timerWake_ = -1.0;  // < 0: no timer declared in this frame
+    std::vector<std::string> ahead_;
+    bool aheadWork_ = false;
+    void StageAhead(const std::string& name);
     uint64_t lastSignature_ = 0;
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;

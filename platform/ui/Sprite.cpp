@@ -1,9 +1,12 @@
 #include "platform/ui/Sprite.h"
 
-#include <cstdio>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
 #include <list>
 #include <map>
-#include <regex>
+#include <set>
 #include <tuple>
 
 #include "platform/services/Files.h"
@@ -11,29 +14,134 @@
 
 namespace orv {
 namespace {
+
+using Key = std::tuple<std::string, int, int>;
+
+// One texture per picture and size, shared by every sprite of that picture. Bounded
+// by bytes, least recently used first; what the last drawn frame used is never dropped.
 struct Cache {
-    std::map<std::tuple<std::string, int, int>, TexturePtr> entries;
-    std::list<std::tuple<std::string, int, int>> order;
-    std::map<std::string, bool> failed;
+    struct Entry {
+        TexturePtr tex;
+        size_t bytes = 0;
+        uint64_t stamp = 0;
+        std::list<Key>::iterator pos;
+    };
+    std::map<Key, Entry> entries;
+    std::list<Key> lru;  // front: least recently used
+    std::set<std::string> failed;
+    size_t bytes = 0;
+    size_t budget = 48u << 20;
+    uint64_t epoch = 1;
+    struct Wanted { SpritePtr sprite; int w, h; };
+    std::deque<Wanted> queue;
 };
 Cache& C() { static Cache c; return c; }
-constexpr size_t kMaxEntries = 600;
+
+size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
+
+void Touch(Cache& c, Cache::Entry& e) {
+    e.stamp = c.epoch;
+    c.lru.splice(c.lru.end(), c.lru, e.pos);
+}
+
+void EvictOver(Cache& c, size_t budget) {
+    for (auto it = c.lru.begin(); c.bytes > budget && it != c.lru.end();) {
+        auto e = c.entries.find(*it);
+        if (e->second.stamp >= c.epoch) { ++it; continue; }
+        c.bytes -= e->second.bytes;
+        c.entries.erase(e);
+        it = c.lru.erase(it);
+    }
+}
+
+void Insert(Cache& c, const Key& k, TexturePtr t) {
+    Cache::Entry e;
+    e.tex = std::move(t);
+    e.bytes = BytesOf(e.tex);
+    e.stamp = c.epoch;
+    e.pos = c.lru.insert(c.lru.end(), k);
+    c.bytes += e.bytes;
+    c.entries[k] = std::move(e);
+    EvictOver(c, c.budget);
+}
+
+// The number after `name="` in the root element's attributes, as text; "" when absent.
+std::string RootAttribute(const std::string& svg, const std::string& name) {
+    size_t open = svg.find("<svg");
+    if (open == std::string::npos) return "";
+    size_t close = svg.find('>', open);
+    std::string tag = svg.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        // A whole attribute name, not the tail of another one.
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t eq = tag.find_first_not_of(" \t\r\n", at + name.size());
+        if (eq == std::string::npos || tag[eq] != '=') continue;
+        size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
+        if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
+        size_t end = tag.find(tag[q], q + 1);
+        if (end == std::string::npos) return "";
+        return tag.substr(q + 1, end - q - 1);
+    }
+    return "";
+}
 
 float SvgAspect(const std::string& text) {
-    std::smatch m;
-    static const std::regex vb(R"(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))");
-    if (std::regex_search(text, m, vb)) {
-        float w = std::stof(m[1]), h = std::stof(m[2]);
-        if (w > 0 && h > 0) return w / h;
+    std::string box = RootAttribute(text, "viewBox");
+    for (char& ch : box)
+        if (ch == ',') ch = ' ';
+    const char* p = box.c_str();
+    char* end = nullptr;
+    float v[4];
+    for (float& f : v) {
+        f = std::strtof(p, &end);
+        if (end == p) return 1.0f;
+        p = end;
     }
-    return 1.0f;
+    return v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 1.0f;
 }
+
 }  // namespace
 
+float SvgViewBoxAspect(const std::string& svgText) { return SvgAspect(svgText); }
+
 void ClearSpriteCache() {
-    C().entries.clear();
-    C().order.clear();
-    C().failed.clear();
+    auto& c = C();
+    c.entries.clear();
+    c.lru.clear();
+    c.failed.clear();
+    c.queue.clear();
+    c.bytes = 0;
+}
+
+void SetSpriteCacheBudget(size_t bytes) {
+    C().budget = bytes;
+    EvictOver(C(), bytes);
+}
+
+size_t SpriteCacheBytes() { return C().bytes; }
+
+void BeginSpriteFrame() { ++C().epoch; }
+
+void QueueSpritePreparation(const SpritePtr& s, int w, int h) {
+    if (s && !s->texture()) C().queue.push_back({s, w, h});
+}
+
+bool SpritePreparationPending() { return !C().queue.empty(); }
+
+bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
+    auto& c = C();
+    auto began = std::chrono::steady_clock::now();
+    while (!c.queue.empty()) {
+        auto want = std::move(c.queue.front());
+        c.queue.pop_front();
+        // Prepared ahead only into free room: it never pushes out what is in use.
+        if (c.bytes + static_cast<size_t>(want.w) * want.h * 4 > c.budget) continue;
+        if (want.sprite->Cached(want.w, want.h)) continue;
+        want.sprite->TextureFor(r, want.w, want.h);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        if (ms >= budgetMs) break;
+    }
+    return !c.queue.empty();
 }
 
 SpritePtr Sprite::FromAsset(const std::string& rel) {
@@ -59,40 +167,45 @@ SpritePtr Sprite::FromTexture(TexturePtr tex, glm::vec2 pivot, float ppu) {
     return s;
 }
 
+bool Sprite::IsPng() const { return path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".png") == 0; }
+
 float Sprite::Aspect() const {
     if (texture_ && texture_->height > 0) return static_cast<float>(texture_->width) / texture_->height;
     if (aspect_ > 0) return aspect_;
     if (!svg_.empty()) aspect_ = SvgAspect(svg_);
-    else if (path_.size() > 4 && path_.substr(path_.size() - 4) == ".svg") {
+    else if (path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".svg") == 0) {
         auto t = Files::ReadText(path_);
         aspect_ = t ? SvgAspect(*t) : 1.0f;
     } else aspect_ = 1.0f;
     return aspect_;
 }
 
+bool Sprite::Cached(int w, int h) const {
+    if (texture_) return true;
+    if (IsPng()) w = h = 0;
+    return C().entries.count(Key{key_, std::max(w, 0), std::max(h, 0)}) > 0 || C().failed.count(key_) > 0;
+}
+
 TexturePtr Sprite::TextureFor(Renderer& r, int w, int h) const {
     if (texture_) return texture_;
-    bool png = path_.size() > 4 && path_.substr(path_.size() - 4) == ".png";
-    if (png) w = h = 0;  // natural size
+    if (IsPng()) w = h = 0;  // natural size
     w = std::max(w, 0);
     h = std::max(h, 0);
     auto& c = C();
-    auto key = std::make_tuple(key_, w, h);
+    Key key{key_, w, h};
     auto it = c.entries.find(key);
-    if (it != c.entries.end()) return it->second;
+    if (it != c.entries.end()) {
+        Touch(c, it->second);
+        return it->second.tex;
+    }
     if (c.failed.count(key_)) return nullptr;
     TexturePtr t = svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h);
     if (!t) {
-        c.failed[key_] = true;
+        c.failed.insert(key_);
         Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
         return nullptr;
     }
-    c.entries[key] = t;
-    c.order.push_back(key);
-    if (c.order.size() > kMaxEntries) {
-        c.entries.erase(c.order.front());
-        c.order.pop_front();
-    }
+    Insert(c, key, t);
     return t;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     const std::string& name() const { return key_; }
     // The texture for drawing at about w x h pixels. Null when the picture cannot be loaded.
     TexturePtr TextureFor(Renderer& r, int w, int h) const;
+    // Whether TextureFor(w, h) would be answered without drawing.
+    bool Cached(int w, int h) const;
     // Natural aspect (width / height); 1 when unknown.
     float Aspect() const;
     glm::vec2 pivot{0.5f, 0.5f};
@@ -25,6 +28,7 @@ public:
     TexturePtr texture() const { return texture_; }
 
 private:
+    bool IsPng() const;
     std::string key_;
     std::string path_;
     std::string svg_;
@@ -35,5 +39,22 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 // Drops cached rasterisations (after a resize or between tests).
 void ClearSpriteCache();
+// The cache keeps at most this many bytes of pictures, except what the last drawn
+// frame used; the least recently used go first.
+void SetSpriteCacheBudget(size_t bytes);
+size_t SpriteCacheBytes();
+// A frame is about to be drawn: what it uses counts as in use.
+void BeginSpriteFrame();
+
+// Pictures a scene about to be shown will want, prepared ahead a few at a time in
+// otherwise idle frames (only into the cache's free room).
+void QueueSpritePreparation(const SpritePtr& s, int w, int h);
+bool SpritePreparationPending();
+// Prepares queued pictures until `budgetMs` is spent (at least one when any waits).
+// True while more wait.
+bool PrepareQueuedSprites(Renderer& r, double budgetMs);
+
+// Width / height of an SVG text's view box; 1 when it has none.
+float SvgViewBoxAspect(const std::string& svgText);
 
 }  // namespace orv

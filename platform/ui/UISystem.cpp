@@ -250,11 +250,55 @@ void UISystem::HandleInput(const InputFrame& in) {
     }
 }
 
+// The pixel size a picture is drawn at, as the cache keys it.
+glm::ivec2 UISystem::PictureSize(const Item& it, const ScreenMapping& m) {
+    auto* img = static_cast<Image*>(it.graphic);
+    glm::vec2 p0 = m.ToPixels(it.corners[0]), p1 = m.ToPixels(it.corners[1]), p3 = m.ToPixels(it.corners[3]);
+    int pw = static_cast<int>(std::lround(glm::length(p3 - p0)));
+    int ph = static_cast<int>(std::lround(glm::length(p1 - p0)));
+    if (img->preserveAspect && img->sprite) {
+        float a = img->sprite->Aspect();
+        if (ph > 0 && static_cast<float>(pw) / ph > a) pw = static_cast<int>(std::lround(ph * a));
+        else if (a > 0) ph = static_cast<int>(std::lround(pw / a));
+    }
+    return {std::max(pw, 1), std::max(ph, 1)};
+}
+
+bool UISystem::OutsideClip(const Item& it) const {
+    if (it.clip < 0) return false;
+    const Rect& c = clips_[it.clip];
+    glm::vec2 lo = glm::min(glm::min(it.corners[0], it.corners[1]), glm::min(it.corners[2], it.corners[3]));
+    glm::vec2 hi = glm::max(glm::max(it.corners[0], it.corners[1]), glm::max(it.corners[2], it.corners[3]));
+    return hi.x <= c.x || lo.x >= c.x + c.width || hi.y <= c.y || lo.y >= c.y + c.height;
+}
+
+void UISystem::QueueAhead(Renderer& r) {
+    Build(false);
+    ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    for (auto& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleImage) || OutsideClip(it)) continue;
+        auto* img = static_cast<Image*>(it.graphic);
+        if (!img->sprite) continue;
+        glm::ivec2 px = PictureSize(it, m);
+        QueueSpritePreparation(img->sprite, px.x, px.y);
+    }
+    items_.clear();
+    clips_.clear();
+    built_ = false;
+}
+
+bool UISystem::PrepareAhead(Renderer& r, double budgetMs) { return PrepareQueuedSprites(r, budgetMs); }
+
 void UISystem::Render(Renderer& r) {
     if (!built_) Build(true);
+    BeginSpriteFrame();
+    // Pictures for about six screens' worth of pixels stay cached.
+    SetSpriteCacheBudget(std::max<size_t>(24u << 20, size_t{6} * r.OutputWidth() * r.OutputHeight() * 4));
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     int lastClip = -2;
     for (auto& it : items_) {
+        // Scrolled out of view: nothing of it would show.
+        if (OutsideClip(it)) continue;
         if (it.clip != lastClip) {
             if (it.clip < 0) r.SetClip(std::nullopt);
             else {
@@ -318,15 +362,8 @@ void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
     const Texture* tex = nullptr;
     TexturePtr holder;
     if (img->sprite) {
-        glm::vec2 p0 = m.ToPixels(it.corners[0]), p1 = m.ToPixels(it.corners[1]), p3 = m.ToPixels(it.corners[3]);
-        int pw = static_cast<int>(std::lround(glm::length(p3 - p0)));
-        int ph = static_cast<int>(std::lround(glm::length(p1 - p0)));
-        if (img->preserveAspect) {
-            float a = img->sprite->Aspect();
-            if (ph > 0 && static_cast<float>(pw) / ph > a) pw = static_cast<int>(std::lround(ph * a));
-            else if (a > 0) ph = static_cast<int>(std::lround(pw / a));
-        }
-        holder = img->sprite->TextureFor(r, std::max(pw, 1), std::max(ph, 1));
+        glm::ivec2 px = PictureSize(it, m);
+        holder = img->sprite->TextureFor(r, px.x, px.y);
         tex = holder.get();
         if (!tex) return;
     }

@@ -21,6 +21,8 @@ public:
     void PrepareFrame() override;
     void Render(Renderer& r) override;
     void OnSceneUnload() override;
+    void QueueAhead(Renderer& r) override;
+    bool PrepareAhead(Renderer& r, double budgetMs) override;
 
     // Layout of every canvas, now.
     void Layout();
@@ -47,6 +49,8 @@ private:
     struct Affine { glm::vec2 x{1, 0}, y{0, 1}, t{0, 0}; };
     void Visit(GameObject* o, const Affine& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
+    static glm::ivec2 PictureSize(const Item& it, const ScreenMapping& m);
+    bool OutsideClip(const Item& it) const;
     void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
 

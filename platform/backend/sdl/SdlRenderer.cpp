@@ -265,16 +265,34 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     SDL_Color col{Uint8(req.rgb >> 16), Uint8(req.rgb >> 8), Uint8(req.rgb), 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
     TexturePtr t = FromSurface(s);
-    if (t) textCache_[key] = TextEntry{t, frame_};
+    if (t) {
+        textCache_[key] = TextEntry{t, frame_};
+        textBytes_ += static_cast<size_t>(t->width) * t->height * 4;
+    }
     return t;
 }
 
+// Texts are kept by bytes, least recently used first (a running clock makes a new
+// text every frame), and none that has gone unused for long.
 void SdlRenderer::EndFrame() {
+    auto bytesOf = [](const TextEntry& e) { return static_cast<size_t>(e.tex->width) * e.tex->height * 4; };
+    const size_t budget = std::max<size_t>(2u << 20, static_cast<size_t>(OutputWidth()) * OutputHeight() * 4);
+    while (textBytes_ > budget) {
+        auto oldest = textCache_.end();
+        for (auto it = textCache_.begin(); it != textCache_.end(); ++it)
+            if (it->second.lastUsed < frame_ && (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == textCache_.end()) break;
+        textBytes_ -= bytesOf(oldest->second);
+        textCache_.erase(oldest);
+    }
     ++frame_;
     if (frame_ % 120 != 0) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frame_ - it->second.lastUsed > 600) it = textCache_.erase(it);
-        else ++it;
+        if (frame_ - it->second.lastUsed > 600) {
+            textBytes_ -= bytesOf(it->second);
+            it = textCache_.erase(it);
+        } else ++it;
     }
 }
 

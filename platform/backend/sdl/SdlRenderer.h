@@ -57,6 +57,7 @@ private:
     struct TextEntry { TexturePtr tex; uint64_t lastUsed; };
     std::map<std::tuple<std::string, int, int, int, bool, uint32_t>, TextEntry> textCache_;
     std::map<std::tuple<std::string, int, int, int, bool>, glm::ivec2> measureCache_;
+    size_t textBytes_ = 0;
     uint64_t frame_ = 0;
     bool fontError_ = false;
     bool owns_ = false;

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/Headless.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+
+using namespace orv;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Lifecycle : public ComponentT<Lifecycle> {
+public:
+    const char* TypeName() const override { return "Lifecycle"; }
+    std::string tag;
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#c33"/></svg>)";
+
+const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#3c3"/></svg>)";
+
+SpritePtr Picture() {
+    static SpritePtr s = Sprite::FromSvg("ahead-test", kSvg);
+    return s;
+}
+
+// A screen with one picture of 200 x 100 canvas units (400 x 200 pixels on a 1440 x 2560 output).
+void BuildScreen(const std::string& tag) {
+    GameObject* canvas = Canvas::CreateRoot("Canvas");
+    GameObject* o = GameObject::CreateUI("Picture", canvas);
+    o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {200, 100});
+    o->AddComponent<Image>()->sprite = Picture();
+    o->AddComponent<Lifecycle>()->tag = tag;
+}
+
+class PrepareAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        g_calls.clear();
+        ClearSpriteCache();
+        Engine::RegisterScene("AheadHere", [] { BuildScreen("here"); });
+        Engine::RegisterScene("AheadNext", [] { BuildScreen("next"); });
+        Engine::SetNextScenes("AheadHere", {"AheadNext"});
+    }
+    void TearDown() override { Engine::SetNextScenes("AheadHere", {}); }
+};
+
+// While the player rests on a screen, the screens it leads to are built aside and
+// their pictures prepared at the size they will be drawn; nothing of them wakes, and
+// the live screen is untouched.
+TEST_F(PrepareAheadTest, IdleFramesPrepareTheNextScenesPicturesWithoutWakingThem) {
+    HeadlessApp app(1440, 2560);
+    app.engine().renderEnabled = true;
+    app.engine().LoadSceneNow("AheadHere");
+    app.Step();  // starts and draws the screen: 400 x 200 pixels, shared by both scenes
+    ClearSpriteCache();
+    g_calls = {};
+    EXPECT_FALSE(Picture()->Cached(400, 200));
+    for (int i = 0; i < 5; ++i) app.Step();
+    EXPECT_TRUE(Picture()->Cached(400, 200));
+    EXPECT_TRUE(g_calls.empty()) << g_calls.front();
+    ASSERT_NE(GameObject::Find("Picture"), nullptr);
+    EXPECT_EQ(GameObject::Find("Picture")->GetComponent<Lifecycle>()->tag, "here");
+    EXPECT_EQ(SceneRoots().size(), 1u);
+    // The real load then wakes the next scene as usual.
+    app.engine().LoadScene("AheadNext");
+    app.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"here.OnDestroy", "next.Awake", "next.Start"}));
+}
+
+// The picture cache keeps to its byte budget, dropping the least recently used first,
+// but never what the frame being drawn uses.
+TEST_F(PrepareAheadTest, PictureCacheKeepsToItsBudgetLeastRecentlyUsedFirst) {
+    HeadlessApp app(200, 200);
+    ClearSpriteCache();
+    SetSpriteCacheBudget(100u * 100 * 4 * 2);  // two 100 x 100 pictures
+    BeginSpriteFrame();
+    auto a = Sprite::FromSvg("lru-a", kSquare), b = Sprite::FromSvg("lru-b", kSquare), c = Sprite::FromSvg("lru-c", kSquare);
+    a->TextureFor(app.renderer(), 100, 100);
+    BeginSpriteFrame();
+    b->TextureFor(app.renderer(), 100, 100);
+    BeginSpriteFrame();
+    a->TextureFor(app.renderer(), 100, 100);  // a is now the more recent
+    BeginSpriteFrame();
+    c->TextureFor(app.renderer(), 100, 100);
+    EXPECT_TRUE(a->Cached(100, 100));
+    EXPECT_FALSE(b->Cached(100, 100));
+    EXPECT_TRUE(c->Cached(100, 100));
+    EXPECT_LE(SpriteCacheBytes(), 100u * 100 * 4 * 2);
+    // All in use by one frame: kept over the budget rather than drawn again and again.
+    a->TextureFor(app.renderer(), 100, 100);
+    b->TextureFor(app.renderer(), 100, 100);
+    EXPECT_TRUE(a->Cached(100, 100) && b->Cached(100, 100) && c->Cached(100, 100));
+    SetSpriteCacheBudget(48u << 20);
+}
+
+TEST(SvgViewBoxTest, AspectComesFromTheRootsViewBox) {
+    struct Case { const char* svg; float aspect; };
+    const Case cases[] = {
+        {R"(<svg viewBox="0 0 20 10"/>)", 2.0f},
+        {R"(<svg width="5" viewBox = '-4,-4, 30,60'><g viewBox="0 0 1 1"/></svg>)", 0.5f},
+        {R"(<?xml version="1.0"?><svg data-viewBox="0 0 9 1" viewBox="0 0 3 4"/>)", 0.75f},
+        {R"(<svg width="20" height="10"/>)", 1.0f},      // no view box
+        {R"(<svg viewBox="0 0 0 10"/>)", 1.0f},          // empty box
+        {R"(<svg viewBox="0 0 abc"/>)", 1.0f},           // unreadable
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(SvgViewBoxAspect(c.svg), c.aspect) << c.svg;
+}
+
+}  // namespace
