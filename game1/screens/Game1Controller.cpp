@@ -123,8 +123,13 @@ void Game1Controller::ButtonDebug_Click() {
         return "task.PointsList.Add(new Game1TaskPoint( \"" + v->gameObject()->name() + "\", " + std::to_string(v->X()) +
                ", " + std::to_string(v->Y()) + ", " + std::to_string(v->Z()) + "));";
     };
-    for (const Game1SegmentItemPtr& s : m->SegmentList) Files::AppendText(path, line(s->Vertex1) + "\n");
-    Files::AppendText(path, line(m->SegmentList.back()->Vertex2));
+    std::string text;
+    for (const Game1SegmentItemPtr& s : m->SegmentList) text += line(s->Vertex1) + "\n";
+    text += line(m->SegmentList.back()->Vertex2);
+    if (!Files::AppendText(path, text)) {
+        Log::Error("Cannot write the points to " + path);
+        return;
+    }
     Log::Info("File with points is created on:" + path);
 }
 

@@ -65,8 +65,8 @@ public:
     // Any readable file (assets, scripts); nothing when it cannot be read.
     static std::optional<std::string> ReadText(const std::string& path);
     // A data file: only a regular file (not followed through a link) of at most maxSize bytes.
-    // Anything else at the path is Damaged; a file the user may not read is Denied and is then
-    // protected from being overwritten for the rest of the run.
+    // Anything else at the path is Damaged; a file the user may not read is Denied (an I/O
+    // error: Failed), and either is then protected from being overwritten for the rest of the run.
     static FileRead ReadDataFile(const std::string& path, std::size_t maxSize = kMaxDataFileSize);
     // Writes a temporary file created exclusively beside the target, syncs it, renames it over
     // the target and syncs the folder: a crash leaves the old or the new file, never neither.
