@@ -221,10 +221,17 @@ SpritePtr Game1LevelRenderTask::GetSpriteByTask_Z0(const Game1Task& task) {
     return Render(pts);
 }
 
+// A projection is drawn once per run: the list shows the same pictures on every visit,
+// and tasks with equal projections share one.
 SpritePtr Game1LevelRenderTask::Render(const std::vector<glm::vec2>& points) {
+    std::string key = "game1-projection:";
+    for (const glm::vec2& p : points) key += std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ";";
+    if (SpritePtr kept = RememberedSprite(key)) return kept;
     SetPointsToRenderer(points);
     TexturePtr tex = RTImage(cameraRender);
-    return tex ? Sprite::FromTexture(tex, {0.0f, 0.0f}, 0.01f) : nullptr;
+    SpritePtr s = tex ? Sprite::FromTexture(tex, {0.0f, 0.0f}, 0.01f) : nullptr;
+    if (s) RememberSprite(key, s);
+    return s;
 }
 
 void Game1LevelRenderTask::SetPointsToRenderer(const std::vector<glm::vec2>& points) {

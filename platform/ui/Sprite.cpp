@@ -34,6 +34,7 @@ struct Cache {
     uint64_t epoch = 1;
     struct Wanted { SpritePtr sprite; int w, h; };
     std::deque<Wanted> queue;
+    std::map<std::string, SpritePtr> remembered;
 };
 Cache& C() { static Cache c; return c; }
 
@@ -110,8 +111,16 @@ void ClearSpriteCache() {
     c.lru.clear();
     c.failed.clear();
     c.queue.clear();
+    c.remembered.clear();
     c.bytes = 0;
 }
+
+SpritePtr RememberedSprite(const std::string& key) {
+    auto it = C().remembered.find(key);
+    return it != C().remembered.end() ? it->second : nullptr;
+}
+
+void RememberSprite(const std::string& key, SpritePtr sprite) { C().remembered[key] = std::move(sprite); }
 
 void SetSpriteCacheBudget(size_t bytes) {
     C().budget = bytes;

@@ -54,6 +54,11 @@ bool SpritePreparationPending();
 // True while more wait.
 bool PrepareQueuedSprites(Renderer& r, double budgetMs);
 
+// Pictures made at run time (rendered thumbnails), kept by a key of their content for
+// as long as the renderer lives; null when none was kept under the key.
+SpritePtr RememberedSprite(const std::string& key);
+void RememberSprite(const std::string& key, SpritePtr sprite);
+
 // Width / height of an SVG text's view box; 1 when it has none.
 float SvgViewBoxAspect(const std::string& svgText);
 

@@ -1,3 +1,6 @@
+#include <set>
+#include <vector>
+
 #include "Game1ScreenTest.h"
 #include "game1/model/Game1LevelsStateStorage.h"
 #include "platform/services/Os.h"
@@ -16,6 +19,29 @@ protected:
         return n;
     }
 };
+
+// The projections are drawn once per run: a later visit of the list shows the very
+// same pictures instead of drawing and reading back every one again.
+TEST_F(Game1LevelsScreen, ThumbnailsAreDrawnOncePerRun) {
+    Run();
+    auto textures = [this] {
+        std::vector<const orv::Texture*> out;
+        for (int k = 1; k <= 23; ++k)
+            for (const char* view : {"ImageX", "ImageY", "ImageZ"})
+                out.push_back(Levels()->ButtonOfTask(k)->gameObject()->FindChild(view)->GetComponent<orv::Image>()->sprite->texture().get());
+        return out;
+    };
+    d->LoadScene("Game1SceneLevels");
+    d->Frames(1);
+    const auto first = textures();
+    d->LoadScene("MainScene");
+    d->LoadScene("Game1SceneLevels");
+    d->Frames(1);
+    EXPECT_EQ(textures(), first);
+    // Equal projections share one picture; different ones do not.
+    EXPECT_LT(std::set<const orv::Texture*>(first.begin(), first.end()).size(), first.size());
+    EXPECT_GT(std::set<const orv::Texture*>(first.begin(), first.end()).size(), 3u);
+}
 
 TEST_F(Game1LevelsScreen, AFirstRunListsEveryTaskWithTheFirstOneOpen) {
     Run();
