@@ -115,10 +115,10 @@ void Keys(const Div& d, std::set<std::pair<std::string, int>>& out) {
     for (auto& c : static_cast<const DivGroup&>(d).Children) Keys(*c, out);
 }
 
-class Game2FairnessTest : public ::testing::Test {
+class Game2FairnessTest : public Game2ScreenTest {
 protected:
     void SetUp() override {
-        d = StartApp();
+        Start();
         d->LoadScene("Game2SceneGame");
         d->Frames(2);
         c = PlayScreen();
@@ -195,7 +195,6 @@ protected:
         return r;
     }
 
-    std::unique_ptr<SceneDriver> d;
     Game2GameController* c = nullptr;
     Game2LevelRes* res = nullptr;
     GameObject* answer = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/automation/SceneDriver.h"
 #include "platform/core/GameObject.h"
 #include "shell/AppScenes.h"
+#include "tests/support/AppRunTest.h"
 
 namespace orv::game2::test {
 
@@ -18,17 +19,16 @@ inline void RegisterScenes() {
     orv::game2::RegisterGame2Scenes();
 }
 
-// A run of the app through the scene driver, with the game-2 screens: a fresh data
-// folder (unless one is given), device language `lang`, adverts shown as soon as asked.
-inline std::unique_ptr<orv::SceneDriver> StartApp(const std::string& lang = "en", const std::string& dataDir = "",
-                                                  const std::string& ads = "instant") {
-    orv::SceneDriver::SetAppSetup(&RegisterScenes);
-    orv::SceneDriver::Options o;
-    o.lang = lang;
-    o.dataDir = dataDir;
-    o.ads = ads;
-    return std::make_unique<orv::SceneDriver>(o);
-}
+// A run of the app on the game-2 screens, through the scene driver: Start() opens a run
+// with a fresh data folder (unless one is given), device language `lang`, adverts shown
+// as soon as asked.
+class Game2ScreenTest : public orv::test::AppRunTest {
+protected:
+    Game2ScreenTest() : AppRunTest(&RegisterScenes, "game2-screens") {}
+    void Start(const std::string& lang = "en", const std::string& dataDir = "", const std::string& ads = "instant") {
+        Run(lang, ads, dataDir);
+    }
+};
 
 inline std::string OutputPath(const std::string& name) {
     return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/game2/" + name;

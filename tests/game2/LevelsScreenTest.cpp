@@ -16,11 +16,10 @@ namespace {
 
 using namespace orv;
 
-class LevelsScreenTest : public ::testing::Test {
+class LevelsScreenTest : public Game2ScreenTest {
 protected:
     void Open(const std::string& lang = "en", const std::string& dataDir = "", const std::string& ads = "instant") {
-        d.reset();
-        d = StartApp(lang, dataDir, ads);
+        Start(lang, dataDir, ads);
         if (!saved.empty()) Game2LevelsSaveddataService().SaveData({saved, TimeSpan{834'500'000}, true});
         d->LoadScene("Game2SceneLevels");
         d->Frames(2);  // the advert components settle
@@ -56,7 +55,6 @@ protected:
     }
 
     std::string saved;  // a level won before the run, if set
-    std::unique_ptr<SceneDriver> d;
 };
 
 TEST_F(LevelsScreenTest, FirstRunOpensOnlyTheFirstLevel) {
@@ -107,7 +105,7 @@ TEST_F(LevelsScreenTest, AnOpenLevelStartsOnTheTap) {
 
 TEST_F(LevelsScreenTest, ALockedLevelOpensByAdvertForTheRunOnly) {
     Open();
-    const std::string dir = d->dataDir() + "-run";
+    const std::string dir = KeptDataDir();
     Open("en", dir);
     ShowLevel(7);
     d->Click(Level(7));

@@ -22,10 +22,10 @@ using CT = orv::game2::DivGroup::ContainerTypes;
 // Hand-made trees, built into a 400 x 300 panel of the play scene with a picture
 // library whose families each hold one picture named after the family, so that the
 // built objects tell which element they show.
-class PictureBuilderTest : public ::testing::Test {
+class PictureBuilderTest : public Game2ScreenTest {
 protected:
     void SetUp() override {
-        d = StartApp();
+        Start();
         d->LoadScene("Game2SceneGame");
         c = PlayScreen();
         ASSERT_NE(c, nullptr);
@@ -89,7 +89,6 @@ protected:
     }
     static float CenterX(GameObject* o) { return o->rect()->WorldCenter().x; }
 
-    std::unique_ptr<SceneDriver> d;
     Game2GameController* c = nullptr;
     Game2LevelRes* res = nullptr;
     GameObject* panel = nullptr;

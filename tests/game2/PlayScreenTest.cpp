@@ -20,12 +20,8 @@ namespace {
 
 using namespace orv;
 
-class PlayScreenTest : public ::testing::Test {
+class PlayScreenTest : public Game2ScreenTest {
 protected:
-    void Start(const std::string& lang = "en", const std::string& dataDir = "") {
-        d.reset();  // one engine at a time
-        d = StartApp(lang, dataDir);
-    }
     // Starts level n (1-based) on the play screen, as the selection screen hands it over.
     void Play(int n) {
         auto levels = Game2LevelsService().GetLevels(GameContext::Instance().Game2Context());
@@ -69,8 +65,6 @@ protected:
     std::string File() const {
         return Files::ReadText(Game2LevelsSaveddataService().Fullpathfile()).value_or("<missing>");
     }
-
-    std::unique_ptr<SceneDriver> d;
 };
 
 TEST_F(PlayScreenTest, ATapSelectsAndOnlyASecondTapOnTheSelectedAnswerIsJudged) {
@@ -299,7 +293,7 @@ TEST_F(PlayScreenTest, TheClockTurnsOnceTheBestTimeIsPassed) {
 
 TEST_F(PlayScreenTest, TheBestTimeIsKeptAcrossPlayAgainAndARestart) {
     Start();
-    const std::string dir = d->dataDir() + "-kept";
+    const std::string dir = KeptDataDir();
     Start("en", dir);
     auto winLevel1 = [this](double dawdle) {
         d->Wait(dawdle);

@@ -25,12 +25,14 @@ void Play(SceneDriver& d, int level) {
 
 }  // namespace
 
+class Game2Screens : public Game2ScreenTest {};
+
 // Pictures of the game-2 screens for review, in every language (they land in the build
 // folder); `make screenshots` runs them, the test suite does not.
-TEST(Game2Screens, ScreenshotsInAllLanguages) {
+TEST_F(Game2Screens, ScreenshotsInAllLanguages) {
     for (const char* lang : {"en", "de", "ru"}) {
         const std::string l = lang;
-        auto d = StartApp(lang);
+        Start(lang);
         Game2LevelsSaveddataService().SaveData({"easy_level_01", TimeSpan::FromSeconds(83.45), true});
         d->LoadScene("Game2SceneLevels");
         d->Frames(2);
@@ -69,14 +71,14 @@ TEST(Game2Screens, ScreenshotsInAllLanguages) {
     }
     // The clock past the best time, and every schema once (English only).
     {
-        auto d = StartApp("en");
+        Start("en");
         Game2LevelsSaveddataService().SaveData({"easy_level_01", TimeSpan::FromSeconds(3.0), true});
         Play(*d, 1);
         d->Wait(3.6);
         EXPECT_TRUE(d->Screenshot(OutputPath("play_timeover.png")));
     }
     for (int level : {2, 3, 4, 6, 7, 8, 9, 10, 13}) {
-        auto d = StartApp("en");
+        Start("en");
         Play(*d, level);
         if (level == 6)  // the third schema of the level
             for (int q = 1; q <= 6; ++q) {

@@ -3,11 +3,13 @@
 
 namespace orv::test {
 
+class ShellScreens : public ShellAppTest {};
+
 // Pictures of the shell's screens for review, in every language (they land in the build
 // folder); `make screenshots` runs them, the test suite does not.
-TEST(ShellScreens, ScreenshotsInAllLanguages) {
+TEST_F(ShellScreens, ScreenshotsInAllLanguages) {
     for (const char* lang : {"en", "de", "ru"}) {
-        auto d = StartApp(lang);
+        Start(lang);
         d->LoadScene("MainScene");
         d->Wait(1.0);
         std::string l = lang;

@@ -22,13 +22,11 @@ void RegisterAdScenes() {
     Engine::RegisterScene("AdTestEmpty", [] { style::MakeScreen(); });
 }
 
-class AdvertsTest : public ::testing::Test {
+class AdvertsTest : public ShellAppTest {
 protected:
+    AdvertsTest() : ShellAppTest(&RegisterAdScenes) {}
     void Start(const std::string& mode) {
-        SceneDriver::SetAppSetup(&RegisterAdScenes);
-        SceneDriver::Options o;
-        o.ads = mode;
-        d = std::make_unique<SceneDriver>(o);
+        Run("en", mode);
         Log::ClearRecent();
         d->LoadScene("AdTestScene");
     }
@@ -46,7 +44,6 @@ protected:
         return out;
     }
     bool BannerShown() { return d->Find("AdvertCanvas/AdvertBanner") != nullptr; }
-    std::unique_ptr<SceneDriver> d;
 };
 
 TEST_F(AdvertsTest, BannerReloadsEveryHundredSecondsAndAfterAFailedReload) {
@@ -182,8 +179,10 @@ TEST_F(AdvertsTest, AnEmptyServiceShowsNothingAndLogsNothing) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST(AdvertScenes, ScreensThatAskForAdvertsCarryExactlyOneFullScreenComponent) {
-    auto d = StartApp();
+class AdvertScenes : public ShellAppTest {};
+
+TEST_F(AdvertScenes, ScreensThatAskForAdvertsCarryExactlyOneFullScreenComponent) {
+    Start();
     for (const char* scene : {"Game1SceneLevels", "Game1SceneGame", "Game2SceneLevels", "Game2SceneGame",
                               "Game3SceneLevels", "Game3SceneGame"}) {
         d->LoadScene(scene);

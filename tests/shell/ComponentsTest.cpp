@@ -17,8 +17,10 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-TEST(SoundEffects, SixteenSourcesInClipOrderEachWithItsOwnSound) {
-    auto d = StartApp();
+class SoundEffects : public ShellAppTest {};
+
+TEST_F(SoundEffects, SixteenSourcesInClipOrderEachWithItsOwnSound) {
+    Start();
     d->LoadScene("MainScene");
     d->TakeSounds();
     SFXManager* sfx = GlobalManager::instance->GetSFXManager();
@@ -49,15 +51,14 @@ void RegisterBareScene() {
     Engine::RegisterScene("Bare", [] { Canvas::CreateRoot("Canvas"); });
 }
 
-class BareSceneTest : public ::testing::Test {
+class BareSceneTest : public ShellAppTest {
 protected:
+    BareSceneTest() : ShellAppTest(&RegisterBareScene) {}
     void SetUp() override {
-        SceneDriver::SetAppSetup(&RegisterBareScene);
-        d = std::make_unique<SceneDriver>();
+        Start();
         d->LoadScene("Bare");
         canvas = d->Require("Canvas");
     }
-    std::unique_ptr<SceneDriver> d;
     GameObject* canvas = nullptr;
 };
 

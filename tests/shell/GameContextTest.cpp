@@ -12,8 +12,10 @@
 namespace orv::test {
 namespace {
 
-TEST(GameContext, PerGameContextsAreMadeOnceAndSurviveSceneLoads) {
-    auto d = StartApp();
+class GameContextTest : public ShellAppTest {};
+
+TEST_F(GameContextTest, PerGameContextsAreMadeOnceAndSurviveSceneLoads) {
+    Start();
     d->LoadScene("MainScene");
     auto& ctx = GameContext::Instance();
     EXPECT_EQ(&ctx, &GameContext::Instance());
@@ -35,8 +37,8 @@ TEST(GameContext, PerGameContextsAreMadeOnceAndSurviveSceneLoads) {
     EXPECT_TRUE(ctx.Game2Context().IsLevelOpenedInTheSession("Level 7"));
 }
 
-TEST(GameContext, EachLoadOperationLoadsItsSceneAtTheEndOfTheFrame) {
-    auto d = StartApp();
+TEST_F(GameContextTest, EachLoadOperationLoadsItsSceneAtTheEndOfTheFrame) {
+    Start();
     d->LoadScene("MainScene");
     auto& ctx = GameContext::Instance();
     const std::pair<void (GameContext::*)(), const char*> cases[] = {
@@ -55,8 +57,8 @@ TEST(GameContext, EachLoadOperationLoadsItsSceneAtTheEndOfTheFrame) {
     }
 }
 
-TEST(GameContext, OutsidePagesAndExit) {
-    auto d = StartApp();
+TEST_F(GameContextTest, OutsidePagesAndExit) {
+    Start();
     d->LoadScene("MainScene");
     auto& ctx = GameContext::Instance();
     ctx.OpenWebPageMaker();

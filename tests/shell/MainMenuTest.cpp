@@ -18,11 +18,10 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public ShellAppTest {
 protected:
     void Open(const std::string& lang = "en") {
-        d.reset();  // one engine at a time
-        d = StartApp(lang);
+        Start(lang);
         d->LoadScene("MainScene");
         // Presses in the first 0.4 s of a run count as quick ones; start after that.
         d->Wait(1.0);
@@ -40,7 +39,6 @@ protected:
             s += d->TextOf(b) + "|";
         return s;
     }
-    std::unique_ptr<SceneDriver> d;
 };
 
 TEST_F(MainMenuTest, TextsInEachLanguage) {

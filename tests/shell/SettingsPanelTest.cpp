@@ -10,7 +10,6 @@
 #include "platform/ui/Graphic.h"
 #include "shell/AppSettings.h"
 #include "shell/audio/GlobalManager.h"
-#include "tests/support/TempDir.h"
 
 namespace orv::test {
 namespace {
@@ -19,13 +18,11 @@ namespace fs = std::filesystem;
 using Sounds = std::vector<std::string>;
 
 // Runs of the app that share one data folder, so that settings survive a restart.
-class SettingsPanelTest : public ::testing::Test {
+class SettingsPanelTest : public ShellAppTest {
 protected:
-    void TearDown() override { d.reset(); }
     // A new run of the app, showing the settings panel.
     void Run(const std::string& lang = "en") {
-        d.reset();
-        d = StartApp(lang, dir_);
+        Start(lang, dir_);
         d->LoadScene("MainScene");
         d->Wait(1.0);
         d->Click("ButtonSettings");
@@ -52,9 +49,7 @@ protected:
         d->Click(path);
         d->Wait(0.5);  // no quick triple tap
     }
-    TempDir temp_{"settings-panel"};
-    const std::string dir_ = temp_.str();
-    std::unique_ptr<SceneDriver> d;
+    const std::string dir_ = KeptDataDir();
 };
 
 constexpr const char* kMute = "sprites/shell/icon_music_mute.svg";
@@ -211,7 +206,7 @@ TEST_F(SettingsPanelTest, ReturningToTheMenuNeitherRestartsNorDoublesTheMusic) {
 }
 
 TEST_F(SettingsPanelTest, AScreenOpenedFirstStillPlaysSounds) {
-    d = StartApp("en", dir_);
+    Start("en", dir_);
     d->LoadScene("Game2SceneGame");
     d->Frames(2);
     EXPECT_EQ(d->Music(), 1);
