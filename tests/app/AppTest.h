@@ -18,16 +18,10 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
+#include "tests/support/AllScenes.h"
 #include "tests/support/AppRunTest.h"
 
-namespace apptest {
-
-inline void RegisterAllScenes() {
-    orv::RegisterShellScenes();
-    orv::game1::RegisterGame1Scenes();
-    orv::game2::RegisterGame2Scenes();
-    orv::game3::RegisterGame3Scenes();
-}
+namespace orv::test {
 
 // The whole app through the scene driver, with a player's ways to reach each game's
 // moments that save something.
@@ -113,4 +107,4 @@ protected:
     }
 };
 
-}  // namespace apptest
+}  // namespace orv::test

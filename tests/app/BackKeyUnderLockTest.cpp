@@ -5,7 +5,7 @@
 #include "game3/model/Game3LevelDataService.h"
 #include "platform/services/Ads.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 class BackKeyUnderLock : public AppTest {
@@ -100,4 +100,4 @@ TEST_F(BackKeyUnderLock, TheKeyWaitsForTheLockAndNeverSkipsASave) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

@@ -5,7 +5,7 @@
 #include "AppTest.h"
 #include "platform/ui/Graphic.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 using namespace orv;
@@ -125,4 +125,4 @@ TEST_F(FeedbackWithoutColour, ZumbitCells) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

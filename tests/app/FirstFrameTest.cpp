@@ -5,7 +5,7 @@
 #include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 // What a player has chosen before each play screen opens.
@@ -58,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, FirstFrameTest,
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

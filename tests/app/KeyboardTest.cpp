@@ -5,7 +5,7 @@
 #include "platform/services/Os.h"
 #include "platform/ui/Focus.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 using Sounds = std::vector<std::string>;
@@ -184,4 +184,4 @@ TEST_F(Keyboard, CtrlQSavesWhatTheCloseButtonSaves) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

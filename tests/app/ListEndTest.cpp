@@ -3,7 +3,7 @@
 #include "AppTest.h"
 #include "platform/ui/ScrollRect.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 using namespace orv;
@@ -48,4 +48,4 @@ TEST_F(ListEnd, EverySelectionListStopsAtItsLastEntry) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

@@ -17,7 +17,7 @@
 #include "platform/ui/UISystem.h"
 #include "shell/ui/SaveNotice.h"
 
-namespace apptest {
+namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -296,4 +296,4 @@ TEST_F(UnwritableFolder, TheNoticeIsToldOncePerRunAndFades) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace orv::test

@@ -36,9 +36,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "shell/AppScenes.h"
+#include "tests/support/AllScenes.h"
 #include "shell/GameContext.h"
 
-namespace monkey {
+namespace orv::test::monkey {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,13 +54,6 @@ const char* const kAdModes[] = {"instant", "slow", "empty", "failing"};
 const char* const kKeys[] = {"Escape", "Escape", "Escape", "Return", "Space", "Tab",    "Shift+Tab", "Left",
                              "Right",  "Up",     "Down",   "F1",     "Ctrl+Z", "Ctrl+U", "+",         "-",
                              "1",      "2",      "3",      "Ctrl+Q"};
-
-void RegisterAllScenes() {
-    orv::RegisterShellScenes();
-    orv::game1::RegisterGame1Scenes();
-    orv::game2::RegisterGame2Scenes();
-    orv::game3::RegisterGame3Scenes();
-}
 
 // Where a run is, for the crash and hang reports.
 std::atomic<uint64_t> g_seed{0};
@@ -81,12 +75,12 @@ void OnFatalSignal(int sig) {
 }
 
 }  // namespace
-}  // namespace monkey
+}  // namespace orv::test::monkey
 
 // Called by AddressSanitizer before it reports (unused in other builds).
-extern "C" void __asan_on_error() { monkey::WriteWhere("a sanitizer report"); }
+extern "C" void __asan_on_error() { orv::test::monkey::WriteWhere("a sanitizer report"); }
 
-namespace monkey {
+namespace orv::test::monkey {
 namespace {
 
 class Monkey {
@@ -365,4 +359,4 @@ TEST_P(MonkeyRun, RandomPlayNeverCrashesHangsOrLetsAnExceptionOut) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Range(0, kRuns));
 
 }  // namespace
-}  // namespace monkey
+}  // namespace orv::test::monkey
