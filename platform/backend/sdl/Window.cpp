@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/backend/sdl/DeferredAudio.h"
 #include "platform/backend/sdl/FramePacing.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -28,7 +29,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "platform/backend/sdl/DeferredAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -425,7 +425,9 @@ int RunWindow(const WindowOptions& opts) {
     {
         auto renderer = std::make_unique<sdl::SdlRenderer>(rc.renderer, nullptr);
         renderer->TakeOwnership();
-        auto audio = std::make_unique<sdl::SdlAudio>();
+        // The sound device opens after the first frame is on screen (it takes a while);
+        // the menu's music waits for it.
+        auto audio = std::make_unique<sdl::DeferredAudio>();
         {
             Engine engine;
             engine.SetRenderer(renderer.get());
@@ -439,6 +441,7 @@ int RunWindow(const WindowOptions& opts) {
                 if (!reported && engine.presentNeeded()) {
                     reported = true;
                     ReportFirstFrame();
+                    audio->Start();
                 }
             }
             sdl::SaveWindowPlace(loop.Place());
