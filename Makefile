@@ -116,7 +116,7 @@ WEB_TEST_PACKAGES := chromium npm
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: web web-deps web-serve web-test web-test-deps
+.PHONY: web web-deps web-serve web-test web-test-deps web-bench
 
 web-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
@@ -139,3 +139,6 @@ web-test-deps:
 
 web-test: web web-test-deps
 	NODE_PATH=build-web/test/node_modules node tests/web/browser_test.cjs
+
+web-bench: web web-test-deps
+	NODE_PATH=build-web/test/node_modules node bench/web_bench.cjs

@@ -11,11 +11,9 @@ endforeach()
 
 # Routines hand over by symmetric transfer, which needs tail calls in wasm.
 add_compile_options(-O2 -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-# The desktop window's helpers (display checks, kept window place) go unused in the page.
-add_compile_options(-Wno-unused-function -Wno-unused-variable)
-if(NOT EXISTS "${EMSCRIPTEN_SYSROOT}/include/c++/v1/coroutine")
-  include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
-endif()
+# Stand-ins for what this release's libc++ lacks (coroutines outside experimental,
+# floating-point charconv).
+include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
 add_link_options(-fwasm-exceptions -mtail-call)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)

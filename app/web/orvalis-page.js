@@ -157,6 +157,17 @@
       return out;
     },
     text(path) { return Module.ccall('orv_web_text', 'string', ['string'], [path]); },
+    // For measurements: animation frames seen, engine frames run, pictures drawn, the
+    // time in engine frames and the longest frame since the last reading.
+    counts() {
+      const p = Module._malloc(40);
+      Module.ccall('orv_web_counts', null, ['number'], [p]);
+      const f = (i) => Module.HEAPF64[(p >> 3) + i];
+      const out = { callbacks: f(0), frames: f(1), drawn: f(2), frameMs: f(3), maxFrameMs: f(4) };
+      Module._free(p);
+      return out;
+    },
+    onFirstFrame() { Module.firstFrameAt = performance.now(); },
     scene() { return Module.ccall('orv_web_scene', 'string', [], []); },
     describe(path) { return Module.ccall('orv_web_describe', 'string', ['string'], [path]); },
     findCaption(root, caption) { return Module.ccall('orv_web_find_caption', 'string', ['string', 'string'], [root, caption]); },

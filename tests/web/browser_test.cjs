@@ -154,31 +154,35 @@ const readData = (page, name) => page.evaluate((n) => {
       await tap(page, 'ButtonLevel1');
       await waitScene(page, 'Game2SceneGame');
       await shot(page, 'pellow-play');
-      for (let q = 0; q < 6; ++q) {
+      const state = async () => {
         const d = await describe(page, 'GOControllerGame');
-        const right = /right=(\d+)/.exec(d);
-        expect(right, 'no answer state: ' + d);
-        const question = /question=(\d+)/.exec(d)[1];
-        await tap(page, 'ButtonAnswer' + right[1]);
-        await tap(page, 'ButtonAnswer' + right[1]);
-        if (q < 5) {
-          await page.waitForFunction((qq) => !new RegExp('question=' + qq + ' ').test(Module.describe('GOControllerGame')),
-                                     question, { timeout: 5000 });
-          await settle(page, 300);
-        }
+        const m = /question=(\d+) errors=(\d+) answers=\d+ right=(\d+)/.exec(d);
+        expect(m, 'no answer state: ' + d);
+        return { question: Number(m[1]), errors: Number(m[2]), right: m[3] };
+      };
+      for (let q = 1; q <= 6; ++q) {
+        // Between questions the screen takes no taps for a moment: wait for the next one.
+        for (let i = 0; i < 50 && (await state()).question < q; ++i) await settle(page, 100);
+        await settle(page, 1300);
+        const s = await state();
+        expect(s.question === q, `question ${q} expected, at ${s.question}`);
+        await tap(page, 'ButtonAnswer' + s.right);
+        await tap(page, 'ButtonAnswer' + s.right);
+        for (let i = 0; i < 50 && (await state()).question === q; ++i) await settle(page, 100);
+        expect((await state()).errors === 0, 'no error counted');
       }
-      await page.waitForFunction(() => Module.locate('ImageEndGameStateWon') !== null, null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.locate('ImageEndGameStateWon') !== null, null, { timeout: 8000 });
       await shot(page, 'pellow-won');
       await page.evaluate(() => Module.whenSynced());
       const saved = await readData(page, 'game2_levels_states.dat');
       expect(saved && saved.length > 0, 'game2_levels_states.dat written');
-      await tap(page, 'ButtonEndGameToMenu');
-      await page.waitForFunction(() => Module.scene() !== 'Game2SceneGame', null, { timeout: 10000 });
-      // An advert may show first; its close button is the app's own.
-      for (let i = 0; i < 10 && await page.evaluate(() => Module.locate('AdvertClose') !== null); ++i) {
-        await tap(page, 'AdvertClose');
+      // The won panel is followed by a full-screen advert (the app's own): close it, then leave.
+      for (let i = 0; i < 40 && await page.evaluate(() => Module.scene()) === 'Game2SceneGame'; ++i) {
+        if (await page.evaluate(() => Module.locate('AdvertClose') !== null)) await tap(page, 'AdvertClose');
+        else if (i > 10 && await page.evaluate(() => Module.locate('ButtonEndGameToMenu') !== null)) await tap(page, 'ButtonEndGameToMenu');
+        await settle(page, 250);
       }
-      await settle(page, 400);
+      expect(await page.evaluate(() => Module.scene()) !== 'Game2SceneGame', 'To Menu leaves the play screen');
     });
 
     await check('Zumbit: the first level won by taps unlocks the next', async () => {

@@ -253,6 +253,10 @@ struct WebRun {
     std::unique_ptr<sdl::DeferredAudio> audio;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<sdl::WindowLoop> loop;
+    // Animation frames seen, engine frames run, pictures drawn (for measurements).
+    double callbacks = 0, frames = 0, drawn = 0;
+    double sumMs = 0, maxMs = 0;  // time spent in engine frames
+    double nextDueMs = 0;         // when the next frame is due without input
 };
 WebRun* g_web = nullptr;
 
@@ -272,8 +276,19 @@ void WebFrame(void* arg) {
             if (IsFirstInput(peek[i].type)) w.audio->Start();
     w.audio->Poll();
     Engine& e = *w.engine;
-    if (n == 0 && !e.presentNeeded() && !e.HasActiveRoutines() && e.SecondsUntilNextWake() > 0.008) return;
-    if (!w.loop->Iterate(false)) {
+    ++w.callbacks;
+    // The window's own pacing: an event or the due time of the next frame wakes it.
+    double t0 = emscripten_get_now();
+    if (n == 0 && t0 < w.nextDueMs) return;
+    ++w.frames;
+    bool going = w.loop->Iterate(false);
+    double ms = emscripten_get_now() - t0;
+    w.maxMs = std::max(w.maxMs, ms);
+    w.sumMs += ms;
+    sdl::PacingState pacing{e.presentNeeded(), e.SecondsUntilNextWake(), e.HasActiveRoutines()};
+    w.nextDueMs = e.presentNeeded() ? 0.0 : t0 + ms + sdl::EventWaitMs(pacing);
+    if (e.presentNeeded() && w.drawn++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    if (!going) {
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.onAppQuit) Module.onAppQuit(); });
     }
@@ -352,6 +367,15 @@ EMSCRIPTEN_KEEPALIVE const char* orv_web_find_caption(const char* root, const ch
     if (!hit) return nullptr;
     out = hit->Path();
     return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void orv_web_counts(double* out) {
+    out[0] = g_web ? g_web->callbacks : 0;
+    out[1] = g_web ? g_web->frames : 0;
+    out[2] = g_web ? g_web->drawn : 0;
+    out[3] = g_web ? g_web->sumMs : 0;
+    out[4] = g_web ? g_web->maxMs : 0;
+    if (g_web) g_web->maxMs = 0;  // each reading starts a new maximum
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orv_web_scene() {
