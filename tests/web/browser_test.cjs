@@ -193,6 +193,9 @@ const readData = (page, name) => page.evaluate((n) => {
       await tap(page, 'ButtonLevelTemplate#1');
       await waitScene(page, 'Game3SceneGame');
       for (let task = 1; task <= 7; ++task) {
+        // Each task starts 2.5 s after the last answer (game time; slower on a busy machine).
+        await page.waitForFunction(() => Module.locate('ButtonStartGame') !== null, null, { timeout: 15000 });
+        await settle(page, 200);
         await tap(page, 'ButtonStartGame');
         for (let i = 0; i < 60 && /playing=yes/.test(await describe(page, 'GOControllerGame')); ++i) {
           if (await page.evaluate(() => Module.locate('ButtonSteps') !== null)) await tap(page, 'ButtonSteps');
@@ -203,9 +206,9 @@ const readData = (page, name) => page.evaluate((n) => {
         const cell = await page.evaluate((c) => Module.findCaption('PanelMainGrid', c), `${end[1] - 1},${end[2] - 1}`);
         expect(cell, 'no cell for the end ' + end[0]);
         await tap(page, cell);
-        await settle(page, task < 7 ? 2700 : 3000);
+        await settle(page, 500);
       }
-      await page.waitForFunction(() => Module.locate('ImageEndGameStateLevel') !== null, null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.locate('ImageEndGameStateLevel') !== null, null, { timeout: 15000 });
       await shot(page, 'zumbit-level-won');
       await page.evaluate(() => Module.whenSynced());
       const saved = await readData(page, 'game3_levels_states.dat');
