@@ -1,8 +1,8 @@
 // Random play over every screen: seeded taps on what is on screen, blind taps, drags,
-// the wheel, keys, waits, advert modes and restarts. It fails on a crash, a hang (the
-// watchdog), or an exception that escaped into the engine's log; it prints the seed and
-// the event, and ORVALIS_MONKEY_SEED=<seed> replays that run alone (ORVALIS_MONKEY_TRACE=1
-// prints every event).
+// the wheel, keys, waits, advert modes and restarts (one run with a data folder that takes
+// no saves). It fails on a crash, a hang (the watchdog), or an exception that escaped into
+// the engine's log; it prints the seed and the event, and ORVALIS_MONKEY_SEED=<seed>
+// replays that run alone (ORVALIS_MONKEY_TRACE=1 prints every event).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -85,11 +86,13 @@ namespace {
 
 class Monkey {
 public:
-    explicit Monkey(uint64_t seed) : seed_(seed), rng_(seed) {
+    // unwritable: the data folder's path names a file, so every save fails.
+    Monkey(uint64_t seed, bool unwritable) : seed_(seed), unwritable_(unwritable), rng_(seed) {
         dataDir_ = (fs::temp_directory_path() / ("orv-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed)))
                        .string();
         fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
+        if (unwritable) std::ofstream(dataDir_) << "not a folder";
+        else fs::create_directories(dataDir_);
     }
     ~Monkey() {
         d_.reset();
@@ -136,7 +139,7 @@ private:
         o.ads = kAdModes[Below(4)];
         d_ = std::make_unique<orv::SceneDriver>(o);
         orv::Log::ClearRecent();
-        if (withProgress) WriteProgress();
+        if (withProgress && !unwritable_) WriteProgress();
         last_ = "start in " + std::string(kScenes[0]);
         d_->LoadScene(Chance(0.5) ? kScenes[0] : kScenes[Below(7)]);
     }
@@ -280,6 +283,9 @@ private:
         for (const std::string& line : orv::Log::Recent()) {
             if (line.rfind("E ", 0) != 0) continue;
             if (line.rfind("E [MobileAds ", 0) == 0) continue;
+            if (unwritable_ && (line.rfind("E Progress could not be saved: ", 0) == 0 ||
+                                line.rfind("E Cannot save settings: ", 0) == 0))
+                continue;
             found = line;
             break;
         }
@@ -288,6 +294,7 @@ private:
     }
 
     uint64_t seed_;
+    bool unwritable_;
     bool trace_ = std::getenv("ORVALIS_MONKEY_TRACE") != nullptr;
     std::string lastClicked_;
     std::mt19937_64 rng_;
@@ -349,7 +356,8 @@ TEST_P(MonkeyRun, RandomPlayNeverCrashesHangsOrLetsAnExceptionOut) {
     g_running = true;
     std::string failure;
     {
-        Monkey m(seed);
+        // The last run plays with a data folder that takes no saves.
+        Monkey m(seed, GetParam() == kRuns - 1);
         failure = m.Play(kEventsPerRun);
     }
     g_running = false;
