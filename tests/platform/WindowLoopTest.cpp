@@ -327,8 +327,8 @@ namespace {
 
 // F11 and Alt+Enter go to fullscreen and back; the windowed place survives the round trip.
 TEST(WindowLoopTest, FullscreenKeysToggleAndTheWindowedPlaceIsKept) {
-    // A real window, without needing a display.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A real window, without needing a display (the dummy driver loads no GL libraries).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_Window* win = SDL_CreateWindow("t", 40, 30, 300, 500, SDL_WINDOW_RESIZABLE);
