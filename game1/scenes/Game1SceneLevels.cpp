@@ -112,17 +112,14 @@ void BuildRulesPanel(GameObject* canvas) {
 }
 
 void BuildOpenByAdPanel(GameObject* canvas) {
-    GameObject* ctrlObj = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
-    Panel p = MakePanel(ctrlObj, {630.0f, 800.0f});
-    Image* lock = AddPicture(p.card, "ImageLocked", Sprite("level_closed"), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
-    lock->color = colors::Teal;
-    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
-    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
-    auto* c = ctrlObj->AddComponent<Game1LevelsControllerOpenByAd>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextMessage = message;
-    c->ButtonOpenByAd = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+    orv::scenes::MessagePanel m =
+        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
+                                     &colors::Teal, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
+    auto* c = m.controller->AddComponent<Game1LevelsControllerOpenByAd>();
+    c->PanelBackground = m.panel.background;
+    c->ButtonClose = m.panel.close;
+    c->TextMessage = m.message;
+    c->ButtonOpenByAd = m.action;
 }
 
 }  // namespace

@@ -58,19 +58,14 @@ void MakeRulesPanel(GameObject* canvas) {
 }
 
 void MakeOpenByAdPanel(GameObject* canvas) {
-    GameObject* ctrl = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
-    Panel p = MakePanel(ctrl, {620.0f, 820.0f});
-    Image* lock = AddPicture(p.card, "ImageLocked", Picture("sprites/game2/level_closed.svg"));
-    lock->color = colors::Amber;
-    Place(lock->gameObject(), {0.5f, 1.0f}, {0.0f, -48.0f}, {120.0f, 120.0f});
-    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink);
-    message->gameObject()->rect()->Stretch(44.0f, 44.0f, 190.0f, 180.0f);
-    Button* open = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game2/icon_advert.svg", ButtonKind::Game2);
-    auto* c = ctrl->AddComponent<Game2LevelsControllerOpenByAd>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextMessage = message;
-    c->ButtonOpenByAd = open;
+    orv::scenes::MessagePanel m = orv::scenes::AddMessagePanel(
+        canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Picture("sprites/game2/level_closed.svg"),
+        &colors::Amber, "ButtonOpenByAd", "sprites/game2/icon_advert.svg", ButtonKind::Game2);
+    auto* c = m.controller->AddComponent<Game2LevelsControllerOpenByAd>();
+    c->PanelBackground = m.panel.background;
+    c->ButtonClose = m.panel.close;
+    c->TextMessage = m.message;
+    c->ButtonOpenByAd = m.action;
 }
 
 }  // namespace

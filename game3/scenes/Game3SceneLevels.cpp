@@ -72,33 +72,25 @@ void BuildRulesPanel(GameObject* canvas) {
 }
 
 void BuildOpenByAdPanel(GameObject* canvas) {
-    GameObject* ctrlObj = GameObject::CreateUI("GOControllerOpenLevelByAd", canvas);
-    Panel p = MakePanel(ctrlObj, {630.0f, 800.0f});
-    Image* lock = AddPicture(p.card, "ImageLocked", Sprite("level_closed"), {0.5f, 1.0f}, {0.0f, -48.0f},
-                             {124.0f, 124.0f});
-    lock->color = colors::Coral;
-    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
-    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
-    Button* open = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
-    auto* c = ctrlObj->AddComponent<Game3LevelsControllerOpenByAd>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextMessage = message;
-    c->ButtonOpenByAd = open;
+    orv::scenes::MessagePanel m =
+        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
+                                     &colors::Coral, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
+    auto* c = m.controller->AddComponent<Game3LevelsControllerOpenByAd>();
+    c->PanelBackground = m.panel.background;
+    c->ButtonClose = m.panel.close;
+    c->TextMessage = m.message;
+    c->ButtonOpenByAd = m.action;
 }
 
 void BuildSupportPanel(GameObject* canvas) {
-    GameObject* ctrlObj = GameObject::CreateUI("GOControllerSupport", canvas);
-    Panel p = MakePanel(ctrlObj, {630.0f, 860.0f});
-    AddPicture(p.card, "ImageSupport", Sprite("support"), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
-    Text* message = MakeLabel(p.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
-    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
-    Button* show = MakePanelAction(p.card, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
-    auto* c = ctrlObj->AddComponent<Game3LevelsControllerSupport>();
-    c->PanelBackground = p.background;
-    c->ButtonClose = p.close;
-    c->TextMessage = message;
-    c->ButtonOpenByAd = show;
+    orv::scenes::MessagePanel m =
+        orv::scenes::AddMessagePanel(canvas, "GOControllerSupport", 860.0f, "ImageSupport", Sprite("support"), nullptr,
+                                     "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
+    auto* c = m.controller->AddComponent<Game3LevelsControllerSupport>();
+    c->PanelBackground = m.panel.background;
+    c->ButtonClose = m.panel.close;
+    c->TextMessage = m.message;
+    c->ButtonOpenByAd = m.action;
 }
 
 // A caption on the left and the chosen value on the right, with the slider below.

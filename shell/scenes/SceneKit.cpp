@@ -105,4 +105,19 @@ RulesPanel AddRulesPanel(GameObject* canvas, float cardHeight, SpritePtr picture
     return r;
 }
 
+MessagePanel AddMessagePanel(GameObject* canvas, const std::string& name, float cardHeight,
+                             const std::string& pictureName, SpritePtr picture, const Color* tint, const std::string& actionName, const std::string& actionIcon,
+                             style::ButtonKind kind) {
+    using namespace style;
+    MessagePanel m;
+    m.controller = GameObject::CreateUI(name, canvas);
+    m.panel = MakePanel(m.controller, {630.0f, cardHeight});
+    Image* img = AddPicture(m.panel.card, pictureName, std::move(picture), {0.5f, 1.0f}, {0.0f, -48.0f}, {124.0f, 124.0f});
+    if (tint) img->color = *tint;
+    m.message = MakeLabel(m.panel.card, "TextMessage", "", 32, colors::Ink, Text::Align::MiddleCenter);
+    m.message->gameObject()->rect()->Stretch(46.0f, 46.0f, 196.0f, 176.0f);
+    m.action = MakePanelAction(m.panel.card, actionName, actionIcon, kind);
+    return m;
+}
+
 }  // namespace orv::scenes

@@ -47,4 +47,17 @@ struct RulesPanel {
 RulesPanel AddRulesPanel(GameObject* canvas, float cardHeight, SpritePtr picture, glm::vec2 pictureSize,
                          const std::string& bodyName, float bottomRoom = 50.0f);
 
+// A message panel on the controller object `name`: the picture `pictureName` at the top of the card
+// (tinted when `tint` is given), "TextMessage" under it and the action button
+// `actionName` along the bottom (an open-by-advert or support panel).
+struct MessagePanel {
+    GameObject* controller = nullptr;
+    style::Panel panel;
+    Text* message = nullptr;
+    Button* action = nullptr;
+};
+MessagePanel AddMessagePanel(GameObject* canvas, const std::string& name, float cardHeight,
+                             const std::string& pictureName, SpritePtr picture, const Color* tint, const std::string& actionName, const std::string& actionIcon,
+                             style::ButtonKind kind);
+
 }  // namespace orv::scenes
