@@ -19,7 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/services/Random.h"
 #ifdef __EMSCRIPTEN__

@@ -3,7 +3,7 @@
 
 #include "game2/model/Game2ModelBuilder.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game2/model/Game2LevelsService.h"
 #include "platform/automation/SceneDriver.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
 

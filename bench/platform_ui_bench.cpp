@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/backend/headless/Headless.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/backend/headless/Headless.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 #include "platform/world/Camera.h"
 #include "platform/world/DemoScene.h"

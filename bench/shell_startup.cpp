@@ -19,7 +19,7 @@
 #include "platform/backend/sdl/Window.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 #include "shell/AppScenes.h"
 

@@ -40,7 +40,7 @@
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Xml.h"
 
 namespace orv::game1 {

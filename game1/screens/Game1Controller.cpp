@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"

@@ -2,7 +2,7 @@
 
 #include "game1/model/Game1Context.h"
 #include "game1/model/Game1TaskFabric.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/GameContext.h"
 
 namespace orv::game1 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace orv::game2 {
 

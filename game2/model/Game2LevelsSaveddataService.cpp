@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Text.h"
 #include "platform/services/Xml.h"
 

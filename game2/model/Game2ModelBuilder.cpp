@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Text.h"
 

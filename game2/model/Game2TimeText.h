@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace orv::game2 {
 

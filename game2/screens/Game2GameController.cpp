@@ -12,7 +12,7 @@
 #include "game2/screens/Game2LevelRes.h"
 #include "game2/screens/Game2Resources.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"

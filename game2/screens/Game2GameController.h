@@ -9,7 +9,7 @@
 #include "game2/model/Game2Level.h"
 #include "game2/model/Game2Model.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 

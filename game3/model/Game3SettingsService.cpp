@@ -2,7 +2,7 @@
 
 #include "game3/model/Game3DataFile.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Xml.h"
 
 namespace orv::game3 {

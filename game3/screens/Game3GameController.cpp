@@ -12,7 +12,7 @@
 #include "game3/screens/Game3GameControllerPanelDown.h"
 #include "game3/screens/Game3Resources.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/LineRenderer.h"

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"

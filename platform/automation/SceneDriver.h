@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend/headless/Headless.h"
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace orv {
 

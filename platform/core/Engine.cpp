@@ -9,8 +9,7 @@
 #include <unordered_set>
 
 #include "platform/core/RoutineState.h"
-#include "platform/services/Log.h"
-#include "platform/services/Os.h"
+#include "platform/core/Log.h"
 
 namespace orv {
 namespace {
@@ -520,8 +519,14 @@ void Engine::RequestQuit() {
         Guarded(c->TypeName(), [c] { c->OnApplicationQuit(); });
     }
     Log::Info("Quit requested");
-    Os::Quit();
+    SetQuitFlag(true);
 }
+
+namespace {
+bool& QuitFlagStore() { static bool flag = false; return flag; }
+}
+bool Engine::QuitFlag() { return QuitFlagStore(); }
+void Engine::SetQuitFlag(bool on) { QuitFlagStore() = on; }
 
 void Engine::Frame(float dt, const InputFrame& input) {
     // Nothing of a closing frame's input acts after the quit step has saved.

@@ -80,6 +80,9 @@ public:
     // A frame whose input asks to quit calls it; later requests do nothing.
     void RequestQuit();
     bool quitting() const { return quitting_; }
+    // The app is leaving (the window loop stops on it); kept here, read and set through Os.
+    static bool QuitFlag();
+    static void SetQuitFlag(bool on);
 
     // One frame: input, UI events, Starts, Updates, routines, destroys, scene load, render.
     void Frame(float dt, const InputFrame& input);

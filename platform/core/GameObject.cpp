@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
 
 namespace orv {
 
@@ -37,19 +36,14 @@ void Component::StopRoutines() {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string name, bool rect) : name_(std::move(name)) {
-    if (rect) transform_ = std::make_unique<RectTransform>(this);
-    else transform_ = std::make_unique<Transform>(this);
-}
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>(this)) {}
 
 GameObject::~GameObject() = default;
 
-RectTransform* GameObject::rect() const {
-    return transform_->IsRect() ? static_cast<RectTransform*>(transform_.get()) : nullptr;
-}
+RectTransform* GameObject::rect() const { return transform_->AsRect(); }
 
-GameObject* GameObject::Create(const std::string& name, GameObject* parent, bool rect) {
-    std::unique_ptr<GameObject> o(new GameObject(name, rect));
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+    std::unique_ptr<GameObject> o(new GameObject(name));
     GameObject* raw = o.get();
     if (parent) {
         raw->parent_ = parent;
@@ -62,8 +56,6 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent, bool
     }
     return raw;
 }
-
-GameObject* GameObject::CreateUI(const std::string& name, GameObject* parent) { return Create(name, parent, true); }
 
 bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }
 
@@ -199,8 +191,9 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c) {
 }
 
 GameObject* GameObject::CloneInto(const GameObject* o, GameObject* parent, CloneMap& map) {
-    std::unique_ptr<GameObject> copy(new GameObject(o->name_, o->transform_->IsRect()));
+    std::unique_ptr<GameObject> copy(new GameObject(o->name_));
     GameObject* raw = copy.get();
+    raw->transform_ = o->transform_->NewFor(raw);
     raw->active_ = o->active_;
     raw->layer_ = o->layer_;
     raw->transform_->CopyFrom(*o->transform_);
@@ -226,7 +219,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
     GameObject* holder = parent;
     std::unique_ptr<GameObject> tempRoot;
     if (!holder) {
-        tempRoot.reset(new GameObject("__clone_holder", false));
+        tempRoot.reset(new GameObject("__clone_holder"));
         holder = tempRoot.get();
     }
     GameObject* copy = CloneInto(original, holder, map);

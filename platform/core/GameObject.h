@@ -100,8 +100,8 @@ public:
 class GameObject {
 public:
     // Creates an object under a parent (nullptr: a root of the current scene).
-    static GameObject* Create(const std::string& name, GameObject* parent = nullptr, bool rect = false);
-    // Creates a UI object with a rect transform.
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // Creates a UI object with a rect transform (defined by the ui layer).
     static GameObject* CreateUI(const std::string& name, GameObject* parent);
     // Deep copy of a subtree and its components; the copy is named "<name>#<k>" for the k-th clone.
     static GameObject* Instantiate(const GameObject* original, GameObject* parent);
@@ -166,7 +166,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
-    GameObject(std::string name, bool rect);
+    explicit GameObject(std::string name);
     Component* AddComponentRaw(std::unique_ptr<Component> c);
     static GameObject* CloneInto(const GameObject* original, GameObject* parent, CloneMap& map);
     void RefreshActive();  // recompute the cached activeInHierarchy of this subtree

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace orv {
 
 class GameObject;
+class RectTransform;
 
 // Axes: Y up, left-handed as in common game engines: +X right, +Y up, +Z forward
 // (a default camera looks along +Z). Rotations are glm quaternions; a positive angle
@@ -34,6 +37,9 @@ public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     virtual ~Transform() = default;
     virtual bool IsRect() const { return false; }
+    virtual RectTransform* AsRect() { return nullptr; }
+    // An unset transform of the same kind for another object: a clone keeps rect transforms.
+    virtual std::unique_ptr<Transform> NewFor(GameObject* owner) const { return std::make_unique<Transform>(owner); }
     // Copies the values of another transform (used when an object is cloned).
     virtual void CopyFrom(const Transform& o) {
         localPosition = o.localPosition;

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/services/Clock.h"
-#include "platform/services/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/services/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace orv {
 namespace {
@@ -13,7 +14,6 @@ struct OsState {
     std::function<std::vector<std::string>()> locales;
     std::function<bool(const std::string&)> openUrl;
     std::vector<std::string> opened;
-    bool quit = false;
     int languageChanges = 0;
 };
 OsState& S() { static OsState s; return s; }
@@ -70,13 +70,13 @@ bool Os::OpenUrl(const std::string& url) {
 
 void Os::SetOpenUrlHandler(std::function<bool(const std::string&)> f) { S().openUrl = std::move(f); }
 const std::vector<std::string>& Os::OpenedUrls() { return S().opened; }
-void Os::Quit() { S().quit = true; }
-bool Os::QuitRequested() { return S().quit; }
+void Os::Quit() { Engine::SetQuitFlag(true); }
+bool Os::QuitRequested() { return Engine::QuitFlag(); }
 void Os::ResetForTests() {
     auto& s = S();
     s.overrideLang.clear();
     s.opened.clear();
-    s.quit = false;
+    Engine::SetQuitFlag(false);
 }
 
 }  // namespace orv

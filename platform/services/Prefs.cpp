@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Xml.h"
 
 namespace orv {

@@ -6,6 +6,13 @@
 
 namespace orv {
 
+// Here rather than in core: rect transforms belong to the ui layer.
+GameObject* GameObject::CreateUI(const std::string& name, GameObject* parent) {
+    GameObject* o = Create(name, parent);
+    o->transform_ = std::make_unique<RectTransform>(o);
+    return o;
+}
+
 void RectTransform::CopyFrom(const Transform& o) {
     Transform::CopyFrom(o);
     if (!o.IsRect()) return;

@@ -20,6 +20,10 @@ class RectTransform : public Transform {
 public:
     explicit RectTransform(GameObject* owner) : Transform(owner) {}
     bool IsRect() const override { return true; }
+    RectTransform* AsRect() override { return this; }
+    std::unique_ptr<Transform> NewFor(GameObject* owner) const override {
+        return std::make_unique<RectTransform>(owner);
+    }
     void CopyFrom(const Transform& o) override;
 
     glm::vec2 anchorMin{0.5f, 0.5f};

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/Camera.h"

@@ -1,5 +1,5 @@
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/AppSettings.h"
 #include "shell/ads/BannerGame.h"
 #include "shell/ads/InterstitialGame.h"

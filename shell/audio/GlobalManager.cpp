@@ -1,7 +1,7 @@
 #include "shell/audio/GlobalManager.h"
 
 #include "platform/core/AudioSource.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/audio/SFXManager.h"
 #include "shell/audio/SoundBank.h"
 #include "shell/settings/SettingsModel.h"

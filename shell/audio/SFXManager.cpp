@@ -1,6 +1,6 @@
 #include "shell/audio/SFXManager.h"
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/settings/SettingsModel.h"
 
 namespace orv {

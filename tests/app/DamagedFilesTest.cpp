@@ -13,7 +13,7 @@
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/model/Game3SettingsService.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
 
 namespace fs = std::filesystem;

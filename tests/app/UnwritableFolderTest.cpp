@@ -12,7 +12,7 @@
 #include "game2/model/Game2LevelsSaveddataService.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/UISystem.h"
 #include "shell/ui/SaveNotice.h"

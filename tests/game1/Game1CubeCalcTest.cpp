@@ -8,7 +8,7 @@
 #include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1CubeCalc.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/world/Physics.h"
 
 namespace orv::game1 {

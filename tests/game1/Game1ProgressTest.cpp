@@ -8,7 +8,7 @@
 #include "game1/model/Game1LevelsStateStorage.h"
 #include "game1/model/Game1TaskFabric.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

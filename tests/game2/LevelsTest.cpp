@@ -10,7 +10,7 @@
 #include "game2/model/Game2LevelsService.h"
 #include "game2/model/Game2TimeText.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
 namespace orv::game2 {

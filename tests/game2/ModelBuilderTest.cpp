@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game2/model/Game2ModelBuilder.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 
 namespace orv::game2 {

@@ -12,7 +12,7 @@
 #include "game2/model/Game2LevelsService.h"
 #include "game2/model/Game2ModelBuilder.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv::game2 {
 

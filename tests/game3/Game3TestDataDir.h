@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
 
 namespace orv::game3 {

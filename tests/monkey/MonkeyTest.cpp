@@ -32,7 +32,7 @@
 #include "platform/automation/SceneDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"

@@ -6,7 +6,7 @@
 
 #include "EngineTestScene.h"
 #include "platform/automation/SceneDriver.h"
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 using namespace orv;
 

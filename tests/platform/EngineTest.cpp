@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 
 using namespace orv;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/backend/headless/Headless.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

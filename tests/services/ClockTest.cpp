@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 using namespace orv;
 

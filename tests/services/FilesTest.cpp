@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 using namespace orv;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 using namespace orv;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"
 #include "platform/services/Xml.h"

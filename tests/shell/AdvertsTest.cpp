@@ -3,7 +3,7 @@
 #include "ShellTest.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Ads.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "shell/ads/BannerGame.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/scenes/SceneKit.h"

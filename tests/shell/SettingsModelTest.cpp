@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
 #include "shell/settings/SettingsModel.h"
 #include "tests/support/TempDir.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv::test {
 

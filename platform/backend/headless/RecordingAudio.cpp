@@ -3,7 +3,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv {
 

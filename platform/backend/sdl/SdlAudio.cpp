@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv::sdl {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace orv::sdl {
 

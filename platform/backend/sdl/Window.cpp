@@ -23,7 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/Sprite.h"
 #ifdef __EMSCRIPTEN__

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
 
 namespace orv::sdl {

@@ -1,4 +1,4 @@
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace orv {
 namespace {

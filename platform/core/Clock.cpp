@@ -1,4 +1,4 @@
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <chrono>
 #include <ctime>
