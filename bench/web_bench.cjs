@@ -77,7 +77,15 @@ const fmt = (v, unit) => v === null || v === undefined ? 'n/a' : `${v.toFixed(un
     await page.goto(base); await menu();
     await tap('ButtonGame2');
     await page.waitForFunction(() => Module.scene() === 'Game2SceneLevels');
-    const last = await page.evaluate(() => { let n = 0; while (Module.locate('ButtonLevel' + (n + 1)) !== null || n < 1) { if (Module.locate('ButtonLevel' + (n + 1)) === null) break; ++n; } return n; });
+    const last = await page.evaluate(() => { let n = 0; while (Module.locate('ButtonLevel' + (n + 1)) !== null) ++n; return n; });
+    // The last (hardest) level is below the fold: scroll the list to it.
+    for (let i = 0; i < 20; ++i) {
+      const p = await page.evaluate((n) => Module.locate('ButtonLevel' + n), last);
+      if (!p || p.y < 640) break;
+      await page.mouse.move(202, 400);
+      await page.mouse.wheel(0, 300);
+      await page.waitForTimeout(200);
+    }
     let hard = null;
     if (last > 0) {
       const p = await page.evaluate((n) => Module.locate('ButtonLevel' + n), last);

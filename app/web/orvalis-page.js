@@ -144,7 +144,16 @@
       scriptOut.textContent = output.join('\n') + '\n\nexit code ' + code;
       scriptOut.style.display = 'block';
     },
-    onAppQuit() { loading.style.display = 'none'; },
+    // A page cannot close itself: say so, and offer to start again.
+    onAppQuit() {
+      loading.innerHTML = '';
+      const a = document.createElement('a');
+      a.href = location.href;
+      a.textContent = 'Orvalis has closed. Tap here to play again.';
+      a.style.color = '#e8eef4';
+      loading.appendChild(a);
+      loading.style.display = 'flex';
+    },
     // For tests: resolves once every change so far is on the persistent storage.
     whenSynced() { return new Promise((res) => { storage.waiters.push(res); settle(); }); },
     storageOk() { return storage.ok; },

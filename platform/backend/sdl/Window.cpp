@@ -286,7 +286,11 @@ void WebFrame(void* arg) {
     w.maxMs = std::max(w.maxMs, ms);
     w.sumMs += ms;
     sdl::PacingState pacing{e.presentNeeded(), e.SecondsUntilNextWake(), e.HasActiveRoutines()};
-    w.nextDueMs = e.presentNeeded() ? 0.0 : t0 + ms + sdl::EventWaitMs(pacing);
+    // A waiting routine is woken at least every quarter second: a frame's game time is
+    // bounded by that much, so its wait keeps to the clock.
+    double waitMs = sdl::EventWaitMs(pacing);
+    if (pacing.secondsUntilWake < 1e6) waitMs = std::min(waitMs, 250.0);
+    w.nextDueMs = e.presentNeeded() ? 0.0 : t0 + ms + waitMs;
     if (e.presentNeeded() && w.drawn++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
     if (!going) {
         emscripten_cancel_main_loop();
