@@ -494,12 +494,41 @@ void Engine::Render() {
     for (auto& s : systems_) s->PrepareFrame();
     if (!renderer_ || !renderEnabled) return;
     uint64_t sig = 0x51ed270b27f3a1ULL;
-    for (auto& s : systems_) sig = sig * 1099511628211ULL ^ s->Signature();
-    sig ^= static_cast<uint64_t>(renderer_->OutputWidth()) << 32 | static_cast<uint64_t>(renderer_->OutputHeight());
+    std::vector<uint64_t> sigs;
+    for (auto& s : systems_) {
+        sigs.push_back(s->Signature());
+        sig = sig * 1099511628211ULL ^ sigs.back();
+    }
+    const int w = renderer_->OutputWidth(), h = renderer_->OutputHeight();
+    sig ^= static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h);
     if (sig == lastSignature_ && !forceRedraw_) return;
-    lastSignature_ = sig;
-    forceRedraw_ = false;
     renderer_->SetTarget(nullptr);
+    // Only what changed is drawn again when every system that changed can say where.
+    std::optional<PixelRect> region;
+    if (!forceRedraw_ && renderer_->SupportsPartialRedraw() && sigs.size() == lastSigs_.size() && w == lastW_ &&
+        h == lastH_) {
+        bool ok = true, any = false;
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < sigs.size() && ok; ++i) {
+            if (sigs[i] == lastSigs_[i]) continue;
+            auto d = systems_[i]->DirtyRegion(*renderer_);
+            if (!d) { ok = false; break; }
+            if (d->w <= 0 || d->h <= 0) continue;
+            any = true;
+            x0 = std::min(x0, d->x); y0 = std::min(y0, d->y);
+            x1 = std::max(x1, d->x + d->w); y1 = std::max(y1, d->y + d->h);
+        }
+        if (ok && any) region = PixelRect{x0, y0, x1 - x0, y1 - y0};
+        else if (ok) region = PixelRect{0, 0, 0, 0};
+    }
+    lastSignature_ = sig;
+    lastSigs_ = std::move(sigs);
+    lastW_ = w;
+    lastH_ = h;
+    forceRedraw_ = false;
+    lastRegion_ = region;
+    if (region && (region->w <= 0 || region->h <= 0)) return;  // nothing visible changed
+    renderer_->SetFrameClip(region);
     renderer_->SetClip(std::nullopt);
     renderer_->Clear(clearColor);
     for (auto& s : systems_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -35,6 +36,9 @@ public:
     virtual void QueueAhead(Renderer&) {}
     // Prepare some of that within `budgetMs`; true while more waits.
     virtual bool PrepareAhead(Renderer&, double /*budgetMs*/) { return false; }
+    // After PrepareFrame: the pixels that changed since the last drawn frame, when this
+    // system can tell (empty: nothing); nullopt when everything must be drawn.
+    virtual std::optional<PixelRect> DirtyRegion(Renderer&) const { return std::nullopt; }
 };
 
 class Time {
@@ -171,6 +175,13 @@ private:
     bool aheadWork_ = false;
     void StageAhead(const std::string& name);
     uint64_t lastSignature_ = 0;
+    std::vector<uint64_t> lastSigs_;
+    int lastW_ = 0, lastH_ = 0;
+    std::optional<PixelRect> lastRegion_;
+public:
+    // The region the last drawn frame redrew (nullopt: the whole screen).
+    const std::optional<PixelRect>& lastRedrawRegion() const { return lastRegion_; }
+private:
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;
     bool quitting_ = false;

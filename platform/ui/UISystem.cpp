@@ -143,23 +143,28 @@ void UISystem::Build(bool withSignature) {
     built_ = true;
     if (!withSignature) return;
     uint64_t h = 1469598103934665603ULL;
+    itemHashes_.clear();
     for (auto& it : items_) {
+        // Each element's own hash (to find what changed), folded into the whole.
+        uint64_t e = 1469598103934665603ULL;
         Graphic* g = it.graphic;
-        Mix(h, reinterpret_cast<uintptr_t>(g));
-        for (auto& c : it.corners) Mix2F(h, c.x, c.y);
+        Mix(e, reinterpret_cast<uintptr_t>(g));
+        for (auto& c : it.corners) Mix2F(e, c.x, c.y);
         Color col = g->color * g->tint;
-        Mix2F(h, col.r, col.g);
-        Mix2F(h, col.b, col.a);
+        Mix2F(e, col.r, col.g);
+        Mix2F(e, col.b, col.a);
         if (g->uiRole() & Component::RoleImage) {
             auto* img = static_cast<Image*>(g);
-            Mix(h, reinterpret_cast<uintptr_t>(img->sprite.get()));
-            MixF(h, img->filled ? img->fillAmount : 1.0f);
+            Mix(e, reinterpret_cast<uintptr_t>(img->sprite.get()));
+            MixF(e, img->filled ? img->fillAmount : 1.0f);
         } else if (g->uiRole() & Component::RoleText) {
             auto* t = static_cast<Text*>(g);
-            Mix(h, std::hash<std::string>{}(t->text()));
-            Mix(h, t->fontSize);
+            Mix(e, std::hash<std::string>{}(t->text()));
+            Mix(e, t->fontSize);
         }
-        Mix(h, it.clip + 7);
+        Mix(e, it.clip + 7);
+        itemHashes_.push_back(e);
+        Mix(h, e);
     }
     for (auto& c : clips_) { MixF(h, c.x); MixF(h, c.y); MixF(h, c.width); MixF(h, c.height); }
     Mix(h, outW_);
@@ -191,6 +196,7 @@ PointerHandler* UISystem::FindHandler(GameObject* from, bool (PointerHandler::*p
 }
 
 void UISystem::OnSceneUnload() {
+    drawnValid_ = false;
     down_ = dragging_ = false;
     clickTarget_ = dragTarget_ = nullptr;
     clickComp_ = dragComp_ = nullptr;
@@ -289,6 +295,52 @@ void UISystem::QueueAhead(Renderer& r) {
 
 bool UISystem::PrepareAhead(Renderer& r, double budgetMs) { return PrepareQueuedSprites(r, budgetMs); }
 
+// The canvas box an item covers, within its clip.
+Rect UISystem::Bounds(const Item& it) const {
+    glm::vec2 lo = glm::min(glm::min(it.corners[0], it.corners[1]), glm::min(it.corners[2], it.corners[3]));
+    glm::vec2 hi = glm::max(glm::max(it.corners[0], it.corners[1]), glm::max(it.corners[2], it.corners[3]));
+    if (it.clip >= 0) {
+        const Rect& c = clips_[it.clip];
+        lo = glm::max(lo, glm::vec2(c.x, c.y));
+        hi = glm::min(hi, glm::vec2(c.x + c.width, c.y + c.height));
+    }
+    return Rect{lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+
+// Same elements in the same order, some changed: the pixels of the changed ones,
+// before and after. Texts may spill past their rects, lines are drawn by their owner:
+// a change of either redraws everything.
+std::optional<PixelRect> UISystem::DirtyRegion(Renderer& r) const {
+    if (!drawnValid_ || drawn_.size() != items_.size() || drawnClips_.size() != clips_.size()) return std::nullopt;
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].x != drawnClips_[i].x || clips_[i].y != drawnClips_[i].y || clips_[i].width != drawnClips_[i].width ||
+            clips_[i].height != drawnClips_[i].height)
+            return std::nullopt;
+    bool any = false;
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (drawn_[i].graphic != items_[i].graphic) return std::nullopt;
+        if (drawn_[i].hash == itemHashes_[i]) continue;
+        if (items_[i].graphic->uiRole() & Component::RoleLine) return std::nullopt;
+        for (const Rect& b : {drawn_[i].bounds, Bounds(items_[i])}) {
+            if (b.width <= 0 || b.height <= 0) continue;
+            lo = glm::min(lo, glm::vec2(b.x, b.y));
+            hi = glm::max(hi, glm::vec2(b.x + b.width, b.y + b.height));
+            any = true;
+        }
+    }
+    ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    if (!any) return PixelRect{0, 0, 0, 0};
+    glm::vec2 a = m.ToPixels({lo.x, hi.y}), b = m.ToPixels({hi.x, lo.y});
+    // A margin for antialiased edges and text that reaches past its box.
+    const int pad = 2 + static_cast<int>(std::ceil(4 * m.scale));
+    int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - pad), y0 = std::max(0, static_cast<int>(std::floor(a.y)) - pad);
+    int x1 = std::min(r.OutputWidth(), static_cast<int>(std::ceil(b.x)) + pad);
+    int y1 = std::min(r.OutputHeight(), static_cast<int>(std::ceil(b.y)) + pad);
+    if (x1 <= x0 || y1 <= y0) return PixelRect{0, 0, 0, 0};
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void UISystem::Render(Renderer& r) {
     if (!built_) Build(true);
     BeginSpriteFrame();
@@ -315,6 +367,11 @@ void UISystem::Render(Renderer& r) {
         else if (it.graphic->uiRole() & Component::RoleLine) it.graphic->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
+    drawn_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        drawn_.push_back(Drawn{items_[i].graphic, i < itemHashes_.size() ? itemHashes_[i] : 0, Bounds(items_[i])});
+    drawnClips_ = clips_;
+    drawnValid_ = itemHashes_.size() == items_.size();
 }
 
 void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {

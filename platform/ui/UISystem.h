@@ -22,6 +22,7 @@ public:
     void Render(Renderer& r) override;
     void OnSceneUnload() override;
     void QueueAhead(Renderer& r) override;
+    std::optional<PixelRect> DirtyRegion(Renderer& r) const override;
     bool PrepareAhead(Renderer& r, double budgetMs) override;
 
     // Layout of every canvas, now.
@@ -51,6 +52,13 @@ private:
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
     static glm::ivec2 PictureSize(const Item& it, const ScreenMapping& m);
     bool OutsideClip(const Item& it) const;
+    Rect Bounds(const Item& it) const;
+    // What the last drawn frame showed, to find what changed since.
+    struct Drawn { Graphic* graphic; uint64_t hash; Rect bounds; };
+    std::vector<uint64_t> itemHashes_;
+    std::vector<Drawn> drawn_;
+    std::vector<Rect> drawnClips_;
+    bool drawnValid_ = false;
     void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
 

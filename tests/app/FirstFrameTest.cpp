@@ -57,5 +57,32 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, FirstFrameTest,
                                            "Game2SceneGame", "Game3SceneLevels", "Game3SceneGame"),
                          [](const auto& info) { return std::string(info.param); });
 
+class PartialRedrawTest : public AppTest {};
+
+// Pellow's running clock changes a few pixels a frame: only their region is drawn
+// again, and the screen then equals a whole redraw.
+TEST_F(PartialRedrawTest, AClockTickRedrawsOnlyItsRegionAndMatchesAFullRedraw) {
+    Run();
+    ChooseFor("Game2SceneGame");
+    d->LoadScene("Game2SceneGame");
+    d->Wait(3.0);  // past the screen's opening moves
+    auto& app = d->app();
+    app.engine().renderEnabled = true;
+    app.engine().RenderNow();
+    const int w = app.renderer().OutputWidth();
+    for (int tick = 0; tick < 3; ++tick) {
+        d->Wait(0.05);  // the clock's hundredths move
+        ASSERT_TRUE(app.engine().presentNeeded());
+        const auto& region = app.engine().lastRedrawRegion();
+        ASSERT_TRUE(region.has_value()) << "the whole screen was drawn again";
+        EXPECT_GT(region->w * region->h, 0);
+        EXPECT_LT(region->w * region->h, w * app.renderer().OutputHeight() / 10) << region->x << "," << region->y << " " << region->w << "x" << region->h;
+        std::vector<uint8_t> partial = app.renderer().ReadPixels();
+        app.engine().RenderNow();
+        EXPECT_EQ(app.renderer().ReadPixels(), partial);
+    }
+    app.engine().renderEnabled = false;
+}
+
 }  // namespace
 }  // namespace orv::test

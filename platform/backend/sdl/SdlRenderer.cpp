@@ -28,6 +28,15 @@ std::string FontPath(bool bold) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) software_ = std::string(info.name) == "software";
+}
+
+bool SdlRenderer::SupportsPartialRedraw() const { return software_; }
+
+void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
+    frameClip_ = clip;
+    SetClip(std::nullopt);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -56,6 +65,14 @@ int SdlRenderer::OutputHeight() const {
 
 void SdlRenderer::Clear(const Color& c) {
     SDL_SetRenderDrawColor(r_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255));
+    if (frameClip_ && !target_) {
+        // A clear ignores the clip: fill the region instead.
+        SDL_Rect rc{frameClip_->x, frameClip_->y, frameClip_->w, frameClip_->h};
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &rc);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_RenderClear(r_);
 }
 
@@ -130,8 +147,18 @@ void SdlRenderer::DrawTriangles(const Texture* tex, const Vertex* v, int count, 
 }
 
 void SdlRenderer::SetClip(const std::optional<PixelRect>& clip) {
-    if (!clip) { SDL_RenderSetClipRect(r_, nullptr); return; }
-    SDL_Rect rc{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    std::optional<PixelRect> c = clip;
+    if (frameClip_ && !target_) {
+        if (!c) c = frameClip_;
+        else {
+            int x0 = std::max(c->x, frameClip_->x), y0 = std::max(c->y, frameClip_->y);
+            int x1 = std::min(c->x + c->w, frameClip_->x + frameClip_->w);
+            int y1 = std::min(c->y + c->h, frameClip_->y + frameClip_->h);
+            c = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+    }
+    if (!c) { SDL_RenderSetClipRect(r_, nullptr); return; }
+    SDL_Rect rc{c->x, c->y, std::max(c->w, 0), std::max(c->h, 0)};
     SDL_RenderSetClipRect(r_, &rc);
 }
 
@@ -148,7 +175,7 @@ TexturePtr SdlRenderer::CreateTarget(int w, int h) {
 void SdlRenderer::SetTarget(const TexturePtr& target) {
     target_ = target;
     SDL_SetRenderTarget(r_, target ? static_cast<SdlTexture*>(target.get())->tex : nullptr);
-    SDL_RenderSetClipRect(r_, nullptr);
+    SetClip(std::nullopt);
 }
 
 std::vector<uint8_t> SdlRenderer::ReadPixels() {
@@ -308,7 +335,15 @@ bool SdlRenderer::SavePng(const std::string& path) {
 }
 
 void SdlRenderer::Present() {
-    if (!surface_) SDL_RenderPresent(r_);
+    SDL_Window* win = surface_ ? nullptr : SDL_RenderGetWindow(r_);
+    if (win && software_ && frameClip_) {
+        // Software drawing goes straight to the window's surface: send only the region.
+        SDL_RenderFlush(r_);
+        SDL_Rect rc{frameClip_->x, frameClip_->y, frameClip_->w, frameClip_->h};
+        SDL_UpdateWindowSurfaceRects(win, &rc, 1);
+    } else if (!surface_) {
+        SDL_RenderPresent(r_);
+    }
     EndFrame();
 }
 

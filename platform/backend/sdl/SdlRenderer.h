@@ -40,6 +40,8 @@ public:
     glm::ivec2 MeasureText(const TextRequest& req) override;
     bool SavePng(const std::string& path) override;
     void Present() override;
+    bool SupportsPartialRedraw() const override;
+    void SetFrameClip(const std::optional<PixelRect>& clip) override;
     SDL_Renderer* native() const { return r_; }
     // Destroy the SDL renderer (and surface) with this object.
     void TakeOwnership() { owns_ = true; }
@@ -58,6 +60,8 @@ private:
     std::map<std::tuple<std::string, int, int, int, bool, uint32_t>, TextEntry> textCache_;
     std::map<std::tuple<std::string, int, int, int, bool>, glm::ivec2> measureCache_;
     size_t textBytes_ = 0;
+    std::optional<PixelRect> frameClip_;
+    bool software_ = false;
     uint64_t frame_ = 0;
     bool fontError_ = false;
     bool owns_ = false;
