@@ -97,6 +97,7 @@ public:
     virtual bool SupportsPartialRedraw() const { return false; }
     // Limits the screen's drawing, clears and the next Present to a region (nullopt: all).
     virtual void SetFrameClip(const std::optional<PixelRect>&) {}
+    virtual std::optional<PixelRect> FrameClip() const { return std::nullopt; }
 };
 
 }  // namespace orv

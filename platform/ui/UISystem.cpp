@@ -347,10 +347,25 @@ void UISystem::Render(Renderer& r) {
     // Pictures for about six screens' worth of pixels stay cached.
     SetSpriteCacheBudget(std::max<size_t>(24u << 20, size_t{6} * r.OutputWidth() * r.OutputHeight() * 4));
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    // A frame that redraws only a region skips what lies wholly outside it.
+    std::optional<Rect> region;
+    if (auto fc = r.FrameClip()) {
+        glm::vec2 a = m.ToCanvas({static_cast<float>(fc->x), static_cast<float>(fc->y + fc->h)});
+        glm::vec2 b = m.ToCanvas({static_cast<float>(fc->x + fc->w), static_cast<float>(fc->y)});
+        region = Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    }
     int lastClip = -2;
     for (auto& it : items_) {
         // Scrolled out of view: nothing of it would show.
         if (OutsideClip(it)) continue;
+        if (region && !(it.graphic->uiRole() & Component::RoleLine)) {
+            Rect b = Bounds(it);
+            // Texts may reach a little past their rects.
+            const float pad = (it.graphic->uiRole() & Component::RoleText) ? 8.0f : 1.0f;
+            if (b.x - pad >= region->x + region->width || b.x + b.width + pad <= region->x ||
+                b.y - pad >= region->y + region->height || b.y + b.height + pad <= region->y)
+                continue;
+        }
         if (it.clip != lastClip) {
             if (it.clip < 0) r.SetClip(std::nullopt);
             else {

@@ -42,6 +42,7 @@ public:
     void Present() override;
     bool SupportsPartialRedraw() const override;
     void SetFrameClip(const std::optional<PixelRect>& clip) override;
+    std::optional<PixelRect> FrameClip() const override { return frameClip_; }
     SDL_Renderer* native() const { return r_; }
     // Destroy the SDL renderer (and surface) with this object.
     void TakeOwnership() { owns_ = true; }
