@@ -93,6 +93,18 @@ const readData = (page, name) => page.evaluate((n) => {
       await shot(page, 'menu');
     });
 
+    await check('audio starts with the first tap, and the sounds are made in the page', async () => {
+      const before = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+      expect(!before, 'no audio before the first input');
+      await page.waitForFunction(() => Module.soundsReady === true, null, { timeout: 20000 });
+      const music = await page.evaluate(() => Module.FS.stat('/sounds/music_1.wav').size);
+      expect(music > 1000000, 'music synthesized: ' + music + ' bytes');
+      await page.touchscreen.tap(200, 40);  // on the title: no button there
+      await settle(page, 300);
+      const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      expect(state === 'running', 'audio after the first tap: ' + state);
+    });
+
     await check('the canvas is sharp and letterboxed like the window', async () => {
       const c = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
                                              cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight,
