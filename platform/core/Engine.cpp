@@ -7,6 +7,9 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/RoutineState.h"
 #include "platform/core/Log.h"
@@ -486,6 +489,10 @@ bool Engine::StepPrepareAhead(double budgetMs) {
     for (auto& s : systems_)
         if (s->PrepareAhead(*renderer_, std::max(0.5, budgetMs - spent))) more = true;
     aheadWork_ = more || !ahead_.empty();
+#if defined(__GLIBC__)
+    // The outgoing scene's memory goes back to the system once the new one rests.
+    if (!aheadWork_) malloc_trim(0);
+#endif
     return aheadWork_;
 }
 

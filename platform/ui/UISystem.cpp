@@ -345,7 +345,7 @@ void UISystem::Render(Renderer& r) {
     if (!built_) Build(true);
     BeginSpriteFrame();
     // Pictures for about six screens' worth of pixels stay cached.
-    SetSpriteCacheBudget(std::max<size_t>(24u << 20, size_t{6} * r.OutputWidth() * r.OutputHeight() * 4));
+    SetSpriteCacheBudget(std::max<size_t>(16u << 20, size_t{6} * r.OutputWidth() * r.OutputHeight() * 4));
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     // A frame that redraws only a region skips what lies wholly outside it.
     std::optional<Rect> region;
