@@ -17,6 +17,9 @@ public:
     std::shared_ptr<Game1Task> CurrentTask;
     std::vector<Game1TaskViewModel> TaskVMList;
     std::vector<std::string> OpenedByAdsTasks;
+    // Where the task list was scrolled when a task was opened from it, so that the list
+    // comes back there for the rest of the run (UI units from the top).
+    float TaskListScroll = 0.0f;
 
     // A fresh catalogue with the locking rule applied: a task is open when it is solved,
     // when it is the first unsolved one, or when it was opened by advert in this run.

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game1/model/Game1Context.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
@@ -41,6 +43,18 @@ void Game1LevelsController::Start() {
     }
     BuildTaskButtonAndAddToParent();
     LocalizeUI();
+    // Back from a task: the list opens where it was left.
+    if (PanelLevelsContent) {
+        const float y = GameContext::Instance().Game1Context().TaskListScroll;
+        if (y != 0.0f) {
+            ForceRebuildLayout();
+            RectTransform* content = PanelLevelsContent->rect();
+            const float d = y - content->anchoredPosition.y;
+            content->anchoredPosition.y += d;
+            content->localPosition.y += d;
+            if (auto* scroll = PanelLevelsContent->parent()->GetComponent<ScrollRect>()) scroll->Clamp();
+        }
+    }
 }
 
 void Game1LevelsController::LocalizeUI() {
@@ -105,6 +119,7 @@ void Game1LevelsController::TaskButton_OnClick(Game1TaskViewModel& entry) {
         return;
     }
     GameContext::Instance().Game1Context().CurrentTask = entry.Task;
+    if (PanelLevelsContent) GameContext::Instance().Game1Context().TaskListScroll = PanelLevelsContent->rect()->anchoredPosition.y;
     GameContext::Instance().LoadSceneGame1();
 }
 

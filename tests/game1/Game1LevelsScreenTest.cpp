@@ -124,6 +124,35 @@ TEST_F(Game1LevelsScreen, ALockedTaskOpensByAdvertForThisRunOnly) {
     EXPECT_EQ(StatusOf(3), "level_closed");
 }
 
+// Back from a task the list opens where it was left, for the rest of the run; the next
+// run starts at the top.
+TEST_F(Game1LevelsScreen, TheListKeepsItsPlaceAfterATask) {
+    Run();
+    d->LoadScene("Game1SceneLevels");
+    d->Frames(1);
+    GameObject* content = d->Require("PanelLevelsContent");
+    glm::vec2 c = d->CenterOf(content->parent());
+    d->Move(c.x, 1280.0f - c.y);
+    for (int i = 0; i < 6; ++i) d->Wheel(-1.0f);
+    d->Frames(1);
+    const float place = content->rect()->anchoredPosition.y;
+    ASSERT_GT(place, 200.0f);
+    const int k = 8;  // in view down there, and locked: opened by advert first
+    TapTask(k);
+    d->Click("GOControllerOpenLevelByAd/ButtonOpenByAd");
+    TapTask(k);
+    ASSERT_EQ(d->Scene(), "Game1SceneGame");
+    d->Click("PanelUp/ButtonClose");
+    d->Frames(2);
+    ASSERT_EQ(d->Scene(), "Game1SceneLevels");
+    EXPECT_NEAR(d->Require("PanelLevelsContent")->rect()->anchoredPosition.y, place, 1.0f);
+
+    Run();
+    d->LoadScene("Game1SceneLevels");
+    d->Frames(1);
+    EXPECT_NEAR(d->Require("PanelLevelsContent")->rect()->anchoredPosition.y, 0.0f, 1.0f);
+}
+
 TEST_F(Game1LevelsScreen, TheRulesPanelOffersTheHelpVideo) {
     Run();
     d->LoadScene("Game1SceneLevels");
