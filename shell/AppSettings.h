@@ -3,13 +3,15 @@
 // Everything about the app that its owner configures, in one place.
 namespace orv::AppSettings {
 
-// The maker's web page, opened by the settings panel's web page button.
-inline constexpr const char* kMakerWebPage = "https://orvalis.example.org/";
-// The game-1 help video, opened from the help panel of the task selection.
-inline constexpr const char* kGame1HelpVideo = "https://orvalis.example.org/videos/tressly-how-to-play";
+// The app's own pages, shipped in the asset folder ("pages/"); opened as file:
+// addresses inside it, and served beside the page of the browser build.
+// About the app, opened by the settings panel's web page button.
+inline constexpr const char* kMakerWebPage = "pages/about.html";
+// How to play Tressly, with pictures of its screens, opened from its help panel.
+inline constexpr const char* kGame1HelpVideo = "pages/tressly.html";
 // Named in the credit line of the settings panel: our music and sounds are made by
-// this project's own sound generator, documented there.
-inline constexpr const char* kSoundLibraryUrl = "https://orvalis.example.org/sounds";
+// this project's own sound generator, as this page tells.
+inline constexpr const char* kSoundLibraryUrl = "pages/credits.html";
 
 // Advert units, passed to the advertising service unchanged.
 inline constexpr const char* kBannerAdUnitId = "orvalis-banner-bottom-1";

@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Files.h"
 #include "platform/services/Os.h"
 #include "shell/AppSettings.h"
+#include "shell/ResMngr.h"
+#include "shell/ui/Notice.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv {
@@ -28,8 +31,17 @@ void GameContext::LoadSceneGame2() { Load(Scenes::Game2); }
 void GameContext::LoadSceneGame3Levels() { Load(Scenes::Game3Levels); }
 void GameContext::LoadSceneGame3() { Load(Scenes::Game3); }
 
-void GameContext::OpenWebPageMaker() { Os::OpenUrl(AppSettings::kMakerWebPage); }
-void GameContext::OpenYoutubeGame1Help() { Os::OpenUrl(AppSettings::kGame1HelpVideo); }
+bool GameContext::OpenAppPage(const std::string& page) {
+    const bool web = page.rfind("https://", 0) == 0 || page.rfind("http://", 0) == 0;
+    if (Os::OpenUrl(web ? page : "file://" + Files::AssetPath(page))) return true;
+    Notice::Show(ResMngr::SelectString("The page could not be opened.", "Die Seite konnte nicht geöffnet werden.",
+                                       "Не удалось открыть страницу."));
+    return false;
+}
+
+void GameContext::OpenWebPageMaker() { OpenAppPage(AppSettings::kMakerWebPage); }
+void GameContext::OpenYoutubeGame1Help() { OpenAppPage(AppSettings::kGame1HelpVideo); }
+void GameContext::OpenSoundCredits() { OpenAppPage(AppSettings::kSoundLibraryUrl); }
 void GameContext::ExitApp() {
     if (Engine* e = Engine::Current()) e->RequestQuit();
     else Os::Quit();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -43,6 +44,10 @@ public:
 
     void OpenWebPageMaker();
     void OpenYoutubeGame1Help();
+    void OpenSoundCredits();
+    // One of the app's own pages (a path inside the asset folder) or a web address;
+    // when it cannot be opened the player is told on the screen. True when opened.
+    static bool OpenAppPage(const std::string& page);
     void ExitApp();
 
     // A new run: the per-game contexts are dropped (the scene driver starts one per test).

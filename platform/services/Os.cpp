@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Files.h"
 
 namespace orv {
 namespace {
@@ -56,11 +58,29 @@ void Os::ChangeDeviceLanguage(const std::string& code) {
 int Os::LanguageChanges() { return S().languageChanges; }
 void Os::SetPreferredLocalesSource(std::function<std::vector<std::string>()> f) { S().locales = std::move(f); }
 
+namespace {
+// A file: address is opened only for an existing file inside the app's own asset
+// folder (the pages shipped with it), whatever dots or links its path holds.
+bool IsOwnPage(const std::string& url) {
+    if (url.rfind("file://", 0) != 0) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(fs::path(url.substr(7)), ec);
+    if (ec || !fs::is_regular_file(file, ec)) return false;
+    const fs::path root = fs::weakly_canonical(fs::path(Files::AssetDir()), ec);
+    if (ec || root.empty()) return false;
+    auto r = root.begin(), f = file.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++f)
+        if (f == file.end() || *r != *f) return false;
+    return true;
+}
+}  // namespace
+
 bool Os::OpenUrl(const std::string& url) {
     auto& s = S();
     bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web) {
-        Log::Error("Refusing to open a non-web address: " + url);
+    if (!web && !IsOwnPage(url)) {
+        Log::Error("Refusing to open an address that is neither a web page nor one of the app's own pages: " + url);
         return false;
     }
     s.opened.push_back(url);

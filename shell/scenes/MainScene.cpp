@@ -105,6 +105,8 @@ void BuildSettingsPanel(GameObject* canvas) {
 
     Text* credit = MakeLabel(p.card, "TextZapsplat", "", 26, colors::InkSoft);
     Place(credit->gameObject(), {0.5f, 1.0f}, {0.0f, -572.0f}, {540.0f, 110.0f});
+    credit->raycastTarget = true;
+    credit->gameObject()->AddComponent<Button>()->targetGraphic = credit;
 
     auto* s = ctrl->AddComponent<SettingsController>();
     s->PanelBackground = p.background;

@@ -33,6 +33,14 @@ void SettingsController::Start() {
     if (PanelBackground) PanelBackground->SetActive(false);
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
     if (ButtonWebPage) ButtonWebPage->onClick.AddListener([this] { ButtonWebPage_onClick(); });
+    // The credit line names a page of ours; a tap on it opens that page.
+    if (PanelBackground)
+        if (GameObject* credit = FindIgnoringCase(PanelBackground, "TextZapsplat"))
+            if (auto* link = credit->GetComponent<Button>())
+                link->onClick.AddListener([] {
+                    PlaySFX(AudioClip::Click2);
+                    GameContext::Instance().OpenSoundCredits();
+                });
     if (ButtonSounds)
         if (auto* toggle = ButtonSounds->GetComponent<ButtonToggle>()) {
             toggle->OnValueChanged.AddListener([this](bool v) { ButtonToggleSounds_OnValueChanged(v); });

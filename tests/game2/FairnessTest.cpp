@@ -129,6 +129,18 @@ protected:
             if (ch->activeSelf()) ch->SetActive(false);
         answer = GameObject::Instantiate(c->PanelAnswersTemplate, c->PanelAnswersContainer);
         answer->SetActive(true);
+        // Only the two pictures are drawn: the rest of the screen would only cost time.
+        auto holds = [](GameObject* o, GameObject* inner) {
+            for (GameObject* p = inner; p; p = p->parent())
+                if (p == o) return true;
+            return false;
+        };
+        for (GameObject* o = c->PanelTask; o && o->parent(); o = o->parent())
+            for (auto& sibling : o->parent()->children())
+                if (!holds(sibling.get(), c->PanelTask) && !holds(sibling.get(), answer)) sibling->SetActive(false);
+        for (GameObject* o = answer; o && o->parent(); o = o->parent())
+            for (auto& sibling : o->parent()->children())
+                if (!holds(sibling.get(), c->PanelTask) && !holds(sibling.get(), answer)) sibling->SetActive(false);
     }
 
     // Every picture of every key's family appears in some round; keys of one family

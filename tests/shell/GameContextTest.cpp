@@ -5,6 +5,7 @@
 #include "game2/model/Game2Context.h"
 #include "game3/model/Game3Context.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Files.h"
 #include "platform/services/Os.h"
 #include "shell/AppSettings.h"
 #include "shell/GameContext.h"
@@ -63,18 +64,59 @@ TEST_F(GameContextTest, OutsidePagesAndExit) {
     auto& ctx = GameContext::Instance();
     ctx.OpenWebPageMaker();
     ctx.OpenYoutubeGame1Help();
-    ASSERT_EQ(Os::OpenedUrls().size(), 2u);
-    EXPECT_EQ(Os::OpenedUrls()[0], AppSettings::kMakerWebPage);
-    EXPECT_EQ(Os::OpenedUrls()[1], AppSettings::kGame1HelpVideo);
+    ctx.OpenSoundCredits();
+    ASSERT_EQ(Os::OpenedUrls().size(), 3u);
+    EXPECT_EQ(Os::OpenedUrls()[0], "file://" + Files::AssetPath(AppSettings::kMakerWebPage));
+    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kGame1HelpVideo));
+    EXPECT_EQ(Os::OpenedUrls()[2], "file://" + Files::AssetPath(AppSettings::kSoundLibraryUrl));
+    EXPECT_EQ(d->Find("GONotice"), nullptr);
     EXPECT_FALSE(Os::QuitRequested());
     ctx.ExitApp();
     EXPECT_TRUE(Os::QuitRequested());
 }
 
-TEST(GameContext, ConfiguredAddressesAreOurOwnWebPages) {
-    for (const char* url : {AppSettings::kMakerWebPage, AppSettings::kGame1HelpVideo, AppSettings::kSoundLibraryUrl})
-        EXPECT_EQ(std::string(url).rfind("https://orvalis.example.org/", 0), 0u) << url;
+TEST(GameContext, ConfiguredAddressesAreOurOwnPages) {
+    Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
+    for (const char* page : {AppSettings::kMakerWebPage, AppSettings::kGame1HelpVideo, AppSettings::kSoundLibraryUrl}) {
+        EXPECT_EQ(std::string(page).rfind("pages/", 0), 0u) << page;
+        EXPECT_TRUE(Files::Exists(Files::AssetPath(page))) << page;
+    }
     EXPECT_STRNE(AppSettings::kBannerAdUnitId, AppSettings::kInterstitialAdUnitId);
+}
+
+// Only web addresses and existing files inside the asset folder are opened.
+TEST(GameContext, TheUrlOpenerTakesOnlyWebAddressesAndOurOwnPages) {
+    Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
+    const std::string own = "file://" + Files::AssetPath("pages/about.html");
+    const struct {
+        std::string url;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/", true},
+        {own, true},
+        {"file://" + Files::AssetPath("pages/../pages/credits.html"), true},
+        {"file://" + Files::AssetPath("pages/missing.html"), false},
+        {"file://" + Files::AssetPath("../CMakeLists.txt"), false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"FILE://" + Files::AssetPath("pages/about.html"), false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Os::OpenUrl(c.url), c.opens) << c.url;
+}
+
+// A page that cannot be opened is said on the screen.
+TEST_F(GameContextTest, APageThatCannotBeOpenedIsSaid) {
+    Start();
+    d->LoadScene("MainScene");
+    Os::SetOpenUrlHandler([](const std::string&) { return false; });
+    EXPECT_FALSE(GameContext::OpenAppPage(AppSettings::kMakerWebPage));
+    Os::SetOpenUrlHandler(nullptr);
+    d->Frames(1);
+    EXPECT_TRUE(d->Visible("GONotice/PanelNotice"));
+    EXPECT_EQ(d->TextOf("GONotice/PanelNotice/TextNotice"), "The page could not be opened.");
+    d->Wait(6.0);
+    EXPECT_EQ(d->Find("GONotice"), nullptr);
 }
 
 }  // namespace

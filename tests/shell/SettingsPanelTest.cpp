@@ -178,8 +178,14 @@ TEST_F(SettingsPanelTest, WebPageButtonOpensTheMakersPage) {
     Press("GOControllerSettings/ButtonWebPage");
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click2"});
     ASSERT_EQ(Os::OpenedUrls().size(), 1u);
-    EXPECT_EQ(Os::OpenedUrls()[0], AppSettings::kMakerWebPage);
+    EXPECT_EQ(Os::OpenedUrls()[0], "file://" + Files::AssetPath(AppSettings::kMakerWebPage));
     EXPECT_TRUE(d->Visible("GOControllerSettings/PanelBackground"));  // the app keeps running
+    // The credit line keeps its wording and opens the page it names.
+    EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat"),
+              std::string("Music and sounds from ") + AppSettings::kSoundLibraryUrl);
+    Press("GOControllerSettings/TextZapsplat");
+    ASSERT_EQ(Os::OpenedUrls().size(), 2u);
+    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kSoundLibraryUrl));
 }
 
 TEST_F(SettingsPanelTest, ReturningToTheMenuNeitherRestartsNorDoublesTheMusic) {
