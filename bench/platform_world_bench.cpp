@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 #include "platform/world/Camera.h"
-#include "platform/world/DemoScene.h"
+#include "tests/support/WorldDemo.h"
 #include "platform/world/LineRenderer.h"
 #include "platform/world/Mesh.h"
 #include "platform/world/Physics.h"

@@ -23,10 +23,10 @@ constexpr glm::vec3 kStage{0.0f, -500.0f, 0.0f};
 
 // One entry: the number on a teal badge, the three projections, the mark.
 Button* MakeTaskTemplate(GameObject* content) {
-    ButtonStyle spec;
-    spec.size = kEntrySize;
-    spec.kind = ButtonKind::Secondary;
-    Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
+    ButtonStyle look;
+    look.size = kEntrySize;
+    look.kind = ButtonKind::Secondary;
+    Button* b = MakeButton(content, "ButtonLevelTemplate", "", look);
     GameObject* o = b->gameObject();
     if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
     const float mid = metrics::kLip * 0.5f;

@@ -214,12 +214,12 @@ EndPanel MakeEndPanel(GameObject* controller) {
     Text* line = MakeLabel(e.panel, "TextEndGameTextLine", "", 32, colors::InkSoft);
     Place(line->gameObject(), {0.5f, 1.0f}, {0.0f, -404.0f}, {540.0f, 80.0f});
 
-    ButtonStyle nextSpec;
-    nextSpec.size = {520.0f, 104.0f};
-    nextSpec.kind = ButtonKind::Game2;
-    nextSpec.icon = "sprites/game2/icon_next.svg";
-    Button* next = MakeButton(e.panel, "ButtonEndGameNextLevel", "", nextSpec);
-    Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextSpec.size);
+    ButtonStyle nextLook;
+    nextLook.size = {520.0f, 104.0f};
+    nextLook.kind = ButtonKind::Game2;
+    nextLook.icon = "sprites/game2/icon_next.svg";
+    Button* next = MakeButton(e.panel, "ButtonEndGameNextLevel", "", nextLook);
+    Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextLook.size);
 
     ButtonStyle small;
     small.size = {290.0f, 100.0f};

@@ -88,11 +88,11 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
     cover->AddComponent<Image>()->color = Color::Clear();
 
-    ButtonStyle spec;
-    spec.size = {640.0f, kLowerHeight};
-    spec.kind = ButtonKind::Secondary;
-    Button* steps = MakeButton(panel, "ButtonSteps", "", spec);
-    Place(steps->gameObject(), {0.5f, 1.0f}, {0.0f, -kLowerTop}, spec.size);
+    ButtonStyle look;
+    look.size = {640.0f, kLowerHeight};
+    look.kind = ButtonKind::Secondary;
+    Button* steps = MakeButton(panel, "ButtonSteps", "", look);
+    Place(steps->gameObject(), {0.5f, 1.0f}, {0.0f, -kLowerTop}, look.size);
     GameObject* card = steps->gameObject();
     if (GameObject* caption = card->FindChild("Text")) GameObject::DestroyImmediate(caption);
 
@@ -130,13 +130,13 @@ Text* CardLabel(GameObject* card, const std::string& name, float top, float heig
 }
 
 Button* EndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, float bottom) {
-    ButtonStyle spec;
-    spec.size = {520.0f, metrics::kButtonHeight};
-    spec.kind = kind;
-    spec.icon = icon;
-    spec.fontSize = 38;
-    Button* b = MakeButton(parent, name, "", spec);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, bottom}, spec.size);
+    ButtonStyle look;
+    look.size = {520.0f, metrics::kButtonHeight};
+    look.kind = kind;
+    look.icon = icon;
+    look.fontSize = 38;
+    Button* b = MakeButton(parent, name, "", look);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, bottom}, look.size);
     return b;
 }
 

@@ -26,10 +26,10 @@ Text* TopLabel(GameObject* parent, const std::string& name, float top, glm::vec2
 
 // One entry of the list: the number on a coral badge, grid size and best result, the mark.
 Button* MakeLevelTemplate(GameObject* content) {
-    ButtonStyle spec;
-    spec.size = kEntrySize;
-    spec.kind = ButtonKind::Secondary;
-    Button* b = MakeButton(content, "ButtonLevelTemplate", "", spec);
+    ButtonStyle look;
+    look.size = kEntrySize;
+    look.kind = ButtonKind::Secondary;
+    Button* b = MakeButton(content, "ButtonLevelTemplate", "", look);
     GameObject* o = b->gameObject();
     // MakeButton's caption is not used by an entry; its four labels are named.
     if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
@@ -146,14 +146,14 @@ void BuildSettingsPanel(GameObject* canvas) {
 // A half-width button under the title bar; its caption takes all the room right of the
 // icon ("Spielanleitung" and "Einstellungen" are the long ones).
 Button* TopButton(GameObject* canvas, const std::string& name, const std::string& icon, float x) {
-    ButtonStyle spec;
-    spec.size = {322.0f, 100.0f};
-    spec.kind = ButtonKind::Secondary;
-    spec.fontSize = 32;
-    spec.icon = icon;
-    spec.iconScale = 0.5f;
-    Button* b = MakeButton(canvas, name, "", spec);
-    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, spec.size);
+    ButtonStyle look;
+    look.size = {322.0f, 100.0f};
+    look.kind = ButtonKind::Secondary;
+    look.fontSize = 32;
+    look.icon = icon;
+    look.iconScale = 0.5f;
+    Button* b = MakeButton(canvas, name, "", look);
+    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
     if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
     if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);
     return b;

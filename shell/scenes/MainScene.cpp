@@ -33,25 +33,25 @@ ImageFillAmounts* MakeAccentBar(GameObject* canvas) {
 }
 
 Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const char* icon, float top) {
-    ButtonStyle spec;
-    spec.size = {kMenuWidth, 160.0f};
-    spec.kind = kind;
-    spec.icon = icon;
-    spec.fontSize = 58;
-    spec.iconScale = 0.74f;
-    Button* b = MakeButton(canvas, name, "", spec);
-    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, spec.size);
+    ButtonStyle look;
+    look.size = {kMenuWidth, 160.0f};
+    look.kind = kind;
+    look.icon = icon;
+    look.fontSize = 58;
+    look.iconScale = 0.74f;
+    Button* b = MakeButton(canvas, name, "", look);
+    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, look.size);
     return b;
 }
 
 Button* MenuButton(GameObject* canvas, const char* name, const char* icon, float top) {
-    ButtonStyle spec;
-    spec.size = {kMenuWidth, 96.0f};
-    spec.kind = ButtonKind::Secondary;
-    spec.icon = icon;
-    spec.fontSize = 38;
-    Button* b = MakeButton(canvas, name, "", spec);
-    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, spec.size);
+    ButtonStyle look;
+    look.size = {kMenuWidth, 96.0f};
+    look.kind = ButtonKind::Secondary;
+    look.icon = icon;
+    look.fontSize = 38;
+    Button* b = MakeButton(canvas, name, "", look);
+    Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, look.size);
     return b;
 }
 

@@ -76,14 +76,14 @@ GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize) {
 
 Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
     using namespace style;
-    ButtonStyle spec;
-    spec.size = {width, 100.0f};
-    spec.kind = ButtonKind::Secondary;
-    spec.fontSize = 36;
-    spec.icon = "sprites/shell/icon_help.svg";
-    spec.iconScale = 0.5f;
-    Button* b = MakeButton(canvas, "ButtonHowToPlay", "", spec);
-    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, spec.size);
+    ButtonStyle look;
+    look.size = {width, 100.0f};
+    look.kind = ButtonKind::Secondary;
+    look.fontSize = 36;
+    look.icon = "sprites/shell/icon_help.svg";
+    look.iconScale = 0.5f;
+    Button* b = MakeButton(canvas, "ButtonHowToPlay", "", look);
+    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
     if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
     if (GameObject* text = b->gameObject()->FindChild("Text"))
         text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);

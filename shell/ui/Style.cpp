@@ -157,15 +157,15 @@ Image* AddPicture(GameObject* parent, const std::string& name, SpritePtr sprite,
     return img;
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& spec) {
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& look) {
     GameObject* o = GameObject::CreateUI(name, parent);
-    o->rect()->sizeDelta = spec.size;
-    AddRoundedFace(o, spec.size, FaceColor(spec.kind), LipColor(spec.kind), metrics::kRadius, metrics::kLip);
+    o->rect()->sizeDelta = look.size;
+    AddRoundedFace(o, look.size, FaceColor(look.kind), LipColor(look.kind), metrics::kRadius, metrics::kLip);
     auto* btn = o->AddComponent<Button>();
-    float faceH = spec.size.y - metrics::kLip;
+    float faceH = look.size.y - metrics::kLip;
     float left = 28.0f;
-    if (!spec.icon.empty()) {
-        float ih = std::round(faceH * spec.iconScale);
+    if (!look.icon.empty()) {
+        float ih = std::round(faceH * look.iconScale);
         GameObject* icon = GameObject::CreateUI("Image", o);
         RectTransform* rt = icon->rect();
         rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
@@ -173,20 +173,20 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
         rt->anchoredPosition = {left, metrics::kLip * 0.5f};
         rt->sizeDelta = {ih, ih};
         auto* img = icon->AddComponent<Image>();
-        img->sprite = Picture(spec.icon);
+        img->sprite = Picture(look.icon);
         img->preserveAspect = true;
         img->raycastTarget = false;
         left += ih + 18.0f;
     }
     GameObject* t = GameObject::CreateUI("Text", o);
     // Centred on the face; with an icon the caption takes the room right of it.
-    float right = spec.icon.empty() ? 28.0f : left * 0.5f;
-    t->rect()->Stretch(spec.icon.empty() ? 28.0f : left, right, 6.0f, metrics::kLip + 6.0f);
+    float right = look.icon.empty() ? 28.0f : left * 0.5f;
+    t->rect()->Stretch(look.icon.empty() ? 28.0f : left, right, 6.0f, metrics::kLip + 6.0f);
     auto* text = t->AddComponent<Text>();
     text->SetText(caption);
-    text->fontSize = spec.fontSize;
+    text->fontSize = look.fontSize;
     text->bold = true;
-    text->color = CaptionColor(spec.kind);
+    text->color = CaptionColor(look.kind);
     text->bestFit = true;
     text->minSize = 18;
     text->wrap = false;
@@ -211,10 +211,10 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, const std::s
 
 Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 size,
                            ButtonKind kind) {
-    ButtonStyle spec;
-    spec.size = size;
-    spec.kind = kind;
-    Button* b = MakeButton(parent, name, "", spec);
+    ButtonStyle look;
+    look.size = size;
+    look.kind = kind;
+    Button* b = MakeButton(parent, name, "", look);
     if (GameObject* text = b->gameObject()->FindChild("Text")) text->SetActive(false);
     float h = std::round((size.y - metrics::kLip) * 0.6f);
     AddPicture(b->gameObject(), "Image", Picture(icon), {0.5f, 0.5f}, {0.0f, metrics::kLip * 0.5f}, {h, h});
@@ -222,12 +222,12 @@ Button* MakeIconFaceButton(GameObject* parent, const std::string& name, const st
 }
 
 Button* MakePanelAction(GameObject* card, const std::string& name, const std::string& icon, ButtonKind kind) {
-    ButtonStyle spec;
-    spec.size = {520.0f, metrics::kButtonHeight};
-    spec.kind = kind;
-    spec.icon = icon;
-    Button* b = MakeButton(card, name, "", spec);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, spec.size);
+    ButtonStyle look;
+    look.size = {520.0f, metrics::kButtonHeight};
+    look.kind = kind;
+    look.icon = icon;
+    Button* b = MakeButton(card, name, "", look);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, 44.0f}, look.size);
     return b;
 }
 

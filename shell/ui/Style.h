@@ -106,7 +106,7 @@ GameObject* MakeScreen(const std::string& canvasName = "Canvas", int sortingOrde
 
 // A button object `name` with a rounded face, child "Image" (when an icon is given) and
 // child "Text" with the caption. Place it with Place() or its rect.
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& spec = {});
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& look = {});
 // A round button with only an icon (88 units by default).
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, ButtonKind kind,
                        float size = metrics::kMinTouch);

@@ -6,7 +6,7 @@
 #include "platform/automation/Script.h"
 #include "EngineTestScene.h"
 #include "platform/core/GameObject.h"
-#include "platform/world/DemoScene.h"
+#include "tests/support/WorldDemo.h"
 #include "platform/world/Physics.h"
 #include "platform/world/WorldSystem.h"
 

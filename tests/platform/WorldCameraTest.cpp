@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera.h"
-#include "platform/world/DemoScene.h"
+#include "tests/support/WorldDemo.h"
 #include "platform/world/LineRenderer.h"
 #include "platform/world/Mesh.h"
 #include "platform/world/WorldSystem.h"

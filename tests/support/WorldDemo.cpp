@@ -1,4 +1,4 @@
-#include "platform/world/DemoScene.h"
+#include "tests/support/WorldDemo.h"
 
 #include <string>
 
