@@ -31,6 +31,8 @@ std::string Text::DisplayText() const {
         if (text_[i] == '\r') {
             out += '\n';
             if (i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+        } else if (text_[i] == ' ' && text_.compare(i + 1, 3, "...") == 0) {
+            out += "\u00a0";  // an ellipsis stays with the word before it when the line wraps
         } else out += text_[i];
     }
     return out;

@@ -179,3 +179,25 @@ TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+// What a label draws: line breaks from either convention, and an ellipsis kept on the
+// line of the word before it.
+TEST(TextDisplay, LineBreaksAndEllipsis) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"a\r\nb", "a\nb"},
+        {"a\rb", "a\nb"},
+        {"Stay tuned for more updates ...", "Stay tuned for more updates\xC2\xA0..."},
+        {"wait... then", "wait... then"},
+        {"...", "..."},
+    };
+    for (const auto& c : cases) {
+        orv::Text t;
+        t.SetText(c.text);
+        EXPECT_EQ(t.DisplayText(), c.shown) << c.text;
+    }
+}
+}  // namespace
