@@ -62,13 +62,9 @@ void Prefs::Save() {
         e.append_attribute("key") = k.c_str();
         e.text() = v;
     }
-    try {
-        if (S().odd) Files::CopyAside(Files::DataPath(kFile));
-        Xml::SaveFile(doc, Files::DataPath(kFile));
-        S().odd = false;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot save settings: ") + e.what());
-    }
+    if (S().odd) Files::CopyAside(Files::DataPath(kFile));
+    Xml::SaveFile(doc, Files::DataPath(kFile));
+    S().odd = false;
 }
 
 void Prefs::Reload() {

@@ -11,7 +11,7 @@ public:
     static void SetInt(const std::string& key, int value);
     static bool HasKey(const std::string& key);
     static void DeleteAll();
-    // Writes the store atomically. Errors are logged, never thrown.
+    // Writes the store atomically; a failed write throws SaveError (the values stay for the run).
     static void Save();
     // Drops the in-memory copy so the next read loads the file again (a restart in tests).
     static void Reload();

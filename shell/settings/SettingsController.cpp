@@ -10,6 +10,7 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/settings/SettingsModel.h"
 #include "shell/ui/ButtonToggle.h"
+#include "shell/ui/SaveNotice.h"
 
 namespace orv {
 namespace {
@@ -69,7 +70,8 @@ void SettingsController::ButtonMusic_onClick() {
     int current = SettingsModel::Instance().PlayMusicInt();
     // 0 -> 1 -> 2 -> 0; a stored value the app never writes plays as silence and moves on to track 1.
     int next = current >= 0 && current <= 2 ? (current + 1) % 3 : 1;
-    SettingsModel::Instance().SetPlayMusicInt(next);
+    // The choice holds for the run even when it cannot be stored.
+    SaveNotice::Try([next] { SettingsModel::Instance().SetPlayMusicInt(next); });
     UpdateButtonMusicBySett();
     if (GlobalManager::instance) GlobalManager::instance->UpdatePlayMusicBySettings();
 }
@@ -77,7 +79,7 @@ void SettingsController::ButtonMusic_onClick() {
 void SettingsController::ButtonToggleSounds_OnValueChanged(bool value) {
     // Played under the setting as it still is: switching off clicks, switching on is silent.
     PlaySFX(AudioClip::Click2);
-    SettingsModel::Instance().SetSoundEffects(value);
+    SaveNotice::Try([value] { SettingsModel::Instance().SetSoundEffects(value); });
 }
 
 void SettingsController::ButtonClose_onClick() {

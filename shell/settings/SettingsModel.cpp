@@ -16,8 +16,8 @@ int SettingsModel::PlayMusicInt() {
 
 void SettingsModel::SetPlayMusicInt(int value) {
     Prefs::SetInt(SETTKEY_PLAYMUSIC_INT, value);
-    Prefs::Save();
     playMusicInt.reset();
+    Prefs::Save();
 }
 
 bool SettingsModel::SoundEffects() {
@@ -27,8 +27,8 @@ bool SettingsModel::SoundEffects() {
 
 void SettingsModel::SetSoundEffects(bool value) {
     Prefs::SetInt(SETTKEY_SOUNDEFFECTS, value ? 1 : 0);
-    Prefs::Save();
     soundEffects.reset();
+    Prefs::Save();
 }
 
 void SettingsModel::ResetRun() {

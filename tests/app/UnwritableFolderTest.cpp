@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/UISystem.h"
+#include "shell/settings/SettingsModel.h"
 #include "shell/ui/SaveNotice.h"
 
 namespace orv::test {
@@ -219,6 +220,15 @@ TEST_F(UnwritableFolder, EverySaveFlowMovesOnAndDamagesNothing) {
              d->app().RequestQuit();
              d->Frames(1);
              EXPECT_TRUE(orv::Os::QuitRequested());
+         }},
+        {"Menu: the music setting changed", "prefs.xml",
+         [&] {
+             d->LoadScene("MainScene");
+             d->Click("ButtonSettings");
+             const int was = orv::SettingsModel::Instance().PlayMusicInt();
+             d->Click("GOControllerSettings/ButtonMusic");
+             EXPECT_NE(orv::SettingsModel::Instance().PlayMusicInt(), was);  // holds for the run
+             EXPECT_TRUE(d->Visible("GOControllerSettings/PanelBackground"));
          }},
         {"Zumbit: settings saved", "game3_settings.dat",
          [&] {

@@ -283,9 +283,7 @@ private:
         for (const std::string& line : orv::Log::Recent()) {
             if (line.rfind("E ", 0) != 0) continue;
             if (line.rfind("E [MobileAds ", 0) == 0) continue;
-            if (unwritable_ && (line.rfind("E Progress could not be saved: ", 0) == 0 ||
-                                line.rfind("E Cannot save settings: ", 0) == 0))
-                continue;
+            if (unwritable_ && line.rfind("E Progress could not be saved: ", 0) == 0) continue;
             found = line;
             break;
         }
