@@ -442,6 +442,18 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
                     ResMngr::SelectString("Better luck next time...", "Viel Glück beim nächsten Mal...", "Повезет в следующий раз..."));
         ui::SetActive(next, false);
     }
+    // The card closes up over what it does not show (Next Level when lost or at the last
+    // level): its buttons follow the lowest shown line at one gap.
+    if (GameObject* card = PanelEndGame ? PanelEndGame->parent() : nullptr; card && card->rect() && toMenu && toMenu->rect()) {
+        if (endCardHeight_ <= 0.0f) endCardHeight_ = card->rect()->sizeDelta.y;
+        float lowest = 0.0f;  // from the card's top
+        for (auto& child : PanelEndGame->children())
+            if (child->activeSelf() && child->rect())
+                lowest = std::max(lowest, -child->rect()->anchoredPosition.y + child->rect()->sizeDelta.y);
+        const float buttons = toMenu->rect()->anchoredPosition.y + toMenu->rect()->sizeDelta.y;  // from the bottom
+        constexpr float kGap = 40.0f;
+        card->rect()->sizeDelta.y = std::min(endCardHeight_, lowest + kGap + buttons);
+    }
     if (toMenu) ui::SetText(ui::FirstText(toMenu), ResMngr::SelectString("To Menu", "Zum Menü", "В меню"));
     if (again) ui::SetText(ui::FirstText(again), ResMngr::SelectString("Play Again", "Von neuem", "Играть снова"));
 

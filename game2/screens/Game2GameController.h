@@ -109,6 +109,7 @@ private:
     void MarkAnswer(orv::Button* b, AnswerState s);
     // Fits every item picture of the question to its slot once the layout is known.
     void FitPictures();
+    float endCardHeight_ = 0.0f;  // the end card's height as the scene made it
 };
 
 }  // namespace orv::game2

@@ -204,6 +204,20 @@ TEST_F(PlayScreenTest, AWholeLevelLostAtTheErrorLimitSavesNothing) {
     EXPECT_EQ(d->TextOf("TextEndGameBestTime"), "Best Time: 00:00:00.00");
     EXPECT_EQ(d->TextOf("TextEndGameYourTime"), "Your Time: " + Game2TimeText(C()->durationOfgame));
     EXPECT_FALSE(d->FileExists("game2_levels_states.dat"));
+    // No empty place is left where Next Level would stand: the buttons follow the line.
+    {
+        auto bottomOf = [&](const std::string& path) {
+            glm::vec2 k[4];
+            d->Require(path)->rect()->WorldCorners(k);
+            return std::min({k[0].y, k[1].y, k[2].y, k[3].y});
+        };
+        auto topOf = [&](const std::string& path) {
+            glm::vec2 k[4];
+            d->Require(path)->rect()->WorldCorners(k);
+            return std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+        };
+        EXPECT_NEAR(bottomOf("TextEndGameTextLine") - topOf("ButtonEndGameToMenu"), 40.0f, 1.0f);
+    }
     // The wrong answer's second is over; the selection stays as it was (the level ended).
     EXPECT_EQ(C()->CurrentQuestion, 2);
 
