@@ -124,7 +124,7 @@ WEB_TEST_PACKAGES := chromium npm
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: web web-deps web-serve web-test web-test-deps web-bench
+.PHONY: web web-deps web-pages web-serve web-test web-test-deps web-bench
 
 web-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
@@ -134,7 +134,15 @@ web: web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DORVALIS_TESTS=OFF -DORVALIS_BENCH=OFF >/dev/null
 	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
+	@$(MAKE) --no-print-directory web-pages
 	@echo "Browser version in build-web/ (make web-serve to play it)"
+
+# The app's own pages go beside the browser version, with their pictures taken by
+# the desktop build (the scene driver draws the same screens there).
+web-pages: build-app
+	@cmake --build build -j $(JOBS) --target orvalis_page_pictures
+	@rm -rf build-web/pages && mkdir -p build-web/pages
+	@cp -r assets/pages/. build-web/pages/ && cp -r build/generated/pages/img build-web/pages/
 
 web-serve: web
 	@echo "Orvalis at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"

@@ -33,7 +33,7 @@ void GameContext::LoadSceneGame3() { Load(Scenes::Game3); }
 
 bool GameContext::OpenAppPage(const std::string& page) {
     const bool web = page.rfind("https://", 0) == 0 || page.rfind("http://", 0) == 0;
-    if (Os::OpenUrl(web ? page : "file://" + Files::AssetPath(page))) return true;
+    if (Os::OpenUrl(web ? page : Os::OwnPageUrl(page))) return true;
     Notice::Show(ResMngr::SelectString("The page could not be opened.", "Die Seite konnte nicht geöffnet werden.",
                                        "Не удалось открыть страницу."));
     return false;

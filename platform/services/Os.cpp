@@ -62,6 +62,13 @@ namespace {
 // A file: address is opened only for an existing file inside the app's own asset
 // folder (the pages shipped with it), whatever dots or links its path holds.
 bool IsOwnPage(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the pages are served beside the app: a plain relative address
+    // into pages/, which cannot climb out of it or name another site.
+    if (url.rfind("pages/", 0) == 0)
+        return url.find("..") == std::string::npos && url.find(':') == std::string::npos &&
+               url.find("//") == std::string::npos && url.find('\\') == std::string::npos;
+#endif
     if (url.rfind("file://", 0) != 0) return false;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -86,6 +93,14 @@ bool Os::OpenUrl(const std::string& url) {
     s.opened.push_back(url);
     Log::Info("Open " + url);
     return s.openUrl ? s.openUrl(url) : true;
+}
+
+std::string Os::OwnPageUrl(const std::string& page) {
+#ifdef __EMSCRIPTEN__
+    return page;
+#else
+    return "file://" + Files::AssetPath(page);
+#endif
 }
 
 void Os::SetOpenUrlHandler(std::function<bool(const std::string&)> f) { S().openUrl = std::move(f); }

@@ -17,8 +17,12 @@ public:
     static void ChangeDeviceLanguage(const std::string& code);
     static int LanguageChanges();
     static void SetPreferredLocalesSource(std::function<std::vector<std::string>()> f);
-    // Opens a web address without a shell. Only http(s) addresses are passed on.
+    // Opens a web address without a shell: http(s) addresses, and the app's own pages
+    // (file: inside the asset folder; in the browser, a page address beside the app).
     static bool OpenUrl(const std::string& url);
+    // The address of one of the app's own pages ("pages/credits.html"): a file: address
+    // of the installed copy, or in the browser the copy served beside the app.
+    static std::string OwnPageUrl(const std::string& page);
     static void SetOpenUrlHandler(std::function<bool(const std::string&)> f);
     static const std::vector<std::string>& OpenedUrls();  // for tests and scripts
     static void Quit();

@@ -258,6 +258,36 @@ const readData = (page, name) => page.evaluate((n) => {
     });
     await ctx.close();
 
+    await check('the credit line and the Tressly help open our own pages in a new tab', async () => {
+      const c = await browser.newContext(phone);
+      const p = await c.newPage();
+      watch(p, 'pages');
+      const status = {};
+      c.on('response', (r) => { const m = /\/pages\/([^/?]+)$/.exec(r.url()); if (m) status[m[1]] = r.status(); });
+      await openApp(p, base);
+      const follow = async (objPath, file, pictures) => {
+        const [tab] = await Promise.all([c.waitForEvent('page', { timeout: 10000 }), tap(p, objPath)]);
+        await tab.waitForLoadState('load');
+        expect(tab.url() === base + '/pages/' + file, 'opened ' + tab.url());
+        expect(status[file] === 200, file + ' answered ' + status[file]);
+        const imgs = await tab.evaluate(() => [...document.images].map((i) => i.complete && i.naturalWidth > 0));
+        expect(imgs.length >= pictures && imgs.every(Boolean), file + ' pictures shown: ' + JSON.stringify(imgs));
+        await tab.close();
+      };
+      await tap(p, 'ButtonSettings');
+      await settle(p, 500);
+      await follow('GOControllerSettings/TextZapsplat', 'credits.html', 0);
+      expect(await p.evaluate(() => Module.scene()) === 'MainScene', 'the app stays where it was');
+      await openApp(p, base);
+      await tap(p, 'ButtonGame1');
+      await waitScene(p, 'Game1SceneLevels');
+      await tap(p, 'ButtonHowToPlay');
+      await settle(p, 500);
+      await follow('GOControllerGameRules/ButtonWatchOnYoutube', 'tressly.html', 2);
+      expect(status['style.css'] === 200, 'the style sheet answered ' + status['style.css']);
+      await c.close();
+    });
+
     await check('?lang=ru shows Russian, the browser language German', async () => {
       const ru = await browser.newContext(phone);
       const p1 = await ru.newPage();
