@@ -91,7 +91,7 @@ void Game2GameController::Update() {
         if (!bestTimeOverPlayed) {
             bestTimeOverPlayed = true;
             PlaySFX(AudioClip::BestTimeOver);
-            StartRoutine(AnimationHighlightByScale(TextTime->gameObject(), {1, 1, 1}, {2, 2, 1}));
+            StartRoutine(AnimationHighlightByFont(TextTime, 2.0f));
         }
     } else {
         Tint(TextTime, GameResources->ColorTimeNormaly);
@@ -484,6 +484,26 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
 }
 
 Routine Game2GameController::ShowEndGameInterstitial() { return ShowAdvertAfterLock(PanelLockOverlay); }
+
+// Grows the glyphs, not the rect: best fit keeps them inside the chip, so the clock
+// icon and the solution button beside it stay uncovered.
+Routine Game2GameController::AnimationHighlightByFont(Text* text, float factor) {
+    if (!text) co_return;
+    const int base = text->fontSize;
+    const bool fit = text->bestFit;
+    text->bestFit = true;
+    const float lengths[2] = {0.3f, 0.1f};
+    for (int phase = 0; phase < 2; ++phase) {
+        const float a = phase == 0 ? 1.0f : factor;
+        const float b = phase == 0 ? factor : 1.0f;
+        for (float t = 0.0f; t < 1.0f; t += Time::deltaTime() / lengths[phase]) {
+            text->fontSize = static_cast<int>(base * (a + (b - a) * std::clamp(t, 0.0f, 1.0f)) + 0.5f);
+            co_await NextFrame();
+        }
+    }
+    text->fontSize = base;
+    text->bestFit = fit;
+}
 
 Routine Game2GameController::AnimationHighlightByScale(GameObject* target, glm::vec3 from, glm::vec3 to) {
     Transform* tr = target ? target->transform() : nullptr;

@@ -91,6 +91,7 @@ public:
     void SetElementProperties(orv::GameObject* element, const orv::game2::Div& div);
     void BuildTaskByModelDivItem(orv::GameObject* parentGO, const orv::game2::DivItem& modelItem);
 
+    orv::Routine AnimationHighlightByFont(orv::Text* text, float factor);
     orv::Routine AnimationHighlightByScale(orv::GameObject* target, glm::vec3 from, glm::vec3 to);
     orv::Routine ShowEndGameInterstitial();
     orv::Routine CheckEndGameAndLoadNextTask();

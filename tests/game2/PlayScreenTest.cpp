@@ -297,8 +297,26 @@ TEST_F(PlayScreenTest, TheClockTurnsOnceTheBestTimeIsPassed) {
     EXPECT_EQ(time->color, Colors()->ColorTimeOver);
     EXPECT_EQ(image->color, Colors()->ColorTimeOver);
     EXPECT_EQ(d->TakeSounds(), Sounds{"BestTimeOver"});
-    EXPECT_GT(time->gameObject()->transform()->localScale.x, 1.0f);  // the highlight
+    // The highlight grows the clock's figures but never over its icon or the solution button.
+    auto box = [&](const char* path) {
+        glm::vec2 c[4];
+        d->Require(path)->rect()->WorldCorners(c);
+        return std::pair{c[0], c[2]};
+    };
+    auto apart = [](std::pair<glm::vec2, glm::vec2> a, std::pair<glm::vec2, glm::vec2> b) {
+        return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
+    };
+    const int base = 30;
+    int largest = time->fontSize;
+    for (int i = 0; i < 8; ++i) {
+        largest = std::max(largest, time->fontSize);
+        EXPECT_TRUE(apart(box("TextTime"), box("ImageTextTime")));
+        EXPECT_TRUE(apart(box("TextTime"), box("ButtonSolution")));
+        d->Wait(0.05);
+    }
+    EXPECT_GT(largest, base);
     d->Wait(0.5);
+    EXPECT_EQ(time->fontSize, base);
     EXPECT_EQ(time->gameObject()->transform()->localScale, glm::vec3(1.0f));
     d->Wait(10.0);
     EXPECT_TRUE(d->TakeSounds().empty());  // once only
