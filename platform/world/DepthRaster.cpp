@@ -33,21 +33,51 @@ void Fill(Target& t, const std::vector<glm::vec2>& px, const std::vector<float>&
     const Color& col = tri.color;
     const uint8_t cr = Byte(col.r), cg = Byte(col.g), cb = Byte(col.b);
     const float al = std::clamp(col.a, 0.0f, 1.0f);
+    // Each edge function is linear along a row, so the samples inside lie in one span; it is
+    // found in double with a margin wider than the float tests' rounding, and the exact tests
+    // below still decide every sample, which keeps the picture the same as testing the box.
+    const double sign = area > 0 ? 1.0 : -1.0;
+    const double reach = std::max({double(std::abs(a.x)), double(std::abs(a.y)), double(std::abs(b.x)),
+                                   double(std::abs(b.y)), double(std::abs(c.x)), double(std::abs(c.y)), double(t.w),
+                                   double(t.h)});
+    const double slack = 1e-5 * reach * reach;
+    const glm::vec2* edges[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
     for (int y = y0; y <= y1; ++y) {
         float py = y + 0.5f;
-        for (int x = x0; x <= x1; ++x) {
+        int lo = x0, hi = x1;
+        for (const auto& e : edges) {
+            const glm::vec2 &p = *e[0], &q = *e[1];
+            // s * (A + B * X) >= 0 for the sample centre X.
+            double A = sign * (double(p.x) * (double(q.y) - py) - (double(p.y) - py) * double(q.x));
+            double B = sign * (double(p.y) - double(q.y));
+            if (std::abs(B) < 1e-6) {
+                if (A < -slack) lo = hi + 1;
+                continue;
+            }
+            double cut = -A / B, m = 1.0 + slack / std::abs(B);
+            if (B > 0) {
+                double v = std::ceil(cut - m - 0.5);
+                if (v > lo) lo = v > hi ? hi + 1 : int(v);
+            } else {
+                double v = std::floor(cut + m - 0.5);
+                if (v < hi) hi = v < lo ? lo - 1 : int(v);
+            }
+        }
+        const float cyp = c.y - py, byp = b.y - py, ayp = a.y - py;
+        float* depthRow = &t.depth[size_t(y) * t.w];
+        uint8_t* rgbaRow = &t.rgba[size_t(y) * t.w * 4];
+        for (int x = lo; x <= hi; ++x) {
             float pxf = x + 0.5f;
             // Barycentric weights; a sample on an edge belongs to both triangles that share it.
-            float w0 = ((b.x - pxf) * (c.y - py) - (b.y - py) * (c.x - pxf)) * inv;
-            float w1 = ((c.x - pxf) * (a.y - py) - (c.y - py) * (a.x - pxf)) * inv;
+            float w0 = ((b.x - pxf) * cyp - byp * (c.x - pxf)) * inv;
+            float w1 = ((c.x - pxf) * ayp - cyp * (a.x - pxf)) * inv;
             float w2 = 1.0f - w0 - w1;
             if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
             float z = w0 * za + w1 * zb + w2 * zc;
-            size_t i = size_t(y) * t.w + x;
-            if (z <= t.depth[i]) continue;
-            uint8_t* d = &t.rgba[i * 4];
+            if (z <= depthRow[x]) continue;
+            uint8_t* d = &rgbaRow[size_t(x) * 4];
             if constexpr (Opaque) {
-                t.depth[i] = z;
+                depthRow[x] = z;
                 d[0] = cr; d[1] = cg; d[2] = cb; d[3] = 255;
             } else {
                 float da = d[3] / 255.0f, oa = al + da * (1.0f - al);
