@@ -91,7 +91,7 @@ screenshots: build
 # The app's figures as one table (start, screen changes, rest, memory); needs Xvfb
 # without a display. bench-micro runs the Google Benchmark programs of each area.
 bench: build
-	@command -v Xvfb >/dev/null || [ -n "$$DISPLAY" ] || $(SUDO) apt-get install -y -qq xvfb
+	@command -v Xvfb >/dev/null || [ -n "$$DISPLAY" ] || $(ROOT_SUDO) apt-get install -y -qq xvfb
 	@bench/report.sh build 10
 
 bench-micro: build
@@ -120,14 +120,15 @@ clean:
 # The browser version (build-web/): Debian's emscripten, libraries built once
 # from Debian's source packages into build-web/deps (no root needed for that step).
 WEB_PACKAGES := emscripten libglm-dev fonts-dejavu-core python3
-WEB_TEST_PACKAGES := chromium npm
+# Installed only when the command is missing: a Node.js from elsewhere brings its own npm.
+WEB_TEST_COMMANDS := chromium npm
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: web web-deps web-pages web-serve web-test web-test-deps web-bench
 
-web-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+web-deps: deps-run
+	$(call install_missing,$(WEB_PACKAGES))
 
 web: web-deps
 	@JOBS=$(JOBS) tools/web/deps.sh build-web/deps
@@ -149,7 +150,11 @@ web-serve: web
 	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 web-test-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@missing=""; for c in $(WEB_TEST_COMMANDS); do command -v $$c >/dev/null || missing="$$missing $$c"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(ROOT_SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(ROOT_SUDO) apt-get install -y -qq $$missing; \
+	fi
 	@[ -d build-web/test/node_modules/playwright-core ] || (mkdir -p build-web/test && cd build-web/test && \
 	  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent playwright-core@1)
 
