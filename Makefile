@@ -55,7 +55,7 @@ test: build
 # The whole suite built with AddressSanitizer and UBSan (build-asan/); any report fails it.
 # Mesa's software driver, which SDL loads through EGL and unloads again, leaks a little:
 # kept loaded (after the sanitizer runtime, which must come first), its leaks can be
-# named and are suppressed (tests/asan/lsan.supp). The packaging checks run system tools,
+# named and are suppressed (tests/asan/lsan.supp). The packaging and layer checks run system tools,
 # not our code, and stay with `make test`.
 ASAN_PRELOAD = $(subst $(eval) ,:,$(strip $(shell g++ -print-file-name=libasan.so) \
   $(wildcard /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0)))
@@ -67,7 +67,7 @@ test-asan: deps-test
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/asan/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS) -E '^(package_deb|metainfo_valid)$$'
+	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS) -E '^(package_deb|metainfo_valid|platform_layers|platform_layer_symbols)$$'
 
 # libFuzzer targets (clang) for the script parser and the data-file readers, each run for
 # FUZZ_SECONDS; findings land in build-fuzz/findings/. Not part of CI.
