@@ -115,11 +115,7 @@ void BuildOpenByAdPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m =
         orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
                                      &colors::Teal, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
-    auto* c = m.controller->AddComponent<Game1LevelsControllerOpenByAd>();
-    c->PanelBackground = m.panel.background;
-    c->ButtonClose = m.panel.close;
-    c->TextMessage = m.message;
-    c->ButtonOpenByAd = m.action;
+    orv::scenes::AddOpenByAdvertController<Game1LevelsControllerOpenByAd>(m);
 }
 
 }  // namespace

@@ -61,11 +61,7 @@ void MakeOpenByAdPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m = orv::scenes::AddMessagePanel(
         canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Picture("sprites/game2/level_closed.svg"),
         &colors::Amber, "ButtonOpenByAd", "sprites/game2/icon_advert.svg", ButtonKind::Game2);
-    auto* c = m.controller->AddComponent<Game2LevelsControllerOpenByAd>();
-    c->PanelBackground = m.panel.background;
-    c->ButtonClose = m.panel.close;
-    c->TextMessage = m.message;
-    c->ButtonOpenByAd = m.action;
+    orv::scenes::AddOpenByAdvertController<Game2LevelsControllerOpenByAd>(m);
 }
 
 }  // namespace

@@ -75,11 +75,7 @@ void BuildOpenByAdPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m =
         orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
                                      &colors::Coral, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
-    auto* c = m.controller->AddComponent<Game3LevelsControllerOpenByAd>();
-    c->PanelBackground = m.panel.background;
-    c->ButtonClose = m.panel.close;
-    c->TextMessage = m.message;
-    c->ButtonOpenByAd = m.action;
+    orv::scenes::AddOpenByAdvertController<Game3LevelsControllerOpenByAd>(m);
 }
 
 void BuildSupportPanel(GameObject* canvas) {

@@ -59,5 +59,15 @@ struct MessagePanel {
 MessagePanel AddMessagePanel(GameObject* canvas, const std::string& name, float cardHeight,
                              const std::string& pictureName, SpritePtr picture, const Color* tint, const std::string& actionName, const std::string& actionIcon,
                              style::ButtonKind kind);
+// Puts a game's open-by-advert controller (an OpenByAdvertPanel) on the panel, wired to its parts.
+template <class Controller>
+Controller* AddOpenByAdvertController(const MessagePanel& m) {
+    auto* c = m.controller->AddComponent<Controller>();
+    c->PanelBackground = m.panel.background;
+    c->ButtonClose = m.panel.close;
+    c->TextMessage = m.message;
+    c->ButtonOpenByAd = m.action;
+    return c;
+}
 
 }  // namespace orv::scenes
