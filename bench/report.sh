@@ -17,9 +17,11 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 # 518x921), one tall enough for a 1440x2560 window.
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb) or a display"; exit 2; }
-  Xvfb :93 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-  Xvfb :94 -screen 0 1600x2700x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-  small=:93 big=:94
+  # BENCH_DISPLAY picks the first of two free display numbers, so runs can share a machine.
+  n=${BENCH_DISPLAY:-93}
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+  Xvfb :$((n + 1)) -screen 0 1600x2700x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+  small=:$n big=:$((n + 1))
   sleep 1
 else
   small=$DISPLAY big=$DISPLAY

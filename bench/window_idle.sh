@@ -7,10 +7,10 @@ build=${1:-build}
 secs=${2:-8}
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb) or a display"; exit 2; }
-  Xvfb :93 -screen 0 1080x1920x24 >/dev/null 2>&1 &
+  Xvfb :${BENCH_DISPLAY:-93} -screen 0 1080x1920x24 >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null' EXIT
-  export DISPLAY=:93
+  export DISPLAY=:${BENCH_DISPLAY:-93}
   sleep 1
 fi
 data=$(mktemp -d)
