@@ -9,7 +9,7 @@
 
 namespace orv::game1 {
 
-// In the body: LoadAllTasks reads OpenedByAdsTasks, which is declared after TaskVMList.
+// In the body: LoadAllTasks reads the session lists, which are declared after TaskVMList.
 Game1Context::Game1Context() { TaskVMList = LoadAllTasks(); }
 
 std::vector<Game1TaskViewModel> Game1Context::LoadAllTasks() const {
@@ -18,6 +18,8 @@ std::vector<Game1TaskViewModel> Game1Context::LoadAllTasks() const {
     for (auto& task : Game1TaskFabric().GetAllTasks()) {
         Game1TaskViewModel vm;
         vm.IsDone = storage.GetIsDone(task->TaskName);
+        for (const auto& solved : SolvedInTheSession)
+            if (orv::text::EqualsIgnoreCase(task->TaskName, solved)) vm.IsDone = true;
         vm.IsClosed = !vm.IsDone;
         vm.Task = std::move(task);
         list.push_back(std::move(vm));
@@ -39,8 +41,9 @@ void Game1Context::KeepTaskAsOpenedInTheSession(const std::string& taskName) {
 
 void Game1Context::SaveCurrentTaskIsDone() {
     if (!CurrentTask) throw std::logic_error("No current task to record as solved");
-    Game1LevelsStateStorage().SaveIsDone(CurrentTask->TaskName);
+    SolvedInTheSession.push_back(CurrentTask->TaskName);
     TaskVMList = LoadAllTasks();
+    Game1LevelsStateStorage().SaveIsDone(CurrentTask->TaskName);
 }
 
 }  // namespace orv::game1

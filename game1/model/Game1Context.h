@@ -17,6 +17,8 @@ public:
     std::shared_ptr<Game1Task> CurrentTask;
     std::vector<Game1TaskViewModel> TaskVMList;
     std::vector<std::string> OpenedByAdsTasks;
+    // Tasks solved in this run, so that a save that fails still opens the next task.
+    std::vector<std::string> SolvedInTheSession;
     // Where the task list was scrolled when a task was opened from it, so that the list
     // comes back there for the rest of the run (UI units from the top).
     float TaskListScroll = 0.0f;
@@ -26,6 +28,7 @@ public:
     std::vector<Game1TaskViewModel> LoadAllTasks() const;
     void KeepTaskAsOpenedInTheSession(const std::string& taskName);
     // Records CurrentTask as solved and rebuilds TaskVMList (which opens the next task).
+    // The list is rebuilt before the save, which may throw SaveError.
     void SaveCurrentTaskIsDone();
 };
 

@@ -9,6 +9,7 @@
 
 #include "AppTest.h"
 #include "game1/model/Game1LevelsStateStorage.h"
+#include "game1/screens/Game1LevelsController.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "platform/services/Files.h"
@@ -141,6 +142,10 @@ TEST_F(UnwritableFolder, EverySaveFlowMovesOnAndDamagesNothing) {
              d->Click("PanelUp/ButtonClose");
              d->Frames(1);
              EXPECT_EQ(scene(), "Game1SceneLevels");
+             // The run goes on as if it had been saved: the next task is open.
+             auto* list = orv::GameObject::FindObjectOfType<orv::game1::Game1LevelsController>(true);
+             ASSERT_NE(list, nullptr);
+             EXPECT_NE(list->Describe().find("DO"), std::string::npos) << list->Describe();
          }},
         {"Tressly: Escape after a solve", "tasks_states.dat",
          [&] {
