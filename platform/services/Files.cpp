@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace orv {
 
-SaveError::SaveError(const std::string& path, const std::string& reason)
-    : std::runtime_error("Cannot save " + path + ": " + reason), path_(path), reason_(reason) {}
+SaveError::SaveError(const std::string& path, const std::string& reason, int code)
+    : std::runtime_error("Cannot save " + path + ": " + reason), path_(path), reason_(reason), code_(code) {}
 
 namespace {
 std::string& DataDirRef() { static std::string d; return d; }
@@ -219,24 +219,31 @@ FileRead Files::ReadDataFile(const std::string& path, std::size_t maxSize) {
 }
 
 void Files::WriteAtomic(const std::string& path, const std::string& content) {
-    if (IsProtected(path)) throw SaveError(path, "it could not be read, so it is left as it is");
+    if (IsProtected(path)) throw SaveError(path, "it could not be read, so it is left as it is", EACCES);
     const std::string dir = Folder(path);
     std::string tmp = path + ".tmp-XXXXXX";
     // mkstemp creates the file with O_CREAT|O_EXCL (mode 0600): a link planted at the name is never followed.
     Fd fd(::mkstemp(tmp.data()));
-    if (fd.fd < 0) throw SaveError(path, "cannot create a temporary file in " + dir + ": " + ErrnoText(errno));
+    if (fd.fd < 0) {
+        const int e = errno;
+        throw SaveError(path, "cannot create a temporary file in " + dir + ": " + ErrnoText(e), e);
+    }
     auto failed = [&](const std::string& step) {
-        std::string reason = step + ": " + ErrnoText(errno);
+        const int e = errno;
+        std::string reason = step + ": " + ErrnoText(e);
         if (fd.fd >= 0) ::close(fd.Release());
         ::unlink(tmp.c_str());
-        return SaveError(path, reason);
+        return SaveError(path, reason, e);
     };
     if (!WriteAll(fd.fd, content.data(), content.size())) throw failed("cannot write");
     if (::fsync(fd.fd) != 0) throw failed("cannot flush to disk");
     if (::close(fd.Release()) != 0) throw failed("cannot write");
     if (!SyncFolder(dir)) throw failed("cannot flush the folder " + dir);
     if (::rename(tmp.c_str(), path.c_str()) != 0) throw failed("cannot replace the file");
-    if (!SyncFolder(dir)) throw SaveError(path, "cannot flush the folder " + dir + ": " + ErrnoText(errno));
+    if (!SyncFolder(dir)) {
+        const int e = errno;
+        throw SaveError(path, "cannot flush the folder " + dir + ": " + ErrnoText(e), e);
+    }
 }
 
 std::string Files::MoveAside(const std::string& path) {

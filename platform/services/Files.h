@@ -10,13 +10,16 @@ namespace orv {
 // if any, is left as it was and no temporary file stays behind.
 class SaveError : public std::runtime_error {
 public:
-    SaveError(const std::string& path, const std::string& reason);
+    // `code` is the errno behind the failure, 0 when there is none.
+    SaveError(const std::string& path, const std::string& reason, int code = 0);
     const std::string& Path() const { return path_; }
     const std::string& Reason() const { return reason_; }
+    int Code() const { return code_; }
 
 private:
     std::string path_;
     std::string reason_;
+    int code_ = 0;
 };
 
 // The outcome of reading a data file. Expected failures are values, not exceptions:

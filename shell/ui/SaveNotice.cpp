@@ -1,6 +1,7 @@
 #include "shell/ui/SaveNotice.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/core/Engine.h"
 #include "platform/services/Files.h"
@@ -54,7 +55,31 @@ void SaveNotice::Report(const std::exception& e) {
     g_toldThisRun = true;
     // The player gets the cause ("Permission denied"), not our paths.
     auto* save = dynamic_cast<const SaveError*>(&e);
-    ShowToast(ReasonOf(save ? save->Reason() : std::string(e.what())));
+    std::string reason = save ? ReasonFor(save->Code()) : "";
+    if (reason.empty()) reason = ReasonOf(save ? save->Reason() : std::string(e.what()));
+    ShowToast(reason);
+}
+
+std::string SaveNotice::ReasonFor(int code) {
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT:
+            return ResMngr::SelectString("the disk is full", "der Datenträger ist voll", "диск заполнен");
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ResMngr::SelectString("no permission to write", "keine Schreibberechtigung", "нет прав на запись");
+        case ENOENT:
+        case ENOTDIR:
+            return ResMngr::SelectString("the data folder cannot be used", "der Datenordner ist nicht nutzbar",
+                                         "папка данных недоступна");
+        case EFBIG:
+            return ResMngr::SelectString("the file is too large", "die Datei ist zu groß", "файл слишком большой");
+        case EIO:
+            return ResMngr::SelectString("a disk error", "ein Datenträgerfehler", "ошибка диска");
+        default:
+            return "";
+    }
 }
 
 std::string SaveNotice::ReasonOf(const std::string& message) {

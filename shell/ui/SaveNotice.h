@@ -18,6 +18,8 @@ public:
     static void Report(const std::exception& e);
     // The short reason shown to the player: the message's last ": " part.
     static std::string ReasonOf(const std::string& message);
+    // The common causes in the player's language; empty for the others.
+    static std::string ReasonFor(int code);
     // Whether the player has been told in this run.
     static bool Told();
     // A new run of the app: the next failure is told again.

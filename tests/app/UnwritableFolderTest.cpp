@@ -269,12 +269,13 @@ TEST_F(UnwritableFolder, EverySaveFlowMovesOnAndDamagesNothing) {
 TEST_F(UnwritableFolder, TheNoticeIsToldOncePerRunAndFades) {
     struct Case {
         const char* lang;
-        const char* prefix;
+        const char* text;
     };
+    // A file where the data folder should be: the reason is said in the player's language.
     const Case cases[] = {
-        {"en", "Progress could not be saved: "},
-        {"de", "Der Fortschritt konnte nicht gespeichert werden: "},
-        {"ru", "Не удалось сохранить прогресс: "},
+        {"en", "Progress could not be saved: the data folder cannot be used"},
+        {"de", "Der Fortschritt konnte nicht gespeichert werden: der Datenordner ist nicht nutzbar"},
+        {"ru", "Не удалось сохранить прогресс: папка данных недоступна"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -289,9 +290,7 @@ TEST_F(UnwritableFolder, TheNoticeIsToldOncePerRunAndFades) {
         ASSERT_EQ(d->Scene(), "Game1SceneLevels");
         ASSERT_TRUE(d->Visible("TextSaveNotice"));
         const std::string text = d->TextOf("TextSaveNotice");
-        EXPECT_EQ(text.rfind(c.prefix, 0), 0u) << text;
-        EXPECT_GT(text.size(), std::string(c.prefix).size()) << "the reason is given";
-        EXPECT_EQ(text.find(file.string()), std::string::npos) << "no paths for the player: " << text;
+        EXPECT_EQ(text, c.text);
 
         // A tap where the notice lies reaches what is below it.
         orv::GameObject* notice = d->Require("PanelSaveNotice");
