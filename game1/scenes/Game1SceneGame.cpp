@@ -114,8 +114,8 @@ std::vector<std::vector<glm::vec2>> LetterStrokes(char letter) {
     }
 }
 
-// Each view's letter, in the cards' ink, just below the face that its view turn shows, upright
-// and readable when that face looks at the camera.
+// Each view's letter, in the cards' ink, just below the face that its view turn shows,
+// turned towards the camera.
 void AddViewMarks(GameObject* cube, int layer) {
     const char letters[3] = {'X', 'Y', 'Z'};
     const glm::vec3 targets[3] = {Game1Controller::kViewX, Game1Controller::kViewY, Game1Controller::kViewZ};
@@ -124,10 +124,10 @@ void AddViewMarks(GameObject* cube, int layer) {
         glm::quat back = glm::inverse(Quaternion::Euler(targets[v]));
         glm::vec3 normal = back * glm::vec3(0.0f, 0.0f, -1.0f);
         glm::vec3 up = back * glm::vec3(0.0f, 1.0f, 0.0f);
-        glm::vec3 right = back * glm::vec3(1.0f, 0.0f, 0.0f);
         GameObject* mark = GameObject::Create(std::string("ViewMark") + letters[v], cube);
         mark->SetLayer(layer);
         mark->transform()->localPosition = normal * kSpacing - up * (kSpacing + 0.18f);
+        mark->AddComponent<Game1FacingMark>()->facing = kCameraRotation;
         int k = 0;
         for (const auto& stroke : LetterStrokes(letters[v])) {
             GameObject* o = GameObject::Create("Stroke" + std::to_string(k++), mark);
@@ -136,7 +136,7 @@ void AddViewMarks(GameObject* cube, int layer) {
             line->width = 0.022f;
             line->color = colors::Ink;
             std::vector<glm::vec3> pts;
-            for (glm::vec2 p : stroke) pts.push_back((right * p.x + up * p.y) * kHalf);
+            for (glm::vec2 p : stroke) pts.push_back(glm::vec3(p.x, p.y, 0.0f) * kHalf);
             line->SetPositions(pts);
         }
     }

@@ -71,4 +71,10 @@ MaterialPtr Game1CubeVertex::CurrentMaterial() const {
     return r ? r->material : nullptr;
 }
 
+void Game1FacingMark::Update() {
+    Transform* parent = transform()->parent();
+    glm::quat local = parent ? glm::inverse(parent->WorldRotation()) * facing : facing;
+    if (glm::abs(glm::dot(local, transform()->localRotation)) < 0.999999f) transform()->localRotation = local;
+}
+
 }  // namespace orv::game1

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "game1/model/Game1VertexNames.h"
 #include "platform/core/GameObject.h"
@@ -70,5 +71,18 @@ public:
     int32_t GroupIndex = 0;
 };
 using Game1SegmentItemPtr = std::shared_ptr<Game1SegmentItem>;
+
+// A view letter beside the lattice that always faces the camera, so that it reads upright
+// at any turn of the cube (flat on its face it was a sliver seen from the side).
+class Game1FacingMark : public ComponentT<Game1FacingMark> {
+public:
+    const char* TypeName() const override { return "Game1FacingMark"; }
+    // The camera's world rotation.
+    glm::quat facing{1.0f, 0.0f, 0.0f, 0.0f};
+    // After the drags and keys that turn the cube this frame.
+    int ExecutionOrder() const override { return 1000; }
+    void Start() override { Update(); }
+    void Update() override;
+};
 
 }  // namespace orv::game1

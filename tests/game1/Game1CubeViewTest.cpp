@@ -229,6 +229,8 @@ TEST_F(Game1CubeView, AViewTurnFacesItsMarkedSideTowardsTheCamera) {
         // The letter lies beside that side and is drawn where it projects.
         GameObject* mark = d->Require(std::string("GOCube/ViewMark") + v.letter);
         EXPECT_NEAR(glm::dot(mark->transform()->localPosition, side), 0.5f, 1e-3f);
+        // Upright towards the camera, so that it reads after any turn.
+        EXPECT_LT(Quaternion::Angle(mark->transform()->WorldRotation(), Camera::main()->transform()->WorldRotation()), 1.0f);
         Draw();
         Rgb px = At(Screen(mark->transform()->WorldPosition()));
         EXPECT_LT(Diff(px, ink), 60) << px.r << "," << px.g << "," << px.b;
