@@ -38,6 +38,11 @@ std::string Text::DisplayText() const {
     return out;
 }
 
-std::string Text::Describe() const { return "text=\"" + text_ + "\" size=" + std::to_string(fontSize); }
+std::string Text::Describe() const {
+    std::string s = "text=\"" + text_ + "\" size=" + std::to_string(fontSize);
+    if (fit_.shownPx > 0) s += " shown=" + std::to_string(fit_.shownPx) + "px";
+    if (sizeGroup) s += " group=" + sizeGroup->name();
+    return s;
+}
 
 }  // namespace orv

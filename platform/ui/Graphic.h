@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -35,6 +38,21 @@ public:
     void SetFillAmount(float f);
 };
 
+// Texts of one row of siblings (the captions of a button row, one label of every list
+// entry) share one size: each is drawn at the smallest size that the best fit of any
+// active member gives, so none shrinks alone. The UI system keeps the state below.
+class TextSizeGroup {
+public:
+    explicit TextSizeGroup(std::string name = {}) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+private:
+    friend class UISystem;
+    std::string name_;
+    uint64_t pass_ = 0;      // the layout pass that last set units_
+    float units_ = 0.0f;     // the members' smallest size, in canvas units
+};
+using TextSizeGroupPtr = std::shared_ptr<TextSizeGroup>;
+
 class Text : public ComponentT<Text, Graphic> {
 public:
     enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -50,10 +68,27 @@ public:
     // Shrink the font (down to minSize) until the text fits its rect.
     bool bestFit = false;
     int minSize = 14;
+    // Shared by the texts of one row; a clone stays in its template's group.
+    TextSizeGroupPtr sizeGroup;
     // The text as drawn: "\r\n" and "\r" become line breaks.
     std::string DisplayText() const;
+    // As the latest layout pass drew it: the pixel size, and the canvas box of the text
+    // block (zero before the first pass that had a renderer).
+    int shownPixelSize() const { return fit_.shownPx; }
+    glm::vec2 shownMin() const { return fit_.lo; }
+    glm::vec2 shownMax() const { return fit_.hi; }
 private:
+    friend class UISystem;
+    // Best fit is measured again only when what it depends on changes.
+    struct Fit {
+        uint64_t key = 0;    // text, sizes, style and the rect in pixels
+        int ownPx = 0;       // the best fit of this text alone
+        int shownPx = 0;     // after its group's smallest
+        glm::ivec2 shownSize{0, 0};
+        glm::vec2 lo{0.0f}, hi{0.0f};
+    };
     std::string text_;
+    Fit fit_;
 };
 
 }  // namespace orv

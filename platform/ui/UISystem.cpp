@@ -36,6 +36,72 @@ bool PointInQuad(const glm::vec2 q[4], glm::vec2 p) {
     }
     return true;
 }
+// The room a text has: its rect's size in canvas units along its own axes, the same
+// before the element's scale, and output pixels per unscaled unit.
+struct TextRoom {
+    float w = 0, h = 0, lw = 0, lh = 0, scale = 0;
+    glm::vec2 ux{1, 0}, uy{0, 1};
+};
+TextRoom RoomOf(const UISystem::Item& it, const ScreenMapping& m) {
+    TextRoom room;
+    room.scale = m.scale * it.pixelScale;
+    room.w = glm::length(it.corners[3] - it.corners[0]);
+    room.h = glm::length(it.corners[1] - it.corners[0]);
+    room.lw = room.w / std::max(it.pixelScale, 1e-4f);
+    room.lh = room.h / std::max(it.pixelScale, 1e-4f);
+    if (room.w > 0) room.ux = (it.corners[3] - it.corners[0]) / room.w;
+    if (room.h > 0) room.uy = (it.corners[1] - it.corners[0]) / room.h;
+    return room;
+}
+TextRequest RequestFor(const Text& t, const TextRoom& room, int px) {
+    TextRequest req;
+    req.text = t.DisplayText();
+    req.bold = t.bold;
+    int ai = static_cast<int>(t.alignment);
+    req.align = ai % 3 == 0 ? TextAlignH::Left : ai % 3 == 1 ? TextAlignH::Center : TextAlignH::Right;
+    req.wrapWidth = t.wrap ? std::max(1, static_cast<int>(room.lw * room.scale)) : 0;
+    req.pixelSize = px;
+    return req;
+}
+uint64_t FitKey(const Text& t, const TextRoom& room) {
+    uint64_t h = std::hash<std::string>{}(t.text());
+    Mix(h, static_cast<uint64_t>(t.fontSize) << 32 | static_cast<uint32_t>(t.minSize));
+    Mix(h, (t.bestFit ? 1u : 0u) | (t.wrap ? 2u : 0u) | (t.bold ? 4u : 0u) | static_cast<unsigned>(t.alignment) << 3);
+    Mix2F(h, room.lw * room.scale, room.lh * room.scale);
+    MixF(h, room.scale);
+    return h | 1;  // never 0, the key of a text not yet fitted
+}
+// The largest pixel size, from the text's own down to its least, at which it fits its rect.
+int BestFit(Renderer& r, const Text& t, const TextRoom& room) {
+    const int full = std::max(1, static_cast<int>(std::lround(t.fontSize * room.scale)));
+    if (!t.bestFit || t.text().empty()) return full;
+    const int least = std::min(full, std::max(1, static_cast<int>(std::lround(t.minSize * room.scale))));
+    TextRequest req = RequestFor(t, room, full);
+    auto fits = [&](int px) {
+        req.pixelSize = px;
+        glm::ivec2 sz = r.MeasureText(req);
+        return sz.y <= room.lh * room.scale + 0.5f && (t.wrap || sz.x <= room.lw * room.scale + 0.5f);
+    };
+    if (fits(full)) return full;
+    int lo = least, hi = full;  // lo is taken when nothing fits; hi never fits
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+// A text block of tw x th canvas units placed in its rect by the alignment, in the rect's own axes.
+void PlaceText(const UISystem::Item& it, const TextRoom& room, Text::Align align, float tw, float th, glm::vec2 c[4]) {
+    int ai = static_cast<int>(align);
+    float fx = ai % 3 == 0 ? 0.0f : ai % 3 == 1 ? 0.5f : 1.0f;
+    float fy = ai / 3 == 0 ? 1.0f : ai / 3 == 1 ? 0.5f : 0.0f;  // from the bottom
+    glm::vec2 base = it.corners[0] + room.ux * ((room.w - tw) * fx) + room.uy * ((room.h - th) * fy);
+    c[0] = base;
+    c[1] = base + room.uy * th;
+    c[2] = base + room.uy * th + room.ux * tw;
+    c[3] = base + room.ux * tw;
+}
 std::vector<std::pair<int, GameObject*>> Canvases() {
     std::vector<std::pair<int, GameObject*>> out;
     for (GameObject* r : SceneRoots()) {
@@ -141,6 +207,9 @@ void UISystem::Build(bool withSignature) {
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
     for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false);
     built_ = true;
+    // Fitting measures text: done only for frames that are drawn.
+    if (Engine* e = Engine::Current())
+        if (Renderer* r = e->renderer(); r && e->renderEnabled) FitTexts(*r);
     if (!withSignature) return;
     uint64_t h = 1469598103934665603ULL;
     itemHashes_.clear();
@@ -160,7 +229,7 @@ void UISystem::Build(bool withSignature) {
         } else if (g->uiRole() & Component::RoleText) {
             auto* t = static_cast<Text*>(g);
             Mix(e, std::hash<std::string>{}(t->text()));
-            Mix(e, t->fontSize);
+            Mix(e, static_cast<uint64_t>(t->fontSize) << 32 | static_cast<uint32_t>(t->fit_.shownPx));
         }
         Mix(e, it.clip + 7);
         itemHashes_.push_back(e);
@@ -171,6 +240,47 @@ void UISystem::Build(bool withSignature) {
     Mix(h, outH_);
     signature_ = h;
     built_ = true;
+}
+
+void UISystem::FitTexts(Renderer& r) {
+    ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    ++fitPass_;
+    for (auto& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleText)) continue;
+        auto* t = static_cast<Text*>(it.graphic);
+        TextRoom room = RoomOf(it, m);
+        if (room.scale <= 0.0f) continue;
+        uint64_t key = FitKey(*t, room);
+        if (key != t->fit_.key) {
+            t->fit_.key = key;
+            t->fit_.ownPx = BestFit(r, *t, room);
+            t->fit_.shownPx = 0;
+        }
+        if (TextSizeGroup* g = t->sizeGroup.get()) {
+            float units = t->fit_.ownPx / room.scale;
+            if (g->pass_ != fitPass_) {
+                g->pass_ = fitPass_;
+                g->units_ = units;
+            } else g->units_ = std::min(g->units_, units);
+        }
+    }
+    for (auto& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleText)) continue;
+        auto* t = static_cast<Text*>(it.graphic);
+        TextRoom room = RoomOf(it, m);
+        if (room.scale <= 0.0f) continue;
+        int px = t->fit_.ownPx;
+        if (TextSizeGroup* g = t->sizeGroup.get())
+            px = std::min(px, std::max(1, static_cast<int>(std::lround(g->units_ * room.scale))));
+        if (px != t->fit_.shownPx) {
+            t->fit_.shownPx = px;
+            t->fit_.shownSize = t->text().empty() ? glm::ivec2(0) : r.MeasureText(RequestFor(*t, room, px));
+        }
+        glm::vec2 c[4];
+        PlaceText(it, room, t->alignment, t->fit_.shownSize.x / m.scale, t->fit_.shownSize.y / m.scale, c);
+        t->fit_.lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        t->fit_.hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    }
 }
 
 void UISystem::PrepareFrame() { Build(true); }
@@ -449,41 +559,18 @@ void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
     auto* t = static_cast<Text*>(it.graphic);
     Color col = t->color * t->tint;
     if (col.a <= 0.001f || t->text().empty()) return;
-    float scale = m.scale * it.pixelScale;
-    if (scale <= 0.0f) return;
-    float w = glm::length(it.corners[3] - it.corners[0]);
-    float h = glm::length(it.corners[1] - it.corners[0]);
-    float lw = w / std::max(it.pixelScale, 1e-4f), lh = h / std::max(it.pixelScale, 1e-4f);
-    TextRequest req;
-    req.text = t->DisplayText();
-    req.bold = t->bold;
-    int ai = static_cast<int>(t->alignment);
-    req.align = ai % 3 == 0 ? TextAlignH::Left : ai % 3 == 1 ? TextAlignH::Center : TextAlignH::Right;
-    req.wrapWidth = t->wrap ? std::max(1, static_cast<int>(lw * scale)) : 0;
-    int size = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
-    req.pixelSize = size;
-    if (t->bestFit) {
-        int minPx = std::max(1, static_cast<int>(std::lround(t->minSize * scale)));
-        while (req.pixelSize > minPx) {
-            glm::ivec2 sz = r.MeasureText(req);
-            if (sz.y <= lh * scale + 0.5f && (t->wrap || sz.x <= lw * scale + 0.5f)) break;
-            req.pixelSize = std::max(minPx, static_cast<int>(req.pixelSize * 0.92f));
-        }
-    }
+    TextRoom room = RoomOf(it, m);
+    if (room.scale <= 0.0f) return;
+    // Fitted by the layout pass; a text drawn without one fits itself alone.
+    int px = t->fit_.shownPx > 0 && t->fit_.key == FitKey(*t, room) ? t->fit_.shownPx : BestFit(r, *t, room);
+    TextRequest req = RequestFor(*t, room, px);
     auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     req.rgb = byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
     col = Color{1, 1, 1, col.a};
     TexturePtr tex = r.RenderText(req);
     if (!tex) return;
-    // Place the text block inside the rect by the alignment, in the rect's own axes.
-    float tw = tex->width / scale * it.pixelScale, th = tex->height / scale * it.pixelScale;
-    glm::vec2 ux = w > 0 ? (it.corners[3] - it.corners[0]) / w : glm::vec2(1, 0);
-    glm::vec2 uy = h > 0 ? (it.corners[1] - it.corners[0]) / h : glm::vec2(0, 1);
-    float fx = ai % 3 == 0 ? 0.0f : ai % 3 == 1 ? 0.5f : 1.0f;
-    float fy = ai / 3 == 0 ? 1.0f : ai / 3 == 1 ? 0.5f : 0.0f;  // from the bottom
-    float ox = (w - tw) * fx, oy = (h - th) * fy;
-    glm::vec2 base = it.corners[0] + ux * ox + uy * oy;
-    glm::vec2 c[4] = {base, base + uy * th, base + uy * th + ux * tw, base + ux * tw};
+    glm::vec2 c[4];
+    PlaceText(it, room, t->alignment, tex->width / room.scale * it.pixelScale, tex->height / room.scale * it.pixelScale, c);
     glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -491,7 +578,7 @@ void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
         v[i] = Vertex{p, col, uv[i]};
     }
     // Snap to whole pixels when upright, so text stays crisp.
-    if (std::abs(ux.y) < 1e-4f && ux.x > 0) {
+    if (std::abs(room.ux.y) < 1e-4f && room.ux.x > 0) {
         glm::vec2 d = glm::round(v[1].position) - v[1].position;
         for (auto& vv : v) vv.position += d;
     }

@@ -60,6 +60,10 @@ private:
     std::vector<Rect> drawnClips_;
     bool drawnValid_ = false;
     void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
+    // Every text's drawn size: its own best fit (measured again only when it changed),
+    // then its group's smallest; and where its block lands.
+    void FitTexts(Renderer& r);
+    uint64_t fitPass_ = 0;
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
 
     std::vector<Item> items_;

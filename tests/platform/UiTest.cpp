@@ -178,6 +178,76 @@ TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
     EXPECT_EQ(sl->value(), 5);
 }
 
+// Three captions of one row, each in a 220 x 70 rect side by side; the last is the long one.
+class TextGroupTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        group = std::make_shared<TextSizeGroup>("row");
+        const char* captions[3] = {"Go", "Medium", "A much longer caption"};
+        for (int i = 0; i < 3; ++i) {
+            Button* b = MakeButton("B" + std::to_string(i), {(i - 1) * 230.0f, 0}, {220, 70});
+            GameObject* o = GameObject::CreateUI("Text", b->gameObject());
+            o->rect()->Stretch();
+            texts[i] = o->AddComponent<Text>();
+            texts[i]->SetText(captions[i]);
+            texts[i]->fontSize = 40;
+            texts[i]->bestFit = true;
+            texts[i]->wrap = false;
+            texts[i]->minSize = 8;
+            texts[i]->sizeGroup = group;
+        }
+        app.engine().renderEnabled = true;
+        app.Step();
+    }
+    std::vector<int> Sizes() {
+        return {texts[0]->shownPixelSize(), texts[1]->shownPixelSize(), texts[2]->shownPixelSize()};
+    }
+    std::vector<int> Same(int px) { return {px, px, px}; }
+    std::shared_ptr<TextSizeGroup> group;
+    Text* texts[3] = {};
+};
+
+// The row takes the largest size that fits all of its captions, which is the long one's
+// own best fit; it follows a change of caption and leaves out hidden members.
+TEST_F(TextGroupTest, MembersShareTheLargestSizeThatFitsThemAll) {
+    const int full = 40;  // the canvas is drawn at 1:1
+    texts[2]->sizeGroup = nullptr;
+    app.Step();
+    const int longAlone = texts[2]->shownPixelSize();
+    ASSERT_LT(longAlone, full - 4);
+    EXPECT_EQ(texts[0]->shownPixelSize(), full);
+    texts[2]->sizeGroup = group;
+    app.Step();
+    EXPECT_EQ(Sizes(), Same(longAlone));
+    for (Text* t : texts) EXPECT_LE(t->shownMax().x - t->shownMin().x, 220.0f) << t->text();
+
+    texts[2]->SetText("Hard");
+    app.Step();
+    EXPECT_EQ(Sizes(), Same(full));
+    texts[2]->SetText("A much longer caption");
+    app.Step();
+    EXPECT_EQ(Sizes(), Same(longAlone));
+    texts[2]->gameObject()->SetActive(false);
+    app.Step();
+    EXPECT_EQ(texts[0]->shownPixelSize(), full);
+    EXPECT_EQ(texts[1]->shownPixelSize(), full);
+}
+
+// A caption that changes the row's size redraws its siblings too, when only the changed
+// part of the screen is drawn again.
+TEST_F(TextGroupTest, ASizeChangeRedrawsEveryMember) {
+    for (const char* caption : {"Hard", "A much longer caption", "Hard"}) {
+        app.engine().RenderNow();
+        texts[2]->SetText(caption);
+        app.Step();
+        ASSERT_TRUE(app.engine().lastRedrawRegion().has_value()) << "a partial redraw was expected";
+        std::vector<uint8_t> partial = app.renderer().ReadPixels();
+        app.engine().RenderNow();
+        EXPECT_TRUE(partial == app.renderer().ReadPixels()) << caption;
+    }
+}
+
 }  // namespace
 
 namespace {
