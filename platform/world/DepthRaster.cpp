@@ -2,128 +2,276 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace orv {
 namespace {
 
-struct Target {
-    int w, h;                    // in samples
-    float ox, oy, scale;         // output pixel -> sample: (p - o) * scale
-    std::vector<uint8_t> rgba;   // straight alpha
-    std::vector<float> depth;    // nearness; -inf where nothing was drawn
-};
+// A tile of 128 x 64 samples keeps its colour and depth (64 KB) in the cache while every
+// triangle over it is drawn.
+constexpr int kTileSamplesX = 128, kTileSamplesY = 64;
 
 uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-template <bool Opaque>
-void Fill(Target& t, const std::vector<glm::vec2>& px, const std::vector<float>& nearness, const DepthTri& tri) {
-    glm::vec2 a = (px[tri.i0] - glm::vec2(t.ox, t.oy)) * t.scale;
-    glm::vec2 b = (px[tri.i1] - glm::vec2(t.ox, t.oy)) * t.scale;
-    glm::vec2 c = (px[tri.i2] - glm::vec2(t.ox, t.oy)) * t.scale;
+// The triangle in sample space, its weights and its row limits; false when it covers nothing.
+bool Prepare(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int w, int h, DepthRaster::Setup& s) {
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::abs(area) < 1e-12f) return;
-    float inv = 1.0f / area;
-    int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-    int x1 = std::min(t.w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    int y1 = std::min(t.h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-    if (x0 > x1 || y0 > y1) return;
-    float za = nearness[tri.i0], zb = nearness[tri.i1], zc = nearness[tri.i2];
-    const Color& col = tri.color;
-    const uint8_t cr = Byte(col.r), cg = Byte(col.g), cb = Byte(col.b);
-    const float al = std::clamp(col.a, 0.0f, 1.0f);
+    if (std::abs(area) < 1e-12f) return false;
+    s.inv = 1.0f / area;
+    s.x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
+    s.x1 = std::min(w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+    s.y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
+    s.y1 = std::min(h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (s.x0 > s.x1 || s.y0 > s.y1) return false;
+    s.ax = a.x; s.ay = a.y; s.bx = b.x; s.by = b.y; s.cx = c.x; s.cy = c.y;
     // Each edge function is linear along a row, so the samples inside lie in one span; it is
     // found in double with a margin wider than the float tests' rounding, and the exact tests
-    // below still decide every sample, which keeps the picture the same as testing the box.
+    // still decide every sample, which keeps the picture the same as testing the box. Where
+    // an edge limits a row is linear in the row's centre py: A(py) = A0 + Ay * py with B
+    // fixed, so the limit is k0 + k1 * py with the margin folded in.
     const double sign = area > 0 ? 1.0 : -1.0;
     const double reach = std::max({double(std::abs(a.x)), double(std::abs(a.y)), double(std::abs(b.x)),
-                                   double(std::abs(b.y)), double(std::abs(c.x)), double(std::abs(c.y)), double(t.w),
-                                   double(t.h)});
-    const double slack = 1e-5 * reach * reach;
-    const glm::vec2* edges[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
-    for (int y = y0; y <= y1; ++y) {
-        float py = y + 0.5f;
-        int lo = x0, hi = x1;
-        for (const auto& e : edges) {
-            const glm::vec2 &p = *e[0], &q = *e[1];
-            // s * (A + B * X) >= 0 for the sample centre X.
-            double A = sign * (double(p.x) * (double(q.y) - py) - (double(p.y) - py) * double(q.x));
-            double B = sign * (double(p.y) - double(q.y));
-            if (std::abs(B) < 1e-6) {
-                if (A < -slack) lo = hi + 1;
-                continue;
-            }
-            double cut = -A / B, m = 1.0 + slack / std::abs(B);
-            if (B > 0) {
-                double v = std::ceil(cut - m - 0.5);
-                if (v > lo) lo = v > hi ? hi + 1 : int(v);
-            } else {
-                double v = std::floor(cut + m - 0.5);
-                if (v < hi) hi = v < lo ? lo - 1 : int(v);
-            }
+                                   double(std::abs(b.y)), double(std::abs(c.x)), double(std::abs(c.y)), double(w),
+                                   double(h)});
+    s.slack = 1e-5 * reach * reach;
+    const glm::vec2* ends[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 &p = *ends[i][0], &q = *ends[i][1];
+        // s * (A + B * X) >= 0 for the sample centre X.
+        const double A0 = sign * (double(p.x) * double(q.y) - double(p.y) * double(q.x));
+        const double Ay = sign * (double(q.x) - double(p.x));
+        const double B = sign * (double(p.y) - double(q.y));
+        if (std::abs(B) < 1e-6) {
+            s.edges[i] = {0, A0, Ay};
+            continue;
         }
-        const float cyp = c.y - py, byp = b.y - py, ayp = a.y - py;
-        float* depthRow = &t.depth[size_t(y) * t.w];
-        uint8_t* rgbaRow = &t.rgba[size_t(y) * t.w * 4];
-        for (int x = lo; x <= hi; ++x) {
-            float pxf = x + 0.5f;
-            // Barycentric weights; a sample on an edge belongs to both triangles that share it.
-            float w0 = ((b.x - pxf) * cyp - byp * (c.x - pxf)) * inv;
-            float w1 = ((c.x - pxf) * ayp - cyp * (a.x - pxf)) * inv;
-            float w2 = 1.0f - w0 - w1;
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-            float z = w0 * za + w1 * zb + w2 * zc;
-            if (z <= depthRow[x]) continue;
-            uint8_t* d = &rgbaRow[size_t(x) * 4];
-            if constexpr (Opaque) {
-                depthRow[x] = z;
-                d[0] = cr; d[1] = cg; d[2] = cb; d[3] = 255;
-            } else {
+        const double m = 1.0 + s.slack / std::abs(B);
+        s.edges[i] = B > 0 ? DepthRaster::Edge{1, -A0 / B - m - 0.5, -Ay / B}
+                           : DepthRaster::Edge{-1, -A0 / B + m - 0.5, -Ay / B};
+    }
+    return true;
+}
+
+// The triangle's samples inside one tile (tile-local buffers of `stride` samples a row).
+template <bool Opaque>
+void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float* depth, uint32_t* color,
+          int stride) {
+    const int ya = std::max(s.y0, ty0), yb = std::min(s.y1, ty1);
+    const double left = std::max(s.x0, tx0), right = std::min(s.x1, tx1);
+    const float ax = s.ax, bx = s.bx, cx = s.cx, inv = s.inv, za = s.za, zb = s.zb, zc = s.zc;
+    for (int y = ya; y <= yb; ++y) {
+        const float py = y + 0.5f;
+        double L = left, H = right;
+        for (const DepthRaster::Edge& e : s.edges) {
+            const double v = e.k0 + e.k1 * py;
+            if (e.kind > 0) L = std::max(L, std::ceil(v));
+            else if (e.kind < 0) H = std::min(H, std::floor(v));
+            else if (v < -s.slack) L = H + 1;
+        }
+        if (!(L <= H)) continue;
+        const int lo = int(L), n = int(H) - lo + 1;
+        const float cyp = s.cy - py, byp = s.by - py, ayp = s.ay - py;
+        float* __restrict depthRow = depth + size_t(y - ty0) * stride + (lo - tx0);
+        uint32_t* __restrict colorRow = color + size_t(y - ty0) * stride + (lo - tx0);
+        if constexpr (Opaque) {
+            // Branch-free, so the compiler can test several samples at once; the weights are
+            // computed exactly as one sample at a time would.
+            const uint32_t word = s.word;
+            for (int i = 0; i < n; ++i) {
+                const float pxf = float(lo + i) + 0.5f;
+                // Barycentric weights; a sample on an edge belongs to both triangles that share it.
+                const float w0 = ((bx - pxf) * cyp - byp * (cx - pxf)) * inv;
+                const float w1 = ((cx - pxf) * ayp - cyp * (ax - pxf)) * inv;
+                const float w2 = 1.0f - w0 - w1;
+                const float z = w0 * za + w1 * zb + w2 * zc;
+                const float d = depthRow[i];
+                const bool hit = (w0 >= 0.0f) & (w1 >= 0.0f) & (w2 >= 0.0f) & (z > d);
+                depthRow[i] = hit ? z : d;
+                colorRow[i] = hit ? word : colorRow[i];
+            }
+        } else {
+            const float al = s.alpha;
+            for (int i = 0; i < n; ++i) {
+                const float pxf = float(lo + i) + 0.5f;
+                const float w0 = ((bx - pxf) * cyp - byp * (cx - pxf)) * inv;
+                const float w1 = ((cx - pxf) * ayp - cyp * (ax - pxf)) * inv;
+                const float w2 = 1.0f - w0 - w1;
+                if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+                const float z = w0 * za + w1 * zb + w2 * zc;
+                if (z <= depthRow[i]) continue;
+                uint8_t* d = reinterpret_cast<uint8_t*>(colorRow + i);
                 float da = d[3] / 255.0f, oa = al + da * (1.0f - al);
                 if (oa <= 0.0f) continue;
                 float kd = da * (1.0f - al) / oa, ks = al / oa;
-                d[0] = uint8_t(cr * ks + d[0] * kd + 0.5f);
-                d[1] = uint8_t(cg * ks + d[1] * kd + 0.5f);
-                d[2] = uint8_t(cb * ks + d[2] * kd + 0.5f);
+                d[0] = uint8_t(s.r * ks + d[0] * kd + 0.5f);
+                d[1] = uint8_t(s.g * ks + d[1] * kd + 0.5f);
+                d[2] = uint8_t(s.b * ks + d[2] * kd + 0.5f);
                 d[3] = Byte(oa);
             }
         }
     }
 }
 
+// One output pixel from n samples: colours averaged by their alpha, straight alpha out.
+inline void Average(const uint8_t* const* s, int n, float perSample, uint8_t* o) {
+    unsigned sum[3] = {0, 0, 0}, alpha = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned a = s[i][3];
+        sum[0] += s[i][0] * a;
+        sum[1] += s[i][1] * a;
+        sum[2] += s[i][2] * a;
+        alpha += a;
+    }
+    if (alpha == 0) return;
+    for (int c = 0; c < 3; ++c) o[c] = uint8_t((sum[c] + alpha / 2) / alpha);
+    o[3] = uint8_t(std::min(255.0f, alpha * perSample + 0.5f));
+}
+
+// A tile's samples (`stride` a row) into pw x ph output pixels (`outStride` bytes a row).
+void Downsample(const uint32_t* color, int stride, int k, int pw, int ph, bool blended, uint8_t* out,
+                size_t outStride) {
+    if (k == 1) {
+        // One sample a pixel is the picture itself; only a blend can leave colour without alpha.
+        for (int y = 0; y < ph; ++y) {
+            uint8_t* o = out + y * outStride;
+            std::memcpy(o, color + size_t(y) * stride, size_t(pw) * 4);
+            if (blended)
+                for (int x = 0; x < pw; ++x)
+                    if (o[x * 4 + 3] == 0) std::memset(o + x * 4, 0, 4);
+        }
+        return;
+    }
+    if (k == 2) {
+        for (int y = 0; y < ph; ++y) {
+            const uint8_t* r0 = reinterpret_cast<const uint8_t*>(color + size_t(2 * y) * stride);
+            const uint8_t* r1 = r0 + size_t(stride) * 4;
+            uint8_t* o = out + y * outStride;
+            for (int x = 0; x < pw; ++x, o += 4) {
+                const uint8_t* s[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x, r1 + 8 * x + 4};
+                const unsigned a0 = s[0][3], a1 = s[1][3], a2 = s[2][3], a3 = s[3][3];
+                if ((a0 | a1 | a2 | a3) == 0) continue;
+                if ((a0 & a1 & a2 & a3) == 255) {
+                    // All four solid: the weighted average reduces to a rounded plain one.
+                    for (int c = 0; c < 3; ++c)
+                        o[c] = uint8_t((unsigned(s[0][c]) + s[1][c] + s[2][c] + s[3][c] + 2) >> 2);
+                    o[3] = 255;
+                    continue;
+                }
+                Average(s, 4, 0.25f, o);
+            }
+        }
+        return;
+    }
+    std::vector<const uint8_t*> s(size_t(k) * k);
+    const float perSample = 1.0f / float(k * k);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            for (int sy = 0; sy < k; ++sy)
+                for (int sx = 0; sx < k; ++sx)
+                    s[size_t(sy) * k + sx] =
+                        reinterpret_cast<const uint8_t*>(color + size_t(y * k + sy) * stride + size_t(x) * k + sx);
+            Average(s.data(), k * k, perSample, out + y * outStride + size_t(x) * 4);
+        }
+}
+
 }  // namespace
+
+const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
+                                              const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
+                                              const std::vector<DepthTri>& translucentFarToNear) {
+    const int w = std::max(region.w, 0), h = std::max(region.h, 0);
+    out_.assign(size_t(w) * h * 4, 0);
+    if (w == 0 || h == 0) return out_;
+    const int k = std::max(samples, 1);
+    const int tw = w * k, th = h * k;
+    const glm::vec2 origin(float(region.x), float(region.y));
+    const float scale = float(k);
+
+    // Every triangle set up once, opaque ones first, in the order given.
+    setups_.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const DepthTri& tri : pass == 0 ? opaque : translucentFarToNear) {
+            Setup s;
+            glm::vec2 a = (pixels[tri.i0] - origin) * scale;
+            glm::vec2 b = (pixels[tri.i1] - origin) * scale;
+            glm::vec2 c = (pixels[tri.i2] - origin) * scale;
+            if (!Prepare(a, b, c, tw, th, s)) continue;
+            s.za = nearness[tri.i0];
+            s.zb = nearness[tri.i1];
+            s.zc = nearness[tri.i2];
+            s.r = Byte(tri.color.r);
+            s.g = Byte(tri.color.g);
+            s.b = Byte(tri.color.b);
+            const uint8_t solid[4] = {s.r, s.g, s.b, 255};
+            std::memcpy(&s.word, solid, 4);
+            s.opaque = pass == 0;
+            s.alpha = std::clamp(tri.color.a, 0.0f, 1.0f);
+            setups_.push_back(s);
+        }
+    const bool blended = !translucentFarToNear.empty();
+
+    // Tiles a whole number of pixels a side; each lists its triangles in drawing order.
+    const int tpx = std::max(1, kTileSamplesX / k), tpy = std::max(1, kTileSamplesY / k);
+    const int tsx = tpx * k, tsy = tpy * k;
+    const int ntx = (tw + tsx - 1) / tsx, nty = (th + tsy - 1) / tsy;
+    binStart_.assign(size_t(ntx) * nty + 1, 0);
+    for (const Setup& s : setups_)
+        for (int ty = s.y0 / tsy; ty <= s.y1 / tsy; ++ty)
+            for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) ++binStart_[size_t(ty) * ntx + tx + 1];
+    for (size_t i = 1; i < binStart_.size(); ++i) binStart_[i] += binStart_[i - 1];
+    binned_.resize(binStart_.back());
+    binNext_.assign(binStart_.begin(), binStart_.end() - 1);
+    for (uint32_t i = 0; i < setups_.size(); ++i) {
+        const Setup& s = setups_[i];
+        for (int ty = s.y0 / tsy; ty <= s.y1 / tsy; ++ty)
+            for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) binned_[binNext_[size_t(ty) * ntx + tx]++] = i;
+    }
+
+    color_.resize(size_t(tsx) * tsy);
+    depth_.resize(size_t(tsx) * tsy);
+    for (int ty = 0; ty < nty; ++ty)
+        for (int tx = 0; tx < ntx; ++tx) {
+            const uint32_t from = binStart_[size_t(ty) * ntx + tx], to = binStart_[size_t(ty) * ntx + tx + 1];
+            if (from == to) continue;  // nothing here: the picture stays clear
+            const int x0 = tx * tsx, y0 = ty * tsy;
+            const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
+            for (int y = 0; y <= y1 - y0; ++y) {
+                std::fill_n(color_.data() + size_t(y) * tsx, x1 - x0 + 1, 0u);
+                std::fill_n(depth_.data() + size_t(y) * tsx, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
+            }
+            for (uint32_t j = from; j < to; ++j) {
+                const Setup& s = setups_[binned_[j]];
+                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth_.data(), color_.data(), tsx);
+                else Fill<false>(s, x0, x1, y0, y1, depth_.data(), color_.data(), tsx);
+            }
+            const int px0 = x0 / k, py0 = y0 / k;
+            Downsample(color_.data(), tsx, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
+                       out_.data() + (size_t(py0) * w + px0) * 4, size_t(w) * 4);
+        }
+    return out_;
+}
+
+void DepthRaster::Release() {
+    std::vector<Setup>().swap(setups_);
+    std::vector<uint32_t>().swap(binStart_);
+    std::vector<uint32_t>().swap(binNext_);
+    std::vector<uint32_t>().swap(binned_);
+    std::vector<uint32_t>().swap(color_);
+    std::vector<float>().swap(depth_);
+    std::vector<uint8_t>().swap(out_);
+}
+
+size_t DepthRaster::HeldBytes() const {
+    return setups_.capacity() * sizeof(Setup) + (binStart_.capacity() + binNext_.capacity() + binned_.capacity() + color_.capacity()) * 4 +
+           depth_.capacity() * sizeof(float) + out_.capacity();
+}
 
 std::vector<uint8_t> RasterizeWithDepth(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                         const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                                         const std::vector<DepthTri>& translucentFarToNear) {
-    std::vector<uint8_t> out(size_t(std::max(region.w, 0)) * std::max(region.h, 0) * 4, 0);
-    if (region.w <= 0 || region.h <= 0) return out;
-    int k = std::max(samples, 1);
-    Target t{region.w * k, region.h * k, float(region.x), float(region.y), float(k), {}, {}};
-    t.rgba.assign(size_t(t.w) * t.h * 4, 0);
-    t.depth.assign(size_t(t.w) * t.h, -std::numeric_limits<float>::infinity());
-    for (const DepthTri& tri : opaque) Fill<true>(t, pixels, nearness, tri);
-    for (const DepthTri& tri : translucentFarToNear) Fill<false>(t, pixels, nearness, tri);
-    // Average the samples of each pixel weighted by their alpha, then store straight alpha.
-    const float n = 1.0f / float(k * k);
-    for (int y = 0; y < region.h; ++y)
-        for (int x = 0; x < region.w; ++x) {
-            unsigned sum[3] = {0, 0, 0}, alpha = 0;
-            for (int sy = 0; sy < k; ++sy) {
-                const uint8_t* row = &t.rgba[(size_t(y * k + sy) * t.w + size_t(x * k)) * 4];
-                for (int sx = 0; sx < k; ++sx) {
-                    const uint8_t* p = row + sx * 4;
-                    for (int c = 0; c < 3; ++c) sum[c] += unsigned(p[c]) * p[3];
-                    alpha += p[3];
-                }
-            }
-            if (alpha == 0) continue;
-            uint8_t* o = &out[(size_t(y) * region.w + x) * 4];
-            for (int c = 0; c < 3; ++c) o[c] = uint8_t((sum[c] + alpha / 2) / alpha);
-            o[3] = uint8_t(std::min(255.0f, alpha * n + 0.5f));
-        }
-    return out;
+    DepthRaster r;
+    return r.Draw(region, samples, pixels, nearness, opaque, translucentFarToNear);
 }
 
 }  // namespace orv

@@ -20,6 +20,45 @@ struct DepthTri {
 // translucent ones, given far to near, blend over what is in front of them. Each output
 // pixel averages `samples` x `samples` samples, which smooths the edges. Pixels that
 // nothing covers stay transparent.
+//
+// The picture is drawn tile by tile, each tile's samples small enough to stay in the
+// cache; one rasteriser keeps its working memory from one picture to the next, so a
+// picture drawn every frame allocates nothing. Release gives it back.
+class DepthRaster {
+public:
+    // The picture (region.w x region.h RGBA, straight alpha), valid until the next Draw.
+    const std::vector<uint8_t>& Draw(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
+                                     const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
+                                     const std::vector<DepthTri>& translucentFarToNear);
+    void Release();
+    // Bytes kept between pictures.
+    size_t HeldBytes() const;
+
+    struct Edge {
+        int kind;  // 1: limits a row from the left, -1: from the right, 0: flat (the row is in or out)
+        double k0, k1;
+    };
+    struct Setup {
+        float ax, ay, bx, by, cx, cy;  // corners in samples
+        float inv, za, zb, zc;
+        double slack;
+        Edge edges[3];
+        int x0, x1, y0, y1;  // sample bounds
+        uint32_t word;       // the opaque colour
+        uint8_t r, g, b;
+        bool opaque;
+        float alpha;
+    };
+
+private:
+    std::vector<Setup> setups_;
+    std::vector<uint32_t> binStart_, binNext_, binned_;
+    std::vector<uint32_t> color_;  // one tile's samples, RGBA bytes in memory order
+    std::vector<float> depth_;     // one tile's nearness; -inf where nothing was drawn
+    std::vector<uint8_t> out_;
+};
+
+// The same with working memory of its own for one picture.
 std::vector<uint8_t> RasterizeWithDepth(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                         const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                                         const std::vector<DepthTri>& translucentFarToNear);

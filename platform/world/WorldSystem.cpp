@@ -73,7 +73,14 @@ struct Scratch {
     std::vector<uint64_t> keys;
     std::vector<float> nearness;  // per pixel entry, for the depth test: grows towards the camera
     std::vector<DepthTri> opaque, translucent;
+    DepthRaster raster;
 };
+
+// One set for every camera: they draw one after the other on the main thread.
+Scratch& Shared() {
+    static Scratch s;
+    return s;
+}
 
 float Nearness(const Projector& pj, float z) { return pj.ortho ? -z : 1.0f / std::max(z, 1e-6f); }
 
@@ -202,7 +209,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
     if (x1 <= x0 || y1 <= y0) return;
     PixelRect region{x0, y0, x1 - x0, y1 - y0};
     // Two samples a side smooth the edges at a quarter of the cost of four.
-    std::vector<uint8_t> rgba = RasterizeWithDepth(region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
+    const std::vector<uint8_t>& rgba = s.raster.Draw(region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
     TexturePtr tex = r.CreateTexture(region.w, region.h, rgba);
     if (!tex) return;
     float l = float(region.x), t = float(region.y), rr = float(region.x + region.w), b = float(region.y + region.h);
@@ -267,7 +274,7 @@ void DrawCamera(Renderer& r, const Camera& cam) {
     pj.clipMin = {left, top};
     pj.clipMax = {left + w, top + h};
 
-    static thread_local Scratch s;
+    Scratch& s = Shared();
     s.pixels.clear();
     s.cam.clear();
     s.light.clear();
@@ -378,6 +385,8 @@ void WorldSystem::Render(Renderer& r) {
 }
 
 void WorldSystem::OnSceneUnload() {
+    // The next scene may draw nothing in depth: its sample buffers go with this one.
+    Shared() = Scratch{};
     warnedLines_.clear();
     pressed_ = nullptr;
     down_ = false;
