@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <algorithm>
@@ -67,6 +70,15 @@ void Prepare() {
     game1::RegisterGame1Scenes();
     game2::RegisterGame2Scenes();
     game3::RegisterGame3Scenes();
+}
+
+// A figure of /proc/self/status in kB ("VmRSS", "RssAnon", ...); -1 when absent.
+long StatusKb(const std::string& key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return -1;
 }
 
 long RssKb() {
@@ -237,19 +249,40 @@ int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921) {
     return 0;
 }
 
+double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// What the memory is made of (MB): the caches, the decoded sound, the allocator's
+// heap in use and held free, and the resident pages by kind (the shared ones are
+// the window's pixels).
+void PrintParts(const std::string& tag, WindowRun& w) {
+    std::printf("parts_%s pictures %.1f thumbnails %.1f texts %.1f fonts %zu sound %.1f", tag.c_str(),
+                Mb(SpriteCacheBytes()), Mb(RememberedSpriteBytes()), Mb(w.renderer->TextCacheBytes()),
+                w.renderer->OpenFonts(), Mb(sdl::SdlAudio::DecodedBytes()));
+#if defined(__GLIBC__)
+    struct mallinfo2 mi = mallinfo2();
+    std::printf(" heap_used %.1f heap_free %.1f", Mb(mi.uordblks + mi.hblkhd), Mb(mi.fordblks));
+#endif
+    std::printf(" rss_anon %.1f rss_file %.1f rss_shared %.1f\n", StatusKb("RssAnon") / 1024.0,
+                StatusKb("RssFile") / 1024.0, StatusKb("RssShmem") / 1024.0);
+}
+
 int Rss(int wd, int ht) {
     WindowRun w(wd, ht);
     Runner r = w.runner();
     Settle(r, 500);
     std::printf("rss_start %.1f\n", RssKb() / 1024.0);
+    PrintParts("start", w);
     for (int t = 1; t <= 3; ++t) {
         for (auto& s : kTour) {
             WorstFrameOfChange(r, s);
             Settle(r, 100);
         }
         std::printf("rss_tour%d %.1f\n", t, RssKb() / 1024.0);
+        PrintParts("tour" + std::to_string(t), w);
     }
-    return 0;
+    // No tear-down: under heaptrack, what is still held then shows as leaked, by call site.
+    std::fflush(stdout);
+    ::_exit(0);
 }
 
 // The figure turned by a drag across the middle of the screen, one step a frame.

@@ -20,6 +20,9 @@ public:
     virtual ~AudioDevice() = default;
     // Loads a WAV file; the clip carries `name`. Null (and a log line) when it cannot.
     virtual SoundClipPtr LoadClip(const std::string& name, const std::string& path) = 0;
+    // A long track (music): read from its file while it plays instead of decoded whole
+    // (a minute of CD-quality stereo is 10 MB). One plays at a time; a newer one replaces it.
+    virtual SoundClipPtr LoadStream(const std::string& name, const std::string& path) { return LoadClip(name, path); }
     // 16-bit PCM, interleaved when stereo.
     virtual SoundClipPtr CreateClip(const std::string& name, const std::vector<int16_t>& pcm, int channels, int rate) = 0;
     // Returns a voice id (>0), or 0 when nothing plays.

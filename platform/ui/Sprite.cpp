@@ -129,6 +129,12 @@ void SetSpriteCacheBudget(size_t bytes) {
 
 size_t SpriteCacheBytes() { return C().bytes; }
 
+size_t RememberedSpriteBytes() {
+    size_t n = 0;
+    for (auto& [k, s] : C().remembered) n += s ? BytesOf(s->texture()) : 0;
+    return n;
+}
+
 void BeginSpriteFrame() { ++C().epoch; }
 
 void QueueSpritePreparation(const SpritePtr& s, int w, int h) {

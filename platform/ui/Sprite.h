@@ -43,6 +43,8 @@ void ClearSpriteCache();
 // frame used; the least recently used go first.
 void SetSpriteCacheBudget(size_t bytes);
 size_t SpriteCacheBytes();
+// Bytes of the run-time pictures kept by key (RememberSprite).
+size_t RememberedSpriteBytes();
 // A frame is about to be drawn: what it uses counts as in use.
 void BeginSpriteFrame();
 

@@ -37,9 +37,10 @@ AudioDevice* CurrentDevice() {
     return d;
 }
 
-SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file) {
+SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file, bool stream = false) {
     // The device says when a file is missing: the browser's arrives after start.
-    return d->LoadClip(name, Files::Join(Files::SoundDir(), file));
+    std::string path = Files::Join(Files::SoundDir(), file);
+    return stream ? d->LoadStream(name, path) : d->LoadClip(name, path);
 }
 }  // namespace
 
@@ -59,7 +60,8 @@ SoundClipPtr SoundBank::Music(int track) {
     AudioDevice* d = CurrentDevice();
     if (!d || track < 1 || track > 2) return nullptr;
     auto& slot = B().music[track - 1];
-    if (!slot) slot = Load(d, "Music" + std::to_string(track), "music_" + std::to_string(track) + ".wav");
+    // Music plays from its file: decoded whole, each track would hold 8 MB.
+    if (!slot) slot = Load(d, "Music" + std::to_string(track), "music_" + std::to_string(track) + ".wav", true);
     return slot;
 }
 

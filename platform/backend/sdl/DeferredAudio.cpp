@@ -16,7 +16,8 @@ bool DeferredAudio::Resolve(Clip& c) {
     if (c.real) return true;
     if (!inner_) return false;
     if (!c.pcm.empty()) c.real = inner_->CreateClip(c.name, c.pcm, c.channels, c.rate);
-    else if (Files::Exists(c.path)) c.real = inner_->LoadClip(c.name, c.path);
+    else if (Files::Exists(c.path))
+        c.real = c.stream ? inner_->LoadStream(c.name, c.path) : inner_->LoadClip(c.name, c.path);
     if (c.real) c.seconds = c.real->seconds;
     return c.real != nullptr;
 }
@@ -31,6 +32,15 @@ SoundClipPtr DeferredAudio::LoadClip(const std::string& name, const std::string&
     auto c = std::make_shared<Clip>();
     c->name = name;
     c->path = path;
+    Resolve(*c);
+    return c;
+}
+
+SoundClipPtr DeferredAudio::LoadStream(const std::string& name, const std::string& path) {
+    auto c = std::make_shared<Clip>();
+    c->name = name;
+    c->path = path;
+    c->stream = true;
     Resolve(*c);
     return c;
 }

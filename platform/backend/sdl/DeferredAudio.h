@@ -20,6 +20,7 @@ public:
     void Poll();
 
     SoundClipPtr LoadClip(const std::string& name, const std::string& path) override;
+    SoundClipPtr LoadStream(const std::string& name, const std::string& path) override;
     SoundClipPtr CreateClip(const std::string& name, const std::vector<int16_t>& pcm, int channels, int rate) override;
     int Play(const SoundClipPtr& clip, bool loop, float volume) override;
     void Stop(int voice) override;
@@ -31,6 +32,7 @@ private:
         std::string path;
         std::vector<int16_t> pcm;
         int channels = 0, rate = 0;
+        bool stream = false;
         SoundClipPtr real;  // made by the mixer once started and the file is there
     };
     struct Voice {

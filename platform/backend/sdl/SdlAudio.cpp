@@ -9,6 +9,18 @@
 
 namespace orv::sdl {
 
+namespace {
+size_t g_decoded = 0;
+}
+
+MixClip::~MixClip() {
+    if (chunk) Mix_FreeChunk(chunk);
+    if (music) Mix_FreeMusic(music);
+    g_decoded -= bytes;
+}
+
+size_t SdlAudio::DecodedBytes() { return g_decoded; }
+
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("No audio: ") + SDL_GetError());
@@ -24,6 +36,7 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (ok_) {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
@@ -33,15 +46,42 @@ SoundClipPtr SdlAudio::LoadClip(const std::string& name, const std::string& path
     auto c = std::make_shared<MixClip>();
     c->name = name;
     if (!ok_) return c;  // silent clip: the app still runs without a sound card
-    c->chunk = Mix_LoadWAV(path.c_str());
-    if (!c->chunk) {
+    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    if (!loaded) {
         Log::Error("Cannot load sound " + path + ": " + Mix_GetError());
         return c;
+    }
+    // The loader hands over its whole conversion buffer (up to four times the sound for
+    // a mono file): keep only the sound.
+    auto* mem = static_cast<Uint8*>(SDL_malloc(loaded->alen));
+    if (mem && (c->chunk = Mix_QuickLoad_RAW(mem, loaded->alen))) {
+        std::memcpy(mem, loaded->abuf, loaded->alen);
+        c->chunk->allocated = 1;
+        Mix_FreeChunk(loaded);
+    } else {
+        SDL_free(mem);
+        c->chunk = loaded;
     }
     int freq = 44100, channels = 2;
     Uint16 fmt;
     Mix_QuerySpec(&freq, &fmt, &channels);
     c->seconds = static_cast<float>(c->chunk->alen) / (freq * channels * 2);
+    c->bytes = c->chunk->alen;
+    g_decoded += c->bytes;
+    return c;
+}
+
+SoundClipPtr SdlAudio::LoadStream(const std::string& name, const std::string& path) {
+    auto c = std::make_shared<MixClip>();
+    c->name = name;
+    if (!ok_) return c;
+    c->music = Mix_LoadMUS(path.c_str());
+    if (!c->music) {
+        Log::Error("Cannot load music " + path + ": " + Mix_GetError());
+        return c;
+    }
+    double d = Mix_MusicDuration(c->music);
+    c->seconds = d > 0 ? static_cast<float>(d) : 0.0f;
     return c;
 }
 
@@ -65,13 +105,28 @@ SoundClipPtr SdlAudio::CreateClip(const std::string& name, const std::vector<int
     Uint8* mem = static_cast<Uint8*>(SDL_malloc(outLen));
     std::memcpy(mem, buf.data(), outLen);
     c->chunk = Mix_QuickLoad_RAW(mem, outLen);
-    if (c->chunk) c->chunk->allocated = 1;
+    if (c->chunk) {
+        c->chunk->allocated = 1;
+        c->bytes = c->chunk->alen;
+        g_decoded += c->bytes;
+    } else SDL_free(mem);
     return c;
 }
 
 int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
     auto* c = dynamic_cast<MixClip*>(clip.get());
-    if (!ok_ || !c || !c->chunk) return 0;
+    if (!ok_ || !c) return 0;
+    if (c->music) {
+        if (Mix_PlayMusic(c->music, loop ? -1 : 1) != 0) return 0;
+        Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        music_ = c->music;
+        // The stream that played before has stopped.
+        std::erase_if(voices_, [](const auto& v) { return v.second.music != nullptr; });
+        int id = next_++;
+        voices_[id] = Voice{-1, nullptr, c->music};
+        return id;
+    }
+    if (!c->chunk) return 0;
     int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
     if (ch < 0) return 0;
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -83,23 +138,33 @@ int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
     return id;
 }
 
+bool SdlAudio::Playing(const Voice& v) const {
+    if (v.music) return Mix_PlayingMusic() && music_ == v.music;
+    return Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;
+}
+
 void SdlAudio::Stop(int voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk)
-        Mix_HaltChannel(it->second.channel);
+    if (Playing(it->second)) {
+        if (it->second.music) Mix_HaltMusic();
+        else Mix_HaltChannel(it->second.channel);
+    }
     voices_.erase(it);
 }
 
 bool SdlAudio::IsPlaying(int voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
-    return Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk;
+    return it != voices_.end() && Playing(it->second);
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {
     auto it = voices_.find(voice);
-    if (it != voices_.end()) Mix_Volume(it->second.channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (it == voices_.end()) return;
+    int v = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+    if (it->second.music) {
+        if (Playing(it->second)) Mix_VolumeMusic(v);
+    } else Mix_Volume(it->second.channel, v);
 }
 
 }  // namespace orv::sdl

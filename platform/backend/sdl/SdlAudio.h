@@ -10,8 +10,10 @@ namespace orv::sdl {
 
 class MixClip : public SoundClip {
 public:
-    ~MixClip() override { if (chunk) Mix_FreeChunk(chunk); }
-    Mix_Chunk* chunk = nullptr;
+    ~MixClip() override;
+    Mix_Chunk* chunk = nullptr;  // decoded whole (effects)
+    Mix_Music* music = nullptr;  // read from its file as it plays
+    size_t bytes = 0;            // of decoded sound
 };
 
 class SdlAudio : public AudioDevice {
@@ -21,13 +23,19 @@ public:
     ~SdlAudio() override;
     bool ok() const { return ok_; }
     SoundClipPtr LoadClip(const std::string& name, const std::string& path) override;
+    SoundClipPtr LoadStream(const std::string& name, const std::string& path) override;
     SoundClipPtr CreateClip(const std::string& name, const std::vector<int16_t>& pcm, int channels, int rate) override;
     int Play(const SoundClipPtr& clip, bool loop, float volume) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) override;
     void SetVolume(int voice, float volume) override;
+    // Decoded sound held by all clips alive (for measurements).
+    static size_t DecodedBytes();
 private:
-    struct Voice { int channel; Mix_Chunk* chunk; };
+    // A streamed voice has channel -1 and its music.
+    struct Voice { int channel; Mix_Chunk* chunk; Mix_Music* music = nullptr; };
+    bool Playing(const Voice& v) const;
+    Mix_Music* music_ = nullptr;  // the stream last started
     std::map<int, Voice> voices_;
     int next_ = 1;
     bool ok_ = false;

@@ -48,6 +48,9 @@ public:
     void TakeOwnership() { owns_ = true; }
     // Text textures not used for this many frames are freed.
     void EndFrame();
+    // What the text cache and the open fonts hold (for measurements).
+    size_t TextCacheBytes() const { return textBytes_; }
+    size_t OpenFonts() const { return fonts_.size(); }
 
 private:
     TexturePtr FromSurface(SDL_Surface* s);

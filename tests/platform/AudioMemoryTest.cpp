@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/TempDir.h"
+#include "platform/backend/sdl/DeferredAudio.h"
+#include "platform/backend/sdl/SdlAudio.h"
+
+using namespace orv;
+using namespace orv::sdl;
+
+namespace {
+
+// A mono 16-bit tone of `seconds` at 22.05 kHz, as a WAV file.
+void WriteTone(const std::string& path, double seconds) {
+    const int rate = 22050;
+    std::vector<int16_t> pcm(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream f(path, std::ios::binary);
+    const uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
+    f.write("RIFF", 4); u32(f, 36 + data); f.write("WAVEfmt ", 8);
+    u32(f, 16); u16(f, 1); u16(f, 1); u32(f, rate); u32(f, rate * 2); u16(f, 2); u16(f, 16);
+    f.write("data", 4); u32(f, data);
+    f.write(reinterpret_cast<const char*>(pcm.data()), data);
+}
+
+class AudioMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteTone(music, 20.0);
+        WriteTone(other, 3.0);
+        WriteTone(effect, 0.5);
+    }
+    test::TempDir dir{"audio"};
+    std::string music = dir.str() + "/music.wav", other = dir.str() + "/other.wav", effect = dir.str() + "/fx.wav";
+};
+
+// Music plays from its file: loading it holds no decoded sound (20 s would be 3.5 MB at
+// the device's rate), while an effect is decoded whole, at the device's format only.
+TEST_F(AudioMemoryTest, MusicIsStreamedAndEffectsHoldOnlyTheirSound) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.ok()) << "the dummy audio driver opens a device";
+    const size_t before = SdlAudio::DecodedBytes();
+    SoundClipPtr track = audio.LoadStream("Music1", music);
+    ASSERT_TRUE(track);
+    EXPECT_NEAR(track->seconds, 20.0f, 0.1f);
+    EXPECT_EQ(SdlAudio::DecodedBytes(), before);
+    {
+        SoundClipPtr fx = audio.LoadClip("Click1", effect);
+        ASSERT_TRUE(fx);
+        EXPECT_NEAR(fx->seconds, 0.5f, 0.01f);
+        const size_t held = SdlAudio::DecodedBytes() - before;
+        const size_t sound = static_cast<size_t>(0.5 * 44100) * 2 * 2;  // 44.1 kHz stereo 16-bit
+        EXPECT_GE(held, sound * 99 / 100);
+        EXPECT_LE(held, sound * 101 / 100);
+#if defined(__GLIBC__)
+        auto* mix = dynamic_cast<MixClip*>(fx.get());
+        ASSERT_TRUE(mix && mix->chunk);
+        EXPECT_LE(malloc_usable_size(mix->chunk->abuf), sound * 101 / 100) << "no spare conversion buffer";
+#endif
+    }
+    EXPECT_EQ(SdlAudio::DecodedBytes(), before) << "a freed clip gives its sound back";
+}
+
+// One stream plays at a time: a newer one replaces it, and stopping a replaced voice
+// leaves the newer one playing.
+TEST_F(AudioMemoryTest, AStreamedVoicePlaysStopsAndIsReplacedByTheNext) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.ok());
+    SoundClipPtr a = audio.LoadStream("Music1", music), b = audio.LoadStream("Music2", other);
+    int va = audio.Play(a, true, 0.5f);
+    ASSERT_GT(va, 0);
+    EXPECT_TRUE(audio.IsPlaying(va));
+    int vb = audio.Play(b, true, 0.5f);
+    ASSERT_GT(vb, 0);
+    EXPECT_FALSE(audio.IsPlaying(va));
+    audio.Stop(va);
+    EXPECT_TRUE(audio.IsPlaying(vb));
+    audio.SetVolume(vb, 0.2f);
+    audio.Stop(vb);
+    EXPECT_FALSE(audio.IsPlaying(vb));
+    // A missing file is a silent clip, not a failure of the app.
+    SoundClipPtr none = audio.LoadStream("Music3", dir.str() + "/none.wav");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(audio.Play(none, true, 1.0f), 0);
+}
+
+// Audio that opens late streams too: music asked for before the device opened starts
+// from its file once it has.
+TEST_F(AudioMemoryTest, LateAudioStreamsMusicOnceStarted) {
+    DeferredAudio audio;
+    const size_t before = SdlAudio::DecodedBytes();
+    SoundClipPtr track = audio.LoadStream("Music1", music);
+    int v = audio.Play(track, true, 0.5f);
+    ASSERT_GT(v, 0);
+    audio.Start();
+    EXPECT_TRUE(audio.IsPlaying(v));
+    EXPECT_EQ(SdlAudio::DecodedBytes(), before);
+    audio.Stop(v);
+    EXPECT_FALSE(audio.IsPlaying(v));
+}
+
+}  // namespace
