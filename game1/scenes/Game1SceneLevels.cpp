@@ -40,6 +40,7 @@ Button* MakeTaskTemplate(GameObject* content) {
     Text* nr = MakeLabel(o, "Text", "", 40, colors::White, Text::Align::MiddleCenter, true);
     nr->wrap = false;
     Place(nr->gameObject(), {0.0f, 0.5f}, {24.0f, mid + 3.0f}, {88.0f, 80.0f});
+    ShareTextSize("EntryNr", {nr});  // one size with every other entry's number (the clones)
 
     const char* names[3] = {"ImageX", "ImageY", "ImageZ"};
     for (int i = 0; i < 3; ++i) {

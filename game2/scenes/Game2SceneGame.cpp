@@ -52,6 +52,7 @@ Dashboard MakeDashboard(GameObject* canvas) {
     Place(row, {0.5f, 1.0f}, {0.0f, -metrics::kTitleBarHeight - 12.0f}, {680.0f, 88.0f});
     d.questions = Chip(row, "PanelQuestions", "TextQuestions", "ImageQuestions", "sprites/game2/icon_questions.svg", 0.0f, 166.0f);
     d.errors = Chip(row, "PanelErrors", "TextErrors", "ImageErrors", "sprites/game2/icon_errors.svg", 174.0f, 160.0f);
+    ShareTextSize("DashboardCounts", {d.questions, d.errors});
     d.time = Chip(row, "PanelTime", "TextTime", "ImageTextTime", "sprites/game2/icon_clock.svg", 342.0f, 242.0f, &d.timeImage);
     d.time->fontSize = 30;
     d.solution = MakeIconButton(row, "ButtonSolution", "sprites/game2/icon_solution.svg", ButtonKind::Game2, 88.0f);
@@ -230,6 +231,7 @@ EndPanel MakeEndPanel(GameObject* controller) {
     small.kind = ButtonKind::Primary;
     Button* again = MakeButton(card, "ButtonEndGamePlayAgain", "", small);
     Place(again->gameObject(), {1.0f, 0.0f}, {-30.0f, 40.0f}, small.size);
+    ShareCaptionSize("EndButtons", {next, menu, again});
     return e;
 }
 

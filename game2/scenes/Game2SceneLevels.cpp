@@ -31,7 +31,8 @@ Button* MakeLevelTemplate(GameObject* content) {
     nr->wrap = false;
     Place(nr->gameObject(), {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f + 2.5f}, {88.0f, 80.0f});
 
-    const float left = 128.0f, width = 440.0f;
+    // The lines end well before the status mark (64 units, 30 from the right edge).
+    const float left = 128.0f, width = 408.0f;
     Text* difficulty = MakeLabel(o, "TextDifficulty", "", 30, colors::Ink, Text::Align::MiddleLeft, true);
     difficulty->wrap = false;
     Place(difficulty->gameObject(), {0.0f, 1.0f}, {left, -12.0f}, {width, 40.0f});
@@ -44,6 +45,11 @@ Button* MakeLevelTemplate(GameObject* content) {
 
     Image* status = AddPicture(o, "ImageStatus", Picture("sprites/game2/level_open.svg"));
     Place(status->gameObject(), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f}, {64.0f, 64.0f});
+    // Every entry alike: a label shares one size with the same label of the others (the
+    // clones); the two small lines of an entry share one too.
+    ShareTextSize("EntryNr", {nr});
+    ShareTextSize("EntryDifficulty", {difficulty});
+    ShareTextSize("EntryLines", {tasks, best});
     return button;
 }
 

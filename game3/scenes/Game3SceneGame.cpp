@@ -163,13 +163,14 @@ void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
     CardLabel(card, "TextEndGameYourScore", 372.0f, 96.0f, 38, colors::Ink, false);
     CardLabel(card, "TextEndGameBestScore", 466.0f, 52.0f, 34, colors::InkSoft, false);
     CardLabel(card, "TextEndGameTextLine", 524.0f, 64.0f, 30, colors::CoralLip, true);
-    EndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 166.0f);
+    Button* next = EndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 166.0f);
 
     GameObject* buttons = GameObject::CreateUI("Panel", overlay);
     Place(buttons, {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
-    EndButton(buttons, "ButtonEndGamePlayAgain", ButtonKind::Game3, "sprites/game3/icon_reload.svg", 166.0f);
-    EndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/game3/icon_list.svg", 44.0f);
+    Button* again = EndButton(buttons, "ButtonEndGamePlayAgain", ButtonKind::Game3, "sprites/game3/icon_reload.svg", 166.0f);
+    Button* menu = EndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/game3/icon_list.svg", 44.0f);
     Button* cont = EndButton(buttons, "ButtonEndGameContinue", ButtonKind::Soft, "sprites/game3/icon_continue.svg", 44.0f);
+    ShareCaptionSize("EndButtons", {next, again, menu, cont});
     // Fully opaque once the panel shows it.
     if (auto* img = cont->GetComponent<Image>()) img->color.a = 0.9f;
 
@@ -206,6 +207,7 @@ void BuildGame3SceneGame() {
     GameObject* dashboard = MakeLayer(canvas, "PanelDashboard");
     c->TextTaskNr = DashboardPill(dashboard, "PanelTaskNr", "TextTaskNr", "sprites/game3/icon_task.svg", -169.0f);
     c->TextMovements = DashboardPill(dashboard, "PanelMovements", "TextMovements", "sprites/game3/icon_moves.svg", 169.0f);
+    ShareTextSize("Dashboard", {c->TextTaskNr, c->TextMovements});
 
     GameObject* board = GameObject::CreateUI("PanelBoard", canvas);
     Place(board, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});

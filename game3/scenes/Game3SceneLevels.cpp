@@ -47,11 +47,15 @@ Button* MakeLevelTemplate(GameObject* content) {
     Place(size->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f + 22.0f}, {400.0f, 48.0f});
     Text* best = MakeLabel(o, "TextBestResult", "", 28, colors::InkSoft, Text::Align::MiddleLeft);
     best->wrap = false;
-    Place(best->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f - 24.0f}, {420.0f, 42.0f});
+    Place(best->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f - 24.0f}, {400.0f, 42.0f});
 
     Image* status = AddPicture(o, "ImageStatus", Sprite("level_closed"), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f},
                                {face * 0.56f, face * 0.56f});
     (void)status;
+    // Every entry of the list is drawn alike: each of its labels shares one size with the others' (the clones).
+    ShareTextSize("EntryNr", {nr});
+    ShareTextSize("EntryFieldSize", {size});
+    ShareTextSize("EntryBestResult", {best});
     return b;
 }
 
@@ -114,23 +118,29 @@ void BuildSettingsPanel(GameObject* canvas) {
     c->ButtonClose = p.close;
 
     ButtonStyle preset;
-    preset.size = {178.0f, 92.0f};
+    preset.size = {188.0f, 92.0f};
     preset.kind = ButtonKind::Soft;
     preset.fontSize = 32;
     const char* names[] = {"ButtonEasy", "ButtonMedium", "ButtonHard"};
     Button* presets[3];
     for (int i = 0; i < 3; ++i) {
         presets[i] = MakeButton(p.card, names[i], "", preset);
-        Place(presets[i]->gameObject(), {0.5f, 1.0f}, {(i - 1) * 194.0f, -150.0f}, preset.size);
+        Place(presets[i]->gameObject(), {0.5f, 1.0f}, {(i - 1) * 198.0f, -150.0f}, preset.size);
+        // Narrow buttons: the caption takes all but a small margin ("Difficult", "Средний").
+        if (GameObject* text = presets[i]->gameObject()->FindChild("Text"))
+            text->rect()->Stretch(20.0f, 20.0f, 6.0f, metrics::kLip + 6.0f);
     }
     c->ButtonEasy = presets[0];
     c->ButtonMedium = presets[1];
     c->ButtonHard = presets[2];
+    ShareCaptionSize("Presets", {presets[0], presets[1], presets[2]});
 
     c->SliderShowStepTime = SettingRow(p.card, 284.0f, "TextShowStepTime", "TextShowStepTimeValue",
                                        "SliderShowStepTime", 3.0f, c->TextShowStepTime, c->TextShowStepTimeValue);
     c->SliderArrows = SettingRow(p.card, 456.0f, "TextArrows", "TextArrowsValue", "SliderArrows", 2.0f, c->TextArrows,
                                  c->TextArrowsValue);
+    ShareTextSize("SettingCaptions", {c->TextShowStepTime, c->TextArrows});
+    ShareTextSize("SettingValues", {c->TextShowStepTimeValue, c->TextArrowsValue});
 
     ButtonStyle ok;
     ok.size = {440.0f, metrics::kButtonHeight};
@@ -151,7 +161,7 @@ Button* TopButton(GameObject* canvas, const std::string& name, const std::string
     Button* b = MakeButton(canvas, name, "", look);
     Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
     if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
-    if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);
+    if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(84.0f, 24.0f, 6.0f, metrics::kLip + 6.0f);
     return b;
 }
 
@@ -166,6 +176,7 @@ void BuildGame3SceneLevels() {
 
     Button* howTo = orv::scenes::AddHowToPlayButton(canvas, 322.0f, -169.0f);
     Button* settings = TopButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", 169.0f);
+    ShareCaptionSize("TopButtons", {howTo, settings});
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
     auto* ctrl = ctrlObj->AddComponent<Game3LevelsController>();

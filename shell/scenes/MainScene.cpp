@@ -114,6 +114,7 @@ void BuildSettingsPanel(GameObject* canvas) {
     s->ButtonSounds = sounds;
     s->ButtonMusic = music;
     s->ButtonWebPage = page;
+    ShareCaptionSize("SettingsButtons", {music, sounds, page});
     s->SpriteAudioTrackMute = Picture("sprites/shell/icon_music_mute.svg");
     s->SpriteAudioTrack1 = Picture("sprites/shell/icon_music_1.svg");
     s->SpriteAudioTrack2 = Picture("sprites/shell/icon_music_2.svg");
@@ -132,6 +133,7 @@ ExitQuestion* BuildExitQuestion(GameObject* canvas) {
     answer.kind = ButtonKind::Primary;
     Button* no = MakeButton(p.card, "ButtonClose", "", answer);
     Place(no->gameObject(), {0.5f, 0.0f}, {125.0f, 95.0f}, answer.size);
+    ShareCaptionSize("ExitAnswers", {yes, no});
     auto* q = ctrl->AddComponent<ExitQuestion>();
     q->PanelBackground = p.background;
     q->ButtonClose = no;
@@ -157,6 +159,9 @@ void BuildMainScene() {
     menu->ButtonMoreGames = MenuButton(canvas, "ButtonMoreGames", "sprites/shell/icon_more.svg", -772.0f);
     menu->ButtonSettings = MenuButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", -888.0f);
     menu->ButtonExit = MenuButton(canvas, "ButtonExit", "sprites/shell/icon_exit.svg", -1004.0f);
+
+    ShareCaptionSize("MenuGames", {menu->ButtonGame1, menu->ButtonGame2, menu->ButtonGame3});
+    ShareCaptionSize("MenuButtons", {menu->ButtonMoreGames, menu->ButtonSettings, menu->ButtonExit});
 
     // Panels last, so they draw over the menu.
     BuildMoreGamesPanel(canvas);

@@ -85,8 +85,9 @@ Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
     Button* b = MakeButton(canvas, "ButtonHowToPlay", "", look);
     Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
     if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
+    // The caption keeps clear of the icon and of the button's right edge.
     if (GameObject* text = b->gameObject()->FindChild("Text"))
-        text->rect()->Stretch(80.0f, 14.0f, 6.0f, metrics::kLip + 6.0f);
+        text->rect()->Stretch(84.0f, 24.0f, 6.0f, metrics::kLip + 6.0f);
     return b;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/ui/Lookups.h"
 
 namespace orv::style {
 std::string HexColor(const Color& c) {
@@ -248,6 +249,20 @@ Text* MakeLabel(GameObject* parent, const std::string& name, const std::string& 
     t->bestFit = true;
     t->minSize = 16;
     return t;
+}
+
+TextSizeGroupPtr ShareTextSize(const std::string& row, std::initializer_list<Text*> texts) {
+    auto group = std::make_shared<TextSizeGroup>(row);
+    for (Text* t : texts)
+        if (t) t->sizeGroup = group;
+    return group;
+}
+
+TextSizeGroupPtr ShareCaptionSize(const std::string& row, std::initializer_list<Button*> buttons) {
+    auto group = std::make_shared<TextSizeGroup>(row);
+    for (Button* b : buttons)
+        if (Text* t = b ? ui::CaptionOf(b->gameObject()) : nullptr) t->sizeGroup = group;
+    return group;
 }
 
 TitleBar MakeTitleBar(GameObject* canvas, const std::string& title, bool withClose) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -121,6 +122,13 @@ Button* MakeCloseButton(GameObject* parent);
 // A text label; wraps and shrinks to fit its rect.
 Text* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize = metrics::kBodyFont,
                 Color color = colors::Ink, Text::Align align = Text::Align::MiddleCenter, bool bold = false);
+
+// One text size for a row of siblings (the buttons of a row, one label of every list
+// entry): each text takes the largest size that fits all of them. A clone of a member
+// (a list entry made from its template) joins the same row.
+TextSizeGroupPtr ShareTextSize(const std::string& row, std::initializer_list<Text*> texts);
+// The same for the buttons' captions.
+TextSizeGroupPtr ShareCaptionSize(const std::string& row, std::initializer_list<Button*> buttons);
 
 // "PanelUp" along the top with "TextGameTitle"; with a back button "PanelUp/ButtonClose" on the left if asked.
 struct TitleBar {
