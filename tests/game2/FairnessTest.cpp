@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Game2ScreenTest.h"
@@ -24,11 +27,12 @@ using namespace orv;
 // Two pictures differ at a pixel when one channel differs by more than this.
 constexpr int kChannelStep = 30;
 // The easy schemas' answer pictures, the measure of a difference a player sees at
-// once, all differ pairwise by at least this much at the play screen's size.
+// once, all differ pairwise by at least this much at the play screen's size; every
+// pair of every schema must reach it, from outside and from inside.
 constexpr int kFairPixels = 900;
-// What every other pair of variants reaches so far, from outside and inside: curtains
-// seen through the frame from outside still differ by less than the easy answers do.
-constexpr int kFloorPixels = 250;
+// Pots stand on the bottom rail: the lowest rows of an answer (below the glass) may
+// hold both frame and pot.
+constexpr float kStandingBand = 0.09f;
 
 struct Crop {
     int w = 0, h = 0;
@@ -45,39 +49,18 @@ Crop CropOf(const std::vector<uint8_t>& rgba, int width, GameObject* o) {
     Crop c;
     c.w = x1 - x0;
     c.h = y1 - y0;
-    c.rgb.reserve(static_cast<size_t>(c.w * c.h * 3));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            for (int ch = 0; ch < 3; ++ch) c.rgb.push_back(rgba[static_cast<size_t>((y * width + x) * 4 + ch)]);
+    c.rgb.resize(static_cast<size_t>(c.w * c.h * 3));
+    uint8_t* out = c.rgb.data();
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* in = &rgba[static_cast<size_t>((y * width + x0) * 4)];
+        for (int x = x0; x < x1; ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+    }
     return c;
 }
 
-// Counting stops at `enough`: a pair that reaches it is fair, whatever else differs.
-int Differing(const Crop& a, const Crop& b, const std::vector<int>& where, int enough) {
-    int n = 0;
-    for (int i : where) {
-        if (n >= enough) break;
-        const uint8_t* p = &a.rgb[static_cast<size_t>(i) * 3];
-        const uint8_t* q = &b.rgb[static_cast<size_t>(i) * 3];
-        if (std::abs(p[0] - q[0]) > kChannelStep || std::abs(p[1] - q[1]) > kChannelStep ||
-            std::abs(p[2] - q[2]) > kChannelStep)
-            ++n;
-    }
-    return n;
-}
-
-// The pixels at which any two of the pictures differ: only there can a pair differ.
-std::vector<int> Varying(const std::vector<Crop>& shots) {
-    std::vector<int> where;
-    const int n = shots.front().w * shots.front().h;
-    for (int i = 0; i < n; ++i)
-        for (const Crop& s : shots)
-            if (std::abs(s.rgb[i * 3] - shots[0].rgb[i * 3]) > 0 || std::abs(s.rgb[i * 3 + 1] - shots[0].rgb[i * 3 + 1]) > 0 ||
-                std::abs(s.rgb[i * 3 + 2] - shots[0].rgb[i * 3 + 2]) > 0) {
-                where.push_back(i);
-                break;
-            }
-    return where;
+bool Differs(const uint8_t* p, const uint8_t* q) {
+    return std::abs(p[0] - q[0]) > kChannelStep || std::abs(p[1] - q[1]) > kChannelStep ||
+           std::abs(p[2] - q[2]) > kChannelStep;
 }
 
 struct Pair {
@@ -85,19 +68,56 @@ struct Pair {
     std::string a, b;
 };
 
+// The exact number of differing pixels of every pair, at the cost of one pass over the
+// pixels: pixels at which the variants fall into the same groups of equal colour, with
+// the same groups differing visibly, count alike for every pair, so each such pattern
+// is weighed once.
 Pair Closest(const std::vector<Crop>& shots, const std::vector<std::string>& maps) {
-    const std::vector<int> where = Varying(shots);
-    Pair best;
-    for (size_t i = 0; i < shots.size(); ++i)
-        for (size_t j = i + 1; j < shots.size(); ++j) {
-            int n = Differing(shots[i], shots[j], where, std::min(best.pixels, kFairPixels));
-
-            if (n < best.pixels) best = {n, maps[i], maps[j]};
+    const size_t v = shots.size();
+    const int n = shots.front().w * shots.front().h;
+    std::unordered_map<std::string, int> patterns;
+    std::string key(v, '\0');
+    std::vector<size_t> first;
+    for (int i = 0; i < n; ++i) {
+        first.clear();
+        for (size_t s = 0; s < v; ++s) {
+            const uint8_t* p = &shots[s].rgb[static_cast<size_t>(i) * 3];
+            size_t g = 0;
+            while (g < first.size() && std::memcmp(&shots[first[g]].rgb[static_cast<size_t>(i) * 3], p, 3) != 0) ++g;
+            if (g == first.size()) first.push_back(s);
+            key[s] = static_cast<char>(g);
         }
+        if (first.size() < 2) continue;
+        std::string k = key;
+        for (size_t a = 0; a < first.size(); ++a)
+            for (size_t b = a + 1; b < first.size(); ++b)
+                k += Differs(&shots[first[a]].rgb[static_cast<size_t>(i) * 3], &shots[first[b]].rgb[static_cast<size_t>(i) * 3])
+                         ? '1'
+                         : '0';
+        ++patterns[k];
+    }
+    std::vector<int> count(v * v, 0);
+    for (const auto& [k, weight] : patterns) {
+        int groups = 0;
+        for (size_t s = 0; s < v; ++s) groups = std::max(groups, k[s] + 1);
+        auto differ = [&](int a, int b) {  // a < b
+            return k[v + static_cast<size_t>(a * (2 * groups - a - 1) / 2 + (b - a - 1))] == '1';
+        };
+        for (size_t i = 0; i < v; ++i)
+            for (size_t j = i + 1; j < v; ++j) {
+                int a = k[i], b = k[j];
+                if (a != b && differ(std::min(a, b), std::max(a, b))) count[i * v + j] += weight;
+            }
+    }
+    Pair best;
+    for (size_t i = 0; i < v; ++i)
+        for (size_t j = i + 1; j < v; ++j)
+            if (count[i * v + j] < best.pixels) best = {count[i * v + j], maps[i], maps[j]};
     return best;
 }
 
 std::vector<std::string> SchemaKeys() {
+    if (Files::AssetDir().empty()) Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);  // listed before any run starts
     pugi::xml_document doc;
     const std::string text = Files::LoadTextAsset("Game2LevelsSchema");
     doc.load_buffer(text.data(), text.size());
@@ -115,7 +135,7 @@ void Keys(const Div& d, std::set<std::pair<std::string, int>>& out) {
     for (auto& c : static_cast<const DivGroup&>(d).Children) Keys(*c, out);
 }
 
-class Game2FairnessTest : public Game2ScreenTest {
+class Game2FairnessTest : public Game2ScreenTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         Start();
@@ -127,20 +147,22 @@ protected:
         // The question the screen opened with goes; the test draws its own.
         for (auto& ch : c->PanelAnswersContainer->children())
             if (ch->activeSelf()) ch->SetActive(false);
-        answer = GameObject::Instantiate(c->PanelAnswersTemplate, c->PanelAnswersContainer);
-        answer->SetActive(true);
-        // Only the two pictures are drawn: the rest of the screen would only cost time.
-        auto holds = [](GameObject* o, GameObject* inner) {
-            for (GameObject* p = inner; p; p = p->parent())
-                if (p == o) return true;
+        for (GameObject*& a : answers) {
+            a = GameObject::Instantiate(c->PanelAnswersTemplate, c->PanelAnswersContainer);
+            a->SetActive(true);
+        }
+        // Only the pictures are drawn: the rest of the screen would only cost time.
+        std::vector<GameObject*> kept{c->PanelTask, answers[0], answers[1], answers[2]};
+        auto holdsKept = [&kept](GameObject* o) {
+            for (GameObject* inner : kept)
+                for (GameObject* p = inner; p; p = p->parent())
+                    if (p == o) return true;
             return false;
         };
-        for (GameObject* o = c->PanelTask; o && o->parent(); o = o->parent())
-            for (auto& sibling : o->parent()->children())
-                if (!holds(sibling.get(), c->PanelTask) && !holds(sibling.get(), answer)) sibling->SetActive(false);
-        for (GameObject* o = answer; o && o->parent(); o = o->parent())
-            for (auto& sibling : o->parent()->children())
-                if (!holds(sibling.get(), c->PanelTask) && !holds(sibling.get(), answer)) sibling->SetActive(false);
+        for (GameObject* inner : kept)
+            for (GameObject* o = inner; o && o->parent(); o = o->parent())
+                for (auto& sibling : o->parent()->children())
+                    if (!holdsKept(sibling.get())) sibling->SetActive(false);
     }
 
     // Every picture of every key's family appears in some round; keys of one family
@@ -161,68 +183,128 @@ protected:
         for (GameObject* g : gone) GameObject::DestroyImmediate(g);
     }
 
-    // The variant as the task picture (seen from outside) and as an answer (inside).
-    std::pair<Crop, Crop> Draw(const Level& v) {
-        Clear(c->PanelTask, false);
-        Clear(answer, true);  // the sky stays
-        c->BuildTaskByModelDivGroup(c->PanelTask, *v.RootGroup, true);
-        c->BuildTaskByModelDivGroup(answer, *v.RootGroup, false);
-        ForceRebuildLayout();
-        for (GameObject* root : {c->PanelTask, answer})
-            for (Game2ItemPicture* p : root->GetComponentsInChildren<Game2ItemPicture>()) p->Fit();
-        d->app().engine().RenderNow();
-        std::vector<uint8_t> px = d->app().renderer().ReadPixels();
-        const int w = d->app().renderer().OutputWidth();
-        return {CropOf(px, w, c->PanelTask), CropOf(px, w, answer)};
+    bool InFamily(const Game2ItemPicture* p, const char* family) const {
+        const auto& pictures = res->ResDict.at(family);
+        return std::find(pictures.begin(), pictures.end(), p->Picture()) != pictures.end();
     }
 
-    struct Result {
-        Pair task, answer;
-    };
-    Result Measure(const std::string& key, const std::string& shotPrefix = "") {
-        Game2Model all = Game2ModelBuilder().CreateNewModel(key, 1 << 12);
-        std::set<std::pair<std::string, int>> keys;
-        Keys(*all.PossibleAnswers.front()->RootGroup, keys);
-        int rounds = 1;
-        for (auto& k : keys) rounds = std::max(rounds, static_cast<int>(res->ResDict.at(k.first).size()));
-        Result r;
-        for (int round = 0; round < rounds; ++round) {
-            Assign(keys, round);
-            std::vector<Crop> tasks, answers;
-            std::vector<std::string> maps;
-            for (auto& v : all.PossibleAnswers) {
-                auto [t, a] = Draw(*v);
-                tasks.push_back(std::move(t));
-                answers.push_back(std::move(a));
-                maps.push_back(v->FlippingMap);
-            }
-            Pair t = Closest(tasks, maps), a = Closest(answers, maps);
-            if (t.pixels < r.task.pixels) r.task = t;
-            if (a.pixels < r.answer.pixels) r.answer = a;
-            if (round == 0 && !shotPrefix.empty()) {
-                Draw(*all.PossibleAnswers.front());
-                d->Screenshot(OutputPath(shotPrefix + key + ".png"));
-            }
+    // Hides every item of `root` but those the test keeps.
+    template <class Keep>
+    void HideItems(GameObject* root, Keep keep) {
+        for (Game2ItemPicture* p : root->GetComponentsInChildren<Game2ItemPicture>())
+            if (!keep(p)) p->gameObject()->SetActive(false);
+    }
+
+    std::vector<uint8_t> Render(int* width) {
+        ForceRebuildLayout();
+        for (GameObject* root : {c->PanelTask, answers[0], answers[1], answers[2]})
+            for (Game2ItemPicture* p : root->GetComponentsInChildren<Game2ItemPicture>()) p->Fit();
+        d->app().engine().RenderNow();
+        *width = d->app().renderer().OutputWidth();
+        return d->app().renderer().ReadPixels();
+    }
+
+    // The variant as the task picture (seen from outside) and as an answer (inside).
+    std::pair<Crop, Crop> Draw(const Level& v) {
+        for (GameObject* a : answers) Clear(a, true);  // the sky stays
+        Clear(c->PanelTask, false);
+        c->BuildTaskByModelDivGroup(c->PanelTask, *v.RootGroup, true);
+        c->BuildTaskByModelDivGroup(answers[0], *v.RootGroup, false);
+        int w = 0;
+        std::vector<uint8_t> px = Render(&w);
+        return {CropOf(px, w, c->PanelTask), CropOf(px, w, answers[0])};
+    }
+
+    // Pixels of the variant's answer where a pot or sill object covers the frame,
+    // above the rows the pots stand on.
+    int OverFrame(const Level& v) {
+        Clear(c->PanelTask, false);
+        for (GameObject* a : answers) Clear(a, true);
+        c->BuildTaskByModelDivGroup(answers[0], *v.RootGroup, false);  // frame and sill items
+        c->BuildTaskByModelDivGroup(answers[1], *v.RootGroup, false);  // frame alone
+        HideItems(answers[0], [&](const Game2ItemPicture* p) { return !InFamily(p, Game2LevelRes::curtain); });
+        HideItems(answers[1], [&](const Game2ItemPicture* p) { return InFamily(p, Game2LevelRes::window); });
+        int w = 0;
+        std::vector<uint8_t> px = Render(&w);
+        // The pictures themselves: the root group of each built answer, and the sky.
+        const Crop items = CropOf(px, w, answers[0]->children().back().get());
+        const Crop frame = CropOf(px, w, answers[1]->children().back().get());
+        const Crop sky = CropOf(px, w, answers[2]->children().front().get());
+        EXPECT_TRUE(items.w == sky.w && items.h == sky.h && frame.w == sky.w) << "the sky fills the picture";
+        int n = 0;
+        const int rows = static_cast<int>(static_cast<float>(items.h) * (1.0f - kStandingBand));
+        for (int i = 0; i < items.w * rows; ++i) {
+            const size_t o = static_cast<size_t>(i) * 3;
+            if (Differs(&frame.rgb[o], &sky.rgb[o]) && Differs(&items.rgb[o], &frame.rgb[o])) ++n;
         }
-        return r;
+        return n;
+    }
+
+    struct Setup {
+        Game2Model all;
+        std::set<std::pair<std::string, int>> keys;
+        int rounds = 1;
+    };
+    // Every variant of the schema, and as many picture rounds as its largest family has
+    // pictures.
+    Setup Prepare(const std::string& key) {
+        Setup s{Game2ModelBuilder().CreateNewModel(key, 1 << 12), {}, 1};
+        Keys(*s.all.PossibleAnswers.front()->RootGroup, s.keys);
+        for (auto& k : s.keys) s.rounds = std::max(s.rounds, static_cast<int>(res->ResDict.at(k.first).size()));
+        return s;
     }
 
     Game2GameController* c = nullptr;
     Game2LevelRes* res = nullptr;
-    GameObject* answer = nullptr;
+    GameObject* answers[3] = {};
 };
 
-TEST_F(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside) {
-    for (const std::string& key : SchemaKeys()) {
-        SCOPED_TRACE(key);
-        Result r = Measure(key, "fair_");
-        const bool easy = key.rfind("schema_flowers_", 0) == 0;
-        EXPECT_GE(r.answer.pixels, easy ? kFairPixels : kFloorPixels)
-            << "answer pictures of " << r.answer.a << " and " << r.answer.b;
-        EXPECT_GE(r.task.pixels, easy ? kFairPixels : kFloorPixels)
-            << "task pictures of " << r.task.a << " and " << r.task.b;
+TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside) {
+    const std::string key = GetParam();
+    Setup s = Prepare(key);
+    for (GameObject* a : {answers[1], answers[2]}) a->SetActive(false);  // the glass test's
+    Pair task, answer;
+    for (int round = 0; round < s.rounds; ++round) {
+        Assign(s.keys, round);
+        std::vector<Crop> tasks, answerShots;
+        std::vector<std::string> maps;
+        for (auto& v : s.all.PossibleAnswers) {
+            auto [t, a] = Draw(*v);
+            tasks.push_back(std::move(t));
+            answerShots.push_back(std::move(a));
+            maps.push_back(v->FlippingMap);
+        }
+        Pair t = Closest(tasks, maps), a = Closest(answerShots, maps);
+        if (t.pixels < task.pixels) task = t;
+        if (a.pixels < answer.pixels) answer = a;
+        if (round == 0) {
+            Draw(*s.all.PossibleAnswers.front());
+            d->Screenshot(OutputPath("fair_" + key + ".png"));
+        }
+    }
+    std::printf("%s: closest task pictures %d px, closest answers %d px\n", key.c_str(), task.pixels, answer.pixels);
+    EXPECT_GE(answer.pixels, kFairPixels) << "answer pictures of " << answer.a << " and " << answer.b;
+    EXPECT_GE(task.pixels, kFairPixels) << "task pictures of " << task.a << " and " << task.b;
+}
+
+// Seen from the room, pots, flower heads and sill objects stand in the glass, clear of
+// the frame bars and the handle, whatever pictures a question draws and however the
+// items are turned.
+TEST_P(Game2FairnessTest, SillItemsStayInsideTheGlassInEveryAnswer) {
+    const std::string key = GetParam();
+    Setup s = Prepare(key);
+    for (int round = 0; round < s.rounds; ++round) {
+        Assign(s.keys, round);
+        for (auto& v : s.all.PossibleAnswers) {
+            const int n = OverFrame(*v);
+            EXPECT_EQ(n, 0) << "variant " << v->FlippingMap << " in picture round " << round;
+            if (n > 0) return;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemas, Game2FairnessTest, ::testing::ValuesIn(SchemaKeys()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace orv::game2::test
