@@ -252,6 +252,7 @@ void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc,
     const char* views[3] = {"ViewObjectX0", "ViewObjectY0", "ViewObjectZ0"};
     const char* letters[3] = {"X", "Y", "Z"};
     const float hole = kViewCard.x - 2.0f * kViewInset;
+    auto letterSize = std::make_shared<TextSizeGroup>("ViewLetters");
     for (int v = 0; v < 3; ++v) {
         float x = (v - 1) * (kViewCard.x + kViewGap);
         GameObject* o = GameObject::CreateUI(buttons[v], canvas);
@@ -266,6 +267,7 @@ void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc,
         float strip = kViewCard.y - metrics::kLip - stripTop;
         Text* letter = MakeLabel(o, "Text", letters[v], 36, colors::Ink, Text::Align::MiddleCenter, true);
         letter->wrap = false;
+        letter->sizeGroup = letterSize;
         Place(letter->gameObject(), {0.5f, 1.0f}, {0.0f, -stripTop}, {80.0f, strip});
         AddPicture(o, "ImageOK", Sprite("icon_ok"), {1.0f, 1.0f}, {-14.0f, -(stripTop + (strip - 40.0f) * 0.5f)},
                    {40.0f, 40.0f});

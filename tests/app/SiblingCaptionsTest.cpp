@@ -108,6 +108,9 @@ TEST_F(SiblingCaptions, OneSizePerRowAndEveryCaptionFitsItsButton) {
         d->LoadScene("Game1SceneLevels");
         Draw();
         ExpectOneRow("Tressly list", Entries({"Text"}));
+        d->LoadScene("Game1SceneGame");
+        Draw();
+        ExpectOneRow("Tressly views", Buttons({"ButtonViewX", "ButtonViewY", "ButtonViewZ"}));
 
         d->LoadScene("Game2SceneLevels");
         Draw();
