@@ -29,6 +29,15 @@ public:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// A picture drawn into memory, on any thread; the renderer makes it a texture on its own.
+class Raster {
+public:
+    virtual ~Raster() = default;
+    int width = 0;
+    int height = 0;
+};
+using RasterPtr = std::unique_ptr<Raster>;
+
 struct Vertex {
     glm::vec2 position;  // output pixels, origin top left
     Color color;
@@ -86,6 +95,13 @@ public:
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
     virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;
+    // The same two steps apart: an SVG (a file, or text) rasterised into memory, which
+    // touches nothing of the renderer and may run on any thread, then its texture, made
+    // on the renderer's thread. Null on failure, and from a renderer that cannot.
+    virtual RasterPtr RasterizeSvgFile(const std::string& path, int w, int h) const { return nullptr; }
+    virtual RasterPtr RasterizeSvgText(const std::string& svg, int w, int h) const { return nullptr; }
+    virtual TexturePtr TextureFromRaster(RasterPtr raster) { return nullptr; }
+    virtual bool RastersAside() const { return false; }
     // A text block in req.rgb.
     virtual TexturePtr RenderText(const TextRequest& req) = 0;
     // Measure a text block in pixels (width, height) without keeping a texture.

@@ -8,9 +8,11 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace orv {
 namespace {
@@ -32,8 +34,7 @@ struct Cache {
     size_t bytes = 0;
     size_t budget = 48u << 20;
     uint64_t epoch = 1;
-    struct Wanted { SpritePtr sprite; int w, h; };
-    std::deque<Wanted> queue;
+    std::deque<SpriteWant> queue;
     std::map<std::string, SpritePtr> remembered;
 };
 Cache& C() { static Cache c; return c; }
@@ -146,13 +147,21 @@ bool SpritePreparationPending() { return !C().queue.empty(); }
 bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     auto& c = C();
     auto began = std::chrono::steady_clock::now();
+    // A few at a time, side by side: one round costs about its slowest picture.
+    const size_t round = std::max<size_t>(1, WorkerThreads() * 2);
     while (!c.queue.empty()) {
-        auto want = std::move(c.queue.front());
-        c.queue.pop_front();
-        // Prepared ahead only into free room: it never pushes out what is in use.
-        if (c.bytes + static_cast<size_t>(want.w) * want.h * 4 > c.budget) continue;
-        if (want.sprite->Cached(want.w, want.h)) continue;
-        want.sprite->TextureFor(r, want.w, want.h);
+        std::vector<SpriteWant> batch;
+        size_t room = c.budget > c.bytes ? c.budget - c.bytes : 0;
+        while (!c.queue.empty() && batch.size() < round) {
+            auto want = std::move(c.queue.front());
+            c.queue.pop_front();
+            // Prepared ahead only into free room: it never pushes out what is in use.
+            size_t bytes = static_cast<size_t>(want.w) * want.h * 4;
+            if (bytes > room || want.sprite->Cached(want.w, want.h)) continue;
+            room -= bytes;
+            batch.push_back(std::move(want));
+        }
+        PrepareSprites(r, batch);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (ms >= budgetMs) break;
     }
@@ -195,10 +204,25 @@ float Sprite::Aspect() const {
     return aspect_;
 }
 
+bool Sprite::RasterAside() const {
+    return !texture_ && !IsPng() && (!svg_.empty() || (path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".svg") == 0));
+}
+
 bool Sprite::Cached(int w, int h) const {
     if (texture_) return true;
     if (IsPng()) w = h = 0;
     return C().entries.count(Key{key_, std::max(w, 0), std::max(h, 0)}) > 0 || C().failed.count(key_) > 0;
+}
+
+TexturePtr Sprite::Keep(TexturePtr t, int w, int h) const {
+    auto& c = C();
+    if (!t) {
+        c.failed.insert(key_);
+        Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
+        return nullptr;
+    }
+    Insert(c, Key{key_, w, h}, t);
+    return t;
 }
 
 TexturePtr Sprite::TextureFor(Renderer& r, int w, int h) const {
@@ -214,14 +238,39 @@ TexturePtr Sprite::TextureFor(Renderer& r, int w, int h) const {
         return it->second.tex;
     }
     if (c.failed.count(key_)) return nullptr;
-    TexturePtr t = svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h);
-    if (!t) {
-        c.failed.insert(key_);
-        Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
-        return nullptr;
+    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h);
+}
+
+void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
+    struct Job {
+        const Sprite* sprite;
+        int w, h;
+        RasterPtr out;
+    };
+    std::vector<Job> jobs;
+    std::set<Key> taken;
+    for (const SpriteWant& want : wanted) {
+        const Sprite* s = want.sprite.get();
+        if (!s) continue;
+        const int w = std::max(want.w, 0), h = std::max(want.h, 0);
+        if (!s->RasterAside() || !r.RastersAside()) {
+            s->TextureFor(r, w, h);
+            continue;
+        }
+        if (s->Cached(w, h) || !taken.insert(Key{s->name(), w, h}).second) continue;
+        jobs.push_back(Job{s, w, h, nullptr});
     }
-    Insert(c, key, t);
-    return t;
+    if (jobs.size() == 1) {
+        jobs[0].sprite->TextureFor(r, jobs[0].w, jobs[0].h);
+        return;
+    }
+    // The rasterisers only read the sprites and the picture files.
+    ParallelFor(jobs.size(), [&](size_t i) { jobs[i].out = jobs[i].sprite->Rasterize(r, jobs[i].w, jobs[i].h); });
+    for (Job& j : jobs) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h);
+}
+
+RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h) const {
+    return svg_.empty() ? r.RasterizeSvgFile(path_, w, h) : r.RasterizeSvgText(svg_, w, h);
 }
 
 }  // namespace orv

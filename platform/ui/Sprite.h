@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Graphics.h"
 
 namespace orv {
+
+struct SpriteWant;
 
 // A picture: an asset file (SVG, rasterised at the drawn size; PNG), SVG text made
 // by code, or a texture made at run time (a rendered thumbnail).
@@ -27,7 +30,14 @@ public:
     float pixelsPerUnit = 100.0f;
     TexturePtr texture() const { return texture_; }
 
+    // Whether its pixels can be made apart from the renderer (an SVG), side by side with others.
+    bool RasterAside() const;
+
 private:
+    friend void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
+    RasterPtr Rasterize(const Renderer& r, int w, int h) const;
+    // Caches a texture made for w x h (a null one marks the picture as failed).
+    TexturePtr Keep(TexturePtr t, int w, int h) const;
     bool IsPng() const;
     std::string key_;
     std::string path_;
@@ -36,6 +46,15 @@ private:
     mutable float aspect_ = 0.0f;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
+
+struct SpriteWant {
+    SpritePtr sprite;
+    int w = 0, h = 0;
+};
+// Caches every listed picture at its size. The SVGs among them are rasterised side by
+// side on helper threads, so a screen that needs many new pictures at once waits for
+// about the slowest of them rather than for all in turn.
+void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
 
 // Drops cached rasterisations (after a resize or between tests).
 void ClearSpriteCache();

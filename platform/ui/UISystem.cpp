@@ -464,7 +464,8 @@ void UISystem::Render(Renderer& r) {
         glm::vec2 b = m.ToCanvas({static_cast<float>(fc->x + fc->w), static_cast<float>(fc->y)});
         region = Rect{a.x, a.y, b.x - a.x, b.y - a.y};
     }
-    int lastClip = -2;
+    std::vector<const Item*> shown;
+    std::vector<SpriteWant> pictures;
     for (auto& it : items_) {
         // Scrolled out of view: nothing of it would show.
         if (OutsideClip(it)) continue;
@@ -476,6 +477,19 @@ void UISystem::Render(Renderer& r) {
                 b.y - pad >= region->y + region->height || b.y + b.height + pad <= region->y)
                 continue;
         }
+        shown.push_back(&it);
+        if (it.graphic->uiRole() & Component::RoleImage) {
+            auto* img = static_cast<Image*>(it.graphic);
+            if (!img->sprite || !img->sprite->RasterAside() || (img->color * img->tint).a <= 0.001f) continue;
+            glm::ivec2 px = PictureSize(it, m);
+            if (!img->sprite->Cached(px.x, px.y)) pictures.push_back({img->sprite, px.x, px.y});
+        }
+    }
+    // A new screen's pictures all at once, side by side, before the first is drawn.
+    if (pictures.size() > 1) PrepareSprites(r, pictures);
+    int lastClip = -2;
+    for (const Item* item : shown) {
+        const Item& it = *item;
         if (it.clip != lastClip) {
             if (it.clip < 0) r.SetClip(std::nullopt);
             else {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -103,6 +105,56 @@ TEST_F(PrepareAheadTest, PictureCacheKeepsToItsBudgetLeastRecentlyUsedFirst) {
     b->TextureFor(app.renderer(), 100, 100);
     EXPECT_TRUE(a->Cached(100, 100) && b->Cached(100, 100) && c->Cached(100, 100));
     SetSpriteCacheBudget(48u << 20);
+}
+
+// A screen's new pictures made side by side come out as the same pixels as made one by
+// one, each cached once under its size however often it is asked for.
+TEST_F(PrepareAheadTest, PicturesMadeSideBySideEqualThoseMadeInTurn) {
+    HeadlessApp app(200, 200);
+    Renderer& r = app.renderer();
+    const char* shapes[] = {kSvg, kSquare, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="3" fill="#36c"/></svg>)"};
+    std::vector<SpritePtr> aside, inTurn;
+    std::vector<SpriteWant> wanted;
+    for (int i = 0; i < 3; ++i) {
+        aside.push_back(Sprite::FromSvg("aside-" + std::to_string(i), shapes[i]));
+        inTurn.push_back(Sprite::FromSvg("turn-" + std::to_string(i), shapes[i]));
+        for (glm::ivec2 size : {glm::ivec2{40, 30}, glm::ivec2{40, 30}, glm::ivec2{17, 61}})
+            wanted.push_back({aside.back(), size.x, size.y});
+    }
+    wanted.push_back({Sprite::FromAsset("no/such/picture.svg"), 10, 10});
+    BeginSpriteFrame();
+    PrepareSprites(r, wanted);
+    EXPECT_FALSE(wanted.back().sprite->TextureFor(r, 10, 10));  // failed once, not tried again
+    auto pixels = [&](const TexturePtr& t) {
+        r.SetTarget(nullptr);
+        r.Clear(Color::Clear());
+        Vertex v[4] = {{{0, 0}, Color::White(), {0, 0}}, {{0, 100}, Color::White(), {0, 1}},
+                       {{100, 100}, Color::White(), {1, 1}}, {{100, 0}, Color::White(), {1, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        r.DrawTriangles(t.get(), v, 4, idx, 6);
+        return r.ReadPixels();
+    };
+    for (int i = 0; i < 3; ++i)
+        for (glm::ivec2 size : {glm::ivec2{40, 30}, glm::ivec2{17, 61}}) {
+            ASSERT_TRUE(aside[i]->Cached(size.x, size.y)) << i;
+            EXPECT_EQ(pixels(aside[i]->TextureFor(r, size.x, size.y)), pixels(inTurn[i]->TextureFor(r, size.x, size.y)))
+                << i << " at " << size.x << "x" << size.y;
+        }
+}
+
+TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {
+    for (size_t count : {0u, 1u, 7u, 200u}) {
+        std::vector<int> runs(count, 0);
+        ParallelFor(count, [&](size_t i) { ++runs[i]; });
+        EXPECT_EQ(runs, std::vector<int>(count, 1)) << count;
+    }
+    std::vector<int> runs(50, 0);
+    EXPECT_THROW(ParallelFor(50, [&](size_t i) {
+                     ++runs[i];
+                     if (i % 10 == 3) throw std::runtime_error("piece failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(runs, std::vector<int>(50, 1));  // the other pieces still ran
 }
 
 TEST(SvgViewBoxTest, AspectComesFromTheRootsViewBox) {

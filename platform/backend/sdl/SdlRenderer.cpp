@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
@@ -214,23 +215,57 @@ TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
     return std::make_shared<SdlTexture>(t, w, h);
 }
 
+namespace {
+
+// An SVG rasterised in the one pixel format the textures use. SDL_image's SVG reader
+// and surface conversion keep no shared state, so this runs on any thread.
+SDL_Surface* SvgSurface(SDL_RWops* rw, int w, int h) {
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (c) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
+    return s;
+}
+
+class SurfaceRaster : public Raster {
+public:
+    explicit SurfaceRaster(SDL_Surface* s) : surface(s) { width = s->w; height = s->h; }
+    ~SurfaceRaster() override { if (surface) SDL_FreeSurface(surface); }
+    SDL_Surface* surface;
+};
+
+RasterPtr MakeRaster(SDL_Surface* s) { return s ? std::make_unique<SurfaceRaster>(s) : nullptr; }
+
+}  // namespace
+
 TexturePtr SdlRenderer::LoadImage(const std::string& path, int w, int h) {
     bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-    if (svg) {
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        if (!rw) return nullptr;
-        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        return FromSurface(s);
-    }
+    if (svg) return FromSurface(SvgSurface(SDL_RWFromFile(path.c_str(), "rb"), w, h));
     return FromSurface(IMG_Load(path.c_str()));
 }
 
 TexturePtr SdlRenderer::LoadSvgText(const std::string& svg, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    return FromSurface(SvgSurface(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h));
+}
+
+RasterPtr SdlRenderer::RasterizeSvgFile(const std::string& path, int w, int h) const {
+    return MakeRaster(SvgSurface(SDL_RWFromFile(path.c_str(), "rb"), w, h));
+}
+
+RasterPtr SdlRenderer::RasterizeSvgText(const std::string& svg, int w, int h) const {
+    return MakeRaster(SvgSurface(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h));
+}
+
+TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
+    auto* sr = dynamic_cast<SurfaceRaster*>(raster.get());
+    if (!sr || !sr->surface) return nullptr;
+    SDL_Surface* s = std::exchange(sr->surface, nullptr);
     return FromSurface(s);
 }
 

@@ -36,6 +36,10 @@ public:
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
     TexturePtr LoadImage(const std::string& path, int w, int h) override;
     TexturePtr LoadSvgText(const std::string& svg, int w, int h) override;
+    RasterPtr RasterizeSvgFile(const std::string& path, int w, int h) const override;
+    RasterPtr RasterizeSvgText(const std::string& svg, int w, int h) const override;
+    TexturePtr TextureFromRaster(RasterPtr raster) override;
+    bool RastersAside() const override { return true; }
     TexturePtr RenderText(const TextRequest& req) override;
     glm::ivec2 MeasureText(const TextRequest& req) override;
     bool SavePng(const std::string& path) override;
