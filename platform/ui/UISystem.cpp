@@ -207,10 +207,10 @@ void UISystem::Build(bool withSignature) {
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
     for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false);
     built_ = true;
-    // Fitting measures text: done only for frames that are drawn.
+    if (!withSignature) return;
+    // Fitting measures text: done for the frames that are drawn, not for hit tests or a look ahead.
     if (Engine* e = Engine::Current())
         if (Renderer* r = e->renderer(); r && e->renderEnabled) FitTexts(*r);
-    if (!withSignature) return;
     uint64_t h = 1469598103934665603ULL;
     itemHashes_.clear();
     for (auto& it : items_) {
