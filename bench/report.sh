@@ -67,7 +67,8 @@ want rss && for size in "518 921" "1440 2560"; do
       v["pictures"], v["thumbnails"], v["texts"], v["sound"], v["fonts"], v["heap_used"], v["heap_free"], v["rss_anon"], v["rss_file"], v["rss_shared"] }'
 done
 
-if want drag; then
-out=$(DISPLAY=$big "$tour" drag 1440 2560)
-echo "| Tressly drag at 1440x2560, frame work mean / p95 (ms) | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95) |"
-fi
+want drag && for size in "518 921" "1440 2560"; do
+  set -- $size
+  out=$(DISPLAY=$big "$tour" drag $1 $2)
+  echo "| Tressly drag at $1x$2, frame work mean / p95 (ms); then 1.5 s at rest: frames run / drawn | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95); $(echo "$out" | get drag_rest_frames) / $(echo "$out" | get drag_rest_drawn) |"
+done

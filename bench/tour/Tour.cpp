@@ -319,10 +319,20 @@ int Drag(int wd, int ht) {
     }
     push(SDL_MOUSEBUTTONUP, x, y, 0, 0);
     r.frame();
+    // Then at rest: the figure is drawn smooth once and the loop goes quiet.
+    int drawn = 0;
+    uint64_t f0 = w.engine->frameCount();
+    auto began = Steady::now();
+    while (Ms(Steady::now() - began) < 1500) {
+        w.loop->Iterate(true);
+        drawn += w.engine->presentNeeded();
+    }
     std::sort(ms.begin(), ms.end());
     double sum = 0;
     for (double m : ms) sum += m;
     std::printf("drag_mean %.1f\ndrag_p95 %.1f\n", sum / ms.size(), ms[ms.size() * 95 / 100]);
+    std::printf("drag_rest_frames %llu\ndrag_rest_drawn %d\n",
+                static_cast<unsigned long long>(w.engine->frameCount() - f0), drawn);
     return 0;
 }
 

@@ -190,7 +190,7 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
     }
 }
 // The sorted triangles through a per-pixel depth test, into one picture of the viewport.
-void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
+void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
     s.opaque.clear();
     s.translucent.clear();
     // Only the part of the viewport that something covers is drawn in software.
@@ -209,7 +209,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
     if (x1 <= x0 || y1 <= y0) return;
     PixelRect region{x0, y0, x1 - x0, y1 - y0};
     // Two samples a side smooth the edges at a quarter of the cost of four.
-    const std::vector<uint8_t>& rgba = s.raster.Draw(region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
+    const std::vector<uint8_t>& rgba = s.raster.Draw(region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
     TexturePtr tex = r.CreateTexture(region.w, region.h, rgba);
     if (!tex) return;
     float l = float(region.x), t = float(region.y), rr = float(region.x + region.w), b = float(region.y + region.h);
@@ -224,7 +224,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip) {
 }
 }  // namespace
 
-void DrawCamera(Renderer& r, const Camera& cam) {
+void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
     // Where the camera's screen points land in the current target's pixels.
     float scale, ox, oy, outH;
     if (cam.targetTexture) {
@@ -304,7 +304,7 @@ void DrawCamera(Renderer& r, const Camera& cam) {
     }
     std::sort(s.keys.begin(), s.keys.end());
     if (cam.depthTest) {
-        DrawWithDepth(r, s, clip);
+        DrawWithDepth(r, s, clip, moving ? 1 : 2);
         return;
     }
     s.out.resize(s.tris.size() * 3);
@@ -339,55 +339,85 @@ void DrawCamera(Renderer& r, const Camera& cam) {
 // ---- the system ----
 
 void WorldSystem::PrepareFrame() {
-    uint64_t h = 0x776f726c64ULL;
+    // Three parts: which objects draw (ids), where they are (pose) and how they look. A
+    // change of pose alone is motion.
+    uint64_t ids = 0x776f726c64ULL, pose = 0x706f7365ULL, look = 0x6c6f6f6bULL;
+    bool depthTested = false;
     for (Camera* c : ScreenCameras()) {
-        Mix(h, reinterpret_cast<uintptr_t>(c));
-        MixM(h, c->WorldToCameraMatrix());
-        MixF(h, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
-        MixF(h, c->rect.x); MixF(h, c->rect.y); MixF(h, c->rect.width); MixF(h, c->rect.height);
-        MixF(h, c->depth);
-        Mix(h, c->depthTest);
-        Mix(h, c->cullingMask);
-        Mix(h, static_cast<uint64_t>(c->clearFlags));
+        Mix(ids, reinterpret_cast<uintptr_t>(c));
+        MixM(pose, c->WorldToCameraMatrix());
+        MixF(pose, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
+        MixF(look, c->rect.x); MixF(look, c->rect.y); MixF(look, c->rect.width); MixF(look, c->rect.height);
+        MixF(look, c->depth);
+        Mix(look, c->depthTest);
+        Mix(look, c->cullingMask);
+        Mix(look, static_cast<uint64_t>(c->clearFlags));
         const Color& b = c->backgroundColor;
-        MixF(h, b.r); MixF(h, b.g); MixF(h, b.b); MixF(h, b.a);
-        MixF(h, c->nearClipPlane); MixF(h, c->farClipPlane);
+        MixF(look, b.r); MixF(look, b.g); MixF(look, b.b); MixF(look, b.a);
+        MixF(look, c->nearClipPlane); MixF(look, c->farClipPlane);
+        depthTested = depthTested || c->depthTest;
     }
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->gameObject() || !mr->mesh || !Drawable(mr)) continue;
-        Mix(h, reinterpret_cast<uintptr_t>(mr));
-        Mix(h, reinterpret_cast<uintptr_t>(mr->mesh.get()));
-        Mix(h, static_cast<uint64_t>(mr->gameObject()->layer()));
-        MixM(h, mr->transform()->WorldMatrix());
+        Mix(ids, reinterpret_cast<uintptr_t>(mr));
+        Mix(ids, reinterpret_cast<uintptr_t>(mr->mesh.get()));
+        Mix(look, static_cast<uint64_t>(mr->gameObject()->layer()));
+        MixM(pose, mr->transform()->WorldMatrix());
         if (mr->material) {
             const Color& c = mr->material->color;
-            MixF(h, c.r); MixF(h, c.g); MixF(h, c.b); MixF(h, c.a);
-            Mix(h, mr->material->lit);
+            MixF(look, c.r); MixF(look, c.g); MixF(look, c.b); MixF(look, c.a);
+            Mix(look, mr->material->lit);
         }
     }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->gameObject() || !Drawable(l)) continue;
-        Mix(h, l->Hash());
+        Mix(ids, reinterpret_cast<uintptr_t>(l));
+        Mix(ids, static_cast<uint64_t>(l->positionCount()));
+        for (const glm::vec3& p : l->WorldPoints()) { MixF(pose, p.x); MixF(pose, p.y); MixF(pose, p.z); }
+        MixF(look, l->width);
+        MixF(look, l->color.r); MixF(look, l->color.g); MixF(look, l->color.b); MixF(look, l->color.a);
+        Mix(look, static_cast<uint64_t>(l->gameObject()->layer()));
         // Under a canvas only UI objects are drawn: say so once rather than show nothing silently.
         if (!l->gameObject()->rect() && l->OnCanvas() && warnedLines_.insert(l).second)
             Log::Error("Line " + l->gameObject()->Path() + " is under a canvas but not a UI object; it is not drawn");
     }
     const WorldLight& wl = WorldLight::Get();
-    MixF(h, wl.direction.x); MixF(h, wl.direction.y); MixF(h, wl.direction.z);
-    MixF(h, wl.ambient); MixF(h, wl.diffuse);
+    MixF(look, wl.direction.x); MixF(look, wl.direction.y); MixF(look, wl.direction.z);
+    MixF(look, wl.ambient); MixF(look, wl.diffuse);
+
+    // While the same objects move, depth-tested views draw one sample a pixel; once they
+    // have rested a moment, one more frame draws them smooth, and then nothing until the
+    // next change. What appears or goes is drawn smooth at once.
+    Engine* e = Engine::Current();
+    const double now = e ? e->timeD() : 0.0;
+    if (ids != ids_) moving_ = false;
+    else if (pose != pose_) {
+        moving_ = depthTested;
+        movedAt_ = now;
+    } else if (moving_ && now - movedAt_ >= kSettleSeconds) {
+        moving_ = false;
+    }
+    if (moving_ && e) e->WakeAt(movedAt_ + kSettleSeconds);
+    ids_ = ids;
+    pose_ = pose;
+    uint64_t h = ids;
+    Mix(h, pose);
+    Mix(h, look);
+    Mix(h, moving_);
     signature_ = h;
 }
 
 void WorldSystem::Render(Renderer& r) {
     // The engine has just made the screen the target.
     if (RenderTexture::active()) RenderTexture::SetActive(nullptr);
-    for (Camera* c : ScreenCameras()) DrawCamera(r, *c);
+    for (Camera* c : ScreenCameras()) DrawCamera(r, *c, moving_);
 }
 
 void WorldSystem::OnSceneUnload() {
     // The next scene may draw nothing in depth: its sample buffers go with this one.
     Shared() = Scratch{};
     warnedLines_.clear();
+    moving_ = false;
     pressed_ = nullptr;
     down_ = false;
 }

@@ -35,15 +35,23 @@ public:
     // The collider that the current press began on (null when none).
     Collider* pressedCollider() const { return pressed_; }
 
+    // Seconds without motion before a moving view is drawn smooth again.
+    static constexpr double kSettleSeconds = 0.1;
+    // Whether the views are in motion (drawn with one sample a pixel).
+    bool moving() const { return moving_; }
+
 private:
-    uint64_t signature_ = 0;
+    uint64_t signature_ = 0, ids_ = 0, pose_ = 0;
+    bool moving_ = false;
+    double movedAt_ = 0.0;
     Collider* pressed_ = nullptr;
     std::unordered_set<const void*> warnedLines_;
     bool down_ = false;
 };
 
-// Draws one camera into the renderer's current target.
-void DrawCamera(Renderer& r, const Camera& cam);
+// Draws one camera into the renderer's current target; `moving`: a depth-tested view
+// takes one sample a pixel instead of four (a figure in motion needs no smooth edges).
+void DrawCamera(Renderer& r, const Camera& cam, bool moving = false);
 
 // The projected centre of a 3D object (its mesh bounds, else its position) in screen
 // points, through the first screen camera (the main one first) whose culling mask has

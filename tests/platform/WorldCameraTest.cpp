@@ -509,3 +509,45 @@ TEST_F(WorldTest, DemoSceneRendersToAPicture) {
 }
 
 }  // namespace
+
+// A depth-tested figure in motion is drawn with one sample a pixel; once it rests, one
+// more frame draws it smooth, exactly as a still picture, and then nothing is drawn until
+// the next change. Something that appears is drawn smooth at once.
+TEST_F(WorldTest, AMovingDepthViewDrawsCoarseThenOnceSmoothAtRest) {
+    Camera* cam = MakeCamera("main", {0, 0, -10});
+    cam->depthTest = true;
+    GameObject* figure = Primitive(PrimitiveType::Cube, {0, 0, 0}, 3.0f, Color::RGB(0xc03030));
+    Primitive(PrimitiveType::Sphere, {0.4f, 0.3f, -0.3f}, 0.5f, Color::RGB(0x3060c0))->SetParent(figure);
+    figure->transform()->SetLocalEulerAngles({20, 30, 0});
+    WorldSystem* world = app.engine().GetSystem<WorldSystem>();
+    app.engine().renderEnabled = true;
+    auto presented = [&](int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            app.Step();
+            n += app.engine().presentNeeded();
+        }
+        return n;
+    };
+    presented(3);
+    const std::vector<uint8_t> still = app.renderer().ReadPixels();
+    EXPECT_FALSE(world->moving());
+
+    for (int i = 1; i <= 6; ++i) {
+        figure->transform()->SetLocalEulerAngles({20, 30 + 5.0f * (i % 6), 0});  // the last turn ends where it began
+        ASSERT_EQ(presented(1), 1);
+        ASSERT_TRUE(world->moving());
+        // The loop is told to come back for the smooth frame.
+        EXPECT_LE(app.engine().SecondsUntilNextWake(), WorldSystem::kSettleSeconds + 1e-6);
+    }
+    EXPECT_NE(app.renderer().ReadPixels(), still) << "the coarse frame has hard edges";
+    const int restFrames = int(std::ceil(WorldSystem::kSettleSeconds * 60)) + 30;
+    EXPECT_EQ(presented(restFrames), 1);
+    EXPECT_FALSE(world->moving());
+    EXPECT_EQ(app.renderer().ReadPixels(), still);
+
+    Primitive(PrimitiveType::Sphere, {-1.5f, -1.0f, -2.0f}, 1.0f, Color::RGB(0x30c060));
+    EXPECT_EQ(presented(1), 1);
+    EXPECT_FALSE(world->moving());
+    EXPECT_EQ(presented(restFrames), 0);
+}
