@@ -42,7 +42,8 @@ Text* Chip(GameObject* row, const std::string& name, const std::string& textName
     Text* t = MakeLabel(chip, textName, "", 32, colors::Ink, Text::Align::MiddleCenter, true);
     t->wrap = false;
     t->minSize = 18;
-    t->gameObject()->rect()->Stretch(58.0f, 10.0f, 6.0f, 12.0f);
+    // A clear gap after the icon (14 + 40 units) and before the chip's edge.
+    t->gameObject()->rect()->Stretch(66.0f, 12.0f, 6.0f, 12.0f);
     return t;
 }
 

@@ -31,7 +31,7 @@ Text* DashboardPill(GameObject* parent, const std::string& name, const std::stri
     AddPicture(pill, "Image", Picture(icon), {0.0f, 0.5f}, {26.0f, 3.0f}, {54.0f, 54.0f});
     Text* t = MakeLabel(pill, labelName, "", 46, colors::Ink, Text::Align::MiddleCenter, true);
     t->wrap = false;
-    t->gameObject()->rect()->Stretch(90.0f, 30.0f, 4.0f, 10.0f);
+    t->gameObject()->rect()->Stretch(94.0f, 30.0f, 4.0f, 10.0f);  // clear of the icon (26 + 54 units)
     return t;
 }
 

@@ -61,27 +61,36 @@ protected:
         return out;
     }
 
-    // Drawn at one size, each inside its box by the margins and clear of its icon.
-    void ExpectOneRow(const std::string& row, const std::vector<Member>& members) {
+    // Inside its box by the margins and clear of its icon.
+    void ExpectFits(const Member& m, float edgeMargin = kEdgeMargin) {
+        ASSERT_NE(m.text, nullptr);
+        SCOPED_TRACE(m.text->gameObject()->name() + " \"" + m.text->text() + "\"");
+        const glm::vec2 lo = m.text->shownMin(), hi = m.text->shownMax();
+        const Box b = BoxOf(m.box);
+        EXPECT_GE(lo.x, b.lo.x + edgeMargin);
+        EXPECT_LE(hi.x, b.hi.x - edgeMargin);
+        EXPECT_GE(lo.y, b.lo.y + kLip);
+        EXPECT_LE(hi.y, b.hi.y);
+        if (!m.icon || !m.icon->activeInHierarchy()) return;
+        const Box i = BoxOf(m.icon);
+        if (i.hi.x <= (lo.x + hi.x) * 0.5f) EXPECT_GE(lo.x - i.hi.x, kIconGap) << "too close to the icon on its left";
+        else EXPECT_GE(i.lo.x - hi.x, kIconGap) << "too close to the icon on its right";
+    }
+    // Drawn at one size, and each fits.
+    void ExpectOneRow(const std::string& row, const std::vector<Member>& members, float edgeMargin = kEdgeMargin) {
         SCOPED_TRACE(row);
         ASSERT_GE(members.size(), 2u);
         const int size = members.front().text->shownPixelSize();
         EXPECT_GT(size, 0);
         for (const Member& m : members) {
             ASSERT_NE(m.text, nullptr);
-            SCOPED_TRACE(m.text->gameObject()->name() + " \"" + m.text->text() + "\"");
-            EXPECT_EQ(m.text->shownPixelSize(), size);
-            const glm::vec2 lo = m.text->shownMin(), hi = m.text->shownMax();
-            const Box b = BoxOf(m.box);
-            EXPECT_GE(lo.x, b.lo.x + kEdgeMargin);
-            EXPECT_LE(hi.x, b.hi.x - kEdgeMargin);
-            EXPECT_GE(lo.y, b.lo.y + kLip);
-            EXPECT_LE(hi.y, b.hi.y);
-            if (!m.icon || !m.icon->activeInHierarchy()) continue;
-            const Box i = BoxOf(m.icon);
-            if (i.hi.x <= (lo.x + hi.x) * 0.5f) EXPECT_GE(lo.x - i.hi.x, kIconGap) << "too close to the icon on its left";
-            else EXPECT_GE(i.lo.x - hi.x, kIconGap) << "too close to the icon on its right";
+            EXPECT_EQ(m.text->shownPixelSize(), size) << m.text->text();
+            ExpectFits(m, edgeMargin);
         }
+    }
+    // A dashboard chip: its figure and its icon.
+    Member Chip(const std::string& chip, const std::string& text, const std::string& icon) {
+        return {d->Require(text)->GetComponent<Text>(), d->Require(chip), d->Require(chip + "/" + icon)};
     }
 };
 
@@ -127,6 +136,27 @@ TEST_F(SiblingCaptions, OneSizePerRowAndEveryCaptionFitsItsButton) {
         Draw();
         ExpectOneRow("Zumbit presets", Buttons({"ButtonEasy", "ButtonMedium", "ButtonHard"}));
     }
+}
+
+// The figures of the play screens' dashboards, with the largest counts: one size per
+// row, clear of their icons and of their chips' edges.
+TEST_F(SiblingCaptions, DashboardFiguresKeepClearOfTheirIcons) {
+    constexpr float kChipMargin = 10.0f;
+    Run();
+    auto& pellow = GameContext::Instance().Game2Context();
+    pellow.CurrentLevel = game2::Game2LevelsService().GetLevels(pellow).back();  // twelve questions
+    d->LoadScene("Game2SceneGame");
+    d->Wait(12.0);
+    Draw();
+    ExpectOneRow("Pellow counts", {Chip("PanelQuestions", "TextQuestions", "ImageQuestions"),
+                                   Chip("PanelErrors", "TextErrors", "ImageErrors")},
+                 kChipMargin);
+    ExpectFits(Chip("PanelTime", "TextTime", "ImageTextTime"), kChipMargin);
+
+    OpenZumbitLevel(1);
+    Draw();
+    ExpectOneRow("Zumbit counts", {Chip("PanelTaskNr", "TextTaskNr", "Image"), Chip("PanelMovements", "TextMovements", "Image")},
+                 kChipMargin);
 }
 
 // The end panels as they open after play.
