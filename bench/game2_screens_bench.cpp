@@ -76,3 +76,22 @@ void BM_Game2Frame_Hard(benchmark::State& state) {
 BENCHMARK(BM_Game2Frame_Hard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One frame of the level list at rest with drawing on: layout, the texts' fitting and
+// the picture's signature, which is unchanged, so nothing is drawn. Fitting measures
+// only what changed, so sixty labels in shared-size rows cost little here.
+void BM_Game2LevelsRestFrame(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&RegisterScenes);
+    orv::SceneDriver d;
+    d.LoadScene("Game2SceneLevels");
+    auto& engine = d.app().engine();
+    engine.renderEnabled = true;
+    d.Frames(2);
+    for (auto _ : state) d.Frames(1);
+    engine.renderEnabled = false;
+}
+BENCHMARK(BM_Game2LevelsRestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
