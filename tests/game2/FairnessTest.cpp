@@ -88,13 +88,13 @@ Pair Closest(const std::vector<Crop>& shots, const std::vector<std::string>& map
             key[s] = static_cast<char>(g);
         }
         if (first.size() < 2) continue;
-        std::string k = key;
+        key.resize(v);
         for (size_t a = 0; a < first.size(); ++a)
             for (size_t b = a + 1; b < first.size(); ++b)
-                k += Differs(&shots[first[a]].rgb[static_cast<size_t>(i) * 3], &shots[first[b]].rgb[static_cast<size_t>(i) * 3])
-                         ? '1'
-                         : '0';
-        ++patterns[k];
+                key += Differs(&shots[first[a]].rgb[static_cast<size_t>(i) * 3], &shots[first[b]].rgb[static_cast<size_t>(i) * 3])
+                           ? '1'
+                           : '0';
+        ++patterns[key];
     }
     std::vector<int> count(v * v, 0);
     for (const auto& [k, weight] : patterns) {
@@ -151,8 +151,13 @@ protected:
             a = GameObject::Instantiate(c->PanelAnswersTemplate, c->PanelAnswersContainer);
             a->SetActive(true);
         }
+        // A second task panel below the first answers, moved by whole pixels so that both
+        // draw alike: two variants a frame.
+        tasks[0] = c->PanelTask;
+        tasks[1] = GameObject::Instantiate(c->PanelTask, c->PanelTask->parent());
+        tasks[1]->rect()->anchoredPosition.y -= 674.0f;
         // Only the pictures are drawn: the rest of the screen would only cost time.
-        std::vector<GameObject*> kept{c->PanelTask, answers[0], answers[1], answers[2]};
+        std::vector<GameObject*> kept{tasks[0], tasks[1], answers[0], answers[1], answers[2]};
         auto holdsKept = [&kept](GameObject* o) {
             for (GameObject* inner : kept)
                 for (GameObject* p = inner; p; p = p->parent())
@@ -197,28 +202,34 @@ protected:
 
     std::vector<uint8_t> Render(int* width) {
         ForceRebuildLayout();
-        for (GameObject* root : {c->PanelTask, answers[0], answers[1], answers[2]})
+        for (GameObject* root : {tasks[0], tasks[1], answers[0], answers[1], answers[2]})
             for (Game2ItemPicture* p : root->GetComponentsInChildren<Game2ItemPicture>()) p->Fit();
         d->app().engine().RenderNow();
         *width = d->app().renderer().OutputWidth();
         return d->app().renderer().ReadPixels();
     }
 
-    // The variant as the task picture (seen from outside) and as an answer (inside).
-    std::pair<Crop, Crop> Draw(const Level& v) {
-        for (GameObject* a : answers) Clear(a, true);  // the sky stays
-        Clear(c->PanelTask, false);
-        c->BuildTaskByModelDivGroup(c->PanelTask, *v.RootGroup, true);
-        c->BuildTaskByModelDivGroup(answers[0], *v.RootGroup, false);
+    // Up to two variants as task pictures (seen from outside) and as answers (inside).
+    void Draw(const std::vector<const Level*>& vs, std::vector<Crop>& taskShots, std::vector<Crop>& answerShots) {
+        for (size_t i = 0; i < 2; ++i) {
+            Clear(tasks[i], false);
+            Clear(answers[i], true);  // the sky stays
+            if (i >= vs.size()) continue;
+            c->BuildTaskByModelDivGroup(tasks[i], *vs[i]->RootGroup, true);
+            c->BuildTaskByModelDivGroup(answers[i], *vs[i]->RootGroup, false);
+        }
         int w = 0;
         std::vector<uint8_t> px = Render(&w);
-        return {CropOf(px, w, c->PanelTask), CropOf(px, w, answers[0])};
+        for (size_t i = 0; i < vs.size(); ++i) {
+            taskShots.push_back(CropOf(px, w, tasks[i]));
+            answerShots.push_back(CropOf(px, w, answers[i]));
+        }
     }
 
     // Pixels of the variant's answer where a pot or sill object covers the frame,
     // above the rows the pots stand on.
     int OverFrame(const Level& v) {
-        Clear(c->PanelTask, false);
+        for (GameObject* t : tasks) Clear(t, false);
         for (GameObject* a : answers) Clear(a, true);
         c->BuildTaskByModelDivGroup(answers[0], *v.RootGroup, false);  // frame and sill items
         c->BuildTaskByModelDivGroup(answers[1], *v.RootGroup, false);  // frame alone
@@ -256,35 +267,64 @@ protected:
 
     Game2GameController* c = nullptr;
     Game2LevelRes* res = nullptr;
+    GameObject* tasks[2] = {};
     GameObject* answers[3] = {};
 };
 
 TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside) {
     const std::string key = GetParam();
     Setup s = Prepare(key);
-    for (GameObject* a : {answers[1], answers[2]}) a->SetActive(false);  // the glass test's
+    answers[2]->SetActive(false);  // the glass test's
+    {
+        std::vector<Crop> t, a;
+        const Level* v = s.all.PossibleAnswers.front().get();
+        Draw({v, v}, t, a);
+        ASSERT_TRUE(t[0].rgb == t[1].rgb && a[0].rgb == a[1].rgb) << "both slots draw a picture alike";
+    }
     Pair task, answer;
     for (int round = 0; round < s.rounds; ++round) {
         Assign(s.keys, round);
-        std::vector<Crop> tasks, answerShots;
+        std::vector<Crop> taskShots, answerShots;
         std::vector<std::string> maps;
-        for (auto& v : s.all.PossibleAnswers) {
-            auto [t, a] = Draw(*v);
-            tasks.push_back(std::move(t));
-            answerShots.push_back(std::move(a));
-            maps.push_back(v->FlippingMap);
+        const auto& all = s.all.PossibleAnswers;
+        for (size_t i = 0; i < all.size(); i += 2) {
+            std::vector<const Level*> two{all[i].get()};
+            if (i + 1 < all.size()) two.push_back(all[i + 1].get());
+            Draw(two, taskShots, answerShots);
+            for (const Level* v : two) maps.push_back(v->FlippingMap);
         }
-        Pair t = Closest(tasks, maps), a = Closest(answerShots, maps);
+        Pair t = Closest(taskShots, maps), a = Closest(answerShots, maps);
         if (t.pixels < task.pixels) task = t;
         if (a.pixels < answer.pixels) answer = a;
         if (round == 0) {
-            Draw(*s.all.PossibleAnswers.front());
+            std::vector<Crop> t0, a0;
+            Draw({all.front().get()}, t0, a0);
+            tasks[1]->SetActive(false);
             d->Screenshot(OutputPath("fair_" + key + ".png"));
+            tasks[1]->SetActive(true);
         }
     }
-    std::printf("%s: closest task pictures %d px, closest answers %d px\n", key.c_str(), task.pixels, answer.pixels);
+    std::printf("%s: closest task pictures %d px (%s, %s), closest answers %d px (%s, %s)\n", key.c_str(), task.pixels,
+                task.a.c_str(), task.b.c_str(), answer.pixels, answer.a.c_str(), answer.b.c_str());
     EXPECT_GE(answer.pixels, kFairPixels) << "answer pictures of " << answer.a << " and " << answer.b;
     EXPECT_GE(task.pixels, kFairPixels) << "task pictures of " << task.a << " and " << task.b;
+}
+
+// The flipping map of a variant with the places of one family's items blanked: variants
+// alike in it draw alike once that family is hidden.
+std::string MapWithout(const Level& v, const std::string& family) {
+    std::string map = v.FlippingMap;
+    size_t at = 0;
+    auto walk = [&](const Div& d, auto& self) -> void {
+        const size_t here = at++;
+        if (d.DivType() == Div::DivTypes::Item) {
+            if (static_cast<const DivItem&>(d).BildFamily == family) map[here] = 'N';
+            return;
+        }
+        for (auto& ch : static_cast<const DivGroup&>(d).Children) self(*ch, self);
+    };
+    walk(*v.RootGroup, walk);
+    return map;
 }
 
 // Seen from the room, pots, flower heads and sill objects stand in the glass, clear of
@@ -293,9 +333,12 @@ TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside)
 TEST_P(Game2FairnessTest, SillItemsStayInsideTheGlassInEveryAnswer) {
     const std::string key = GetParam();
     Setup s = Prepare(key);
+    tasks[1]->SetActive(false);  // lies over the third answer
     for (int round = 0; round < s.rounds; ++round) {
         Assign(s.keys, round);
+        std::set<std::string> drawn;  // curtains are hidden here, so their turns draw alike
         for (auto& v : s.all.PossibleAnswers) {
+            if (!drawn.insert(MapWithout(*v, Game2LevelRes::curtain)).second) continue;
             const int n = OverFrame(*v);
             EXPECT_EQ(n, 0) << "variant " << v->FlippingMap << " in picture round " << round;
             if (n > 0) return;
