@@ -222,9 +222,15 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
     r.DrawTriangles(tex.get(), q, 4, qi, 6);
     r.SetClip(std::nullopt);
 }
-}  // namespace
 
-void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
+// Where a camera draws in the current target: its viewport in pixels and its projection.
+struct CameraView {
+    float left, top, w, h;
+    PixelRect clip;
+    Projector pj;
+};
+
+bool ViewOf(const Renderer& r, const Camera& cam, CameraView& v) {
     // Where the camera's screen points land in the current target's pixels.
     float scale, ox, oy, outH;
     if (cam.targetTexture) {
@@ -239,12 +245,109 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
         outH = Canvas::kHeight;
     }
     Rect pr = cam.PixelRect();
-    if (pr.width <= 0.0f || pr.height <= 0.0f) return;
-    float left = ox + pr.x * scale, top = oy + (outH - pr.y - pr.height) * scale;
-    float w = pr.width * scale, h = pr.height * scale;
-    PixelRect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                   static_cast<int>(std::lround(left + w)) - static_cast<int>(std::lround(left)),
-                   static_cast<int>(std::lround(top + h)) - static_cast<int>(std::lround(top))};
+    if (pr.width <= 0.0f || pr.height <= 0.0f) return false;
+    v.left = ox + pr.x * scale;
+    v.top = oy + (outH - pr.y - pr.height) * scale;
+    v.w = pr.width * scale;
+    v.h = pr.height * scale;
+    v.clip = PixelRect{static_cast<int>(std::lround(v.left)), static_cast<int>(std::lround(v.top)),
+                       static_cast<int>(std::lround(v.left + v.w)) - static_cast<int>(std::lround(v.left)),
+                       static_cast<int>(std::lround(v.top + v.h)) - static_cast<int>(std::lround(v.top))};
+    // The camera's own projection, scaled to this target's pixels (y down).
+    Projector& pj = v.pj;
+    glm::mat4 proj = cam.ProjectionMatrix();
+    pj.cx = v.left + v.w * 0.5f;
+    pj.cy = v.top + v.h * 0.5f;
+    pj.fx = v.w * 0.5f * proj[0][0];
+    pj.fy = v.h * 0.5f * proj[1][1];
+    pj.ortho = cam.orthographic;
+    pj.nearZ = cam.nearClipPlane;
+    pj.farZ = cam.farClipPlane;
+    pj.clipMin = {v.left, v.top};
+    pj.clipMax = {v.left + v.w, v.top + v.h};
+    return true;
+}
+
+// The pixels that what a camera shows can cover (its objects' bounding boxes and lines,
+// a little wider for smoothed edges), within its viewport; empty when nothing shows.
+PixelRect CameraBounds(const Renderer& r, const Camera& cam) {
+    CameraView v;
+    if (!ViewOf(r, cam, v)) return {};
+    const Projector& pj = v.pj;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool whole = false;
+    auto add = [&](const glm::vec3& c, float radius) {
+        if (!pj.ortho && c.z < std::max(pj.nearZ, 1e-6f)) {
+            whole = true;  // behind the camera: no bound from it
+            return;
+        }
+        glm::vec2 p = pj.Pixel(c);
+        lo = glm::min(lo, p - radius);
+        hi = glm::max(hi, p + radius);
+    };
+    glm::mat4 view = cam.WorldToCameraMatrix();
+    for (MeshRenderer* mr : MeshRenderer::All()) {
+        if (whole) break;
+        if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
+        if (!Drawable(mr)) continue;
+        glm::mat4 mv = view * mr->transform()->WorldMatrix();
+        const glm::vec3 &a = mr->mesh->boundsMin, &b = mr->mesh->boundsMax;
+        for (int k = 0; k < 8; ++k)
+            add(glm::vec3(mv * glm::vec4(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z, 1.0f)), 0.0f);
+    }
+    for (LineRenderer* l : LineRenderer::All()) {
+        if (whole) break;
+        if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
+        if (!Drawable(l) || l->OnCanvas() || l->positionCount() < 2) continue;
+        for (const glm::vec3& p : l->WorldPoints()) {
+            glm::vec3 c = glm::vec3(view * glm::vec4(p, 1.0f));
+            add(c, l->width * pj.Scale(c.z) * 0.5f + 1.0f);
+        }
+    }
+    const PixelRect& clip = v.clip;
+    if (whole) return clip;
+    if (lo.x > hi.x) return {};
+    const int pad = 3;
+    int x0 = std::max(clip.x, int(std::floor(lo.x)) - pad), y0 = std::max(clip.y, int(std::floor(lo.y)) - pad);
+    int x1 = std::min(clip.x + clip.w, int(std::ceil(hi.x)) + pad);
+    int y1 = std::min(clip.y + clip.h, int(std::ceil(hi.y)) + pad);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What about a camera changes all of its viewport when it changes.
+uint64_t CameraLook(const Camera& c) {
+    uint64_t h = reinterpret_cast<uintptr_t>(&c);
+    Mix(h, c.orthographic);
+    MixF(h, c.rect.x); MixF(h, c.rect.y); MixF(h, c.rect.width); MixF(h, c.rect.height);
+    MixF(h, c.depth);
+    Mix(h, c.depthTest);
+    Mix(h, c.cullingMask);
+    Mix(h, static_cast<uint64_t>(c.clearFlags));
+    const Color& b = c.backgroundColor;
+    MixF(h, b.r); MixF(h, b.g); MixF(h, b.b); MixF(h, b.a);
+    MixF(h, c.nearClipPlane); MixF(h, c.farClipPlane);
+    return h;
+}
+
+void Unite(PixelRect& a, const PixelRect& b) {
+    if (b.w <= 0 || b.h <= 0) return;
+    if (a.w <= 0 || a.h <= 0) {
+        a = b;
+        return;
+    }
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    a = {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
+    CameraView v;
+    if (!ViewOf(r, cam, v)) return;
+    const float left = v.left, top = v.top, w = v.w, h = v.h;
+    const PixelRect clip = v.clip;
+    const Projector& pj = v.pj;
     bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= r.OutputWidth() && clip.y + clip.h >= r.OutputHeight();
 
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -260,19 +363,6 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
             r.DrawTriangles(nullptr, q, 4, qi, 6);
         }
     }
-
-    // The camera's own projection, scaled to this target's pixels (y down).
-    Projector pj;
-    glm::mat4 proj = cam.ProjectionMatrix();
-    pj.cx = left + w * 0.5f;
-    pj.cy = top + h * 0.5f;
-    pj.fx = w * 0.5f * proj[0][0];
-    pj.fy = h * 0.5f * proj[1][1];
-    pj.ortho = cam.orthographic;
-    pj.nearZ = cam.nearClipPlane;
-    pj.farZ = cam.farClipPlane;
-    pj.clipMin = {left, top};
-    pj.clipMax = {left + w, top + h};
 
     Scratch& s = Shared();
     s.pixels.clear();
@@ -340,50 +430,76 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
 
 void WorldSystem::PrepareFrame() {
     // Three parts: which objects draw (ids), where they are (pose) and how they look. A
-    // change of pose alone is motion.
+    // change of pose alone is motion. Each object's own hash goes into the content of
+    // every camera that shows its layer, so a frame redraws only where a camera changed.
     uint64_t ids = 0x776f726c64ULL, pose = 0x706f7365ULL, look = 0x6c6f6f6bULL;
-    bool depthTested = false;
-    for (Camera* c : ScreenCameras()) {
-        Mix(ids, reinterpret_cast<uintptr_t>(c));
-        MixM(pose, c->WorldToCameraMatrix());
-        MixF(pose, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
-        MixF(look, c->rect.x); MixF(look, c->rect.y); MixF(look, c->rect.width); MixF(look, c->rect.height);
-        MixF(look, c->depth);
-        Mix(look, c->depthTest);
-        Mix(look, c->cullingMask);
-        Mix(look, static_cast<uint64_t>(c->clearFlags));
-        const Color& b = c->backgroundColor;
-        MixF(look, b.r); MixF(look, b.g); MixF(look, b.b); MixF(look, b.a);
-        MixF(look, c->nearClipPlane); MixF(look, c->farClipPlane);
-        depthTested = depthTested || c->depthTest;
-    }
+    struct Part {
+        uint32_t layerBit;
+        uint64_t h;
+    };
+    std::vector<Part> parts;
+    uint64_t canvasLines = 0;
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->gameObject() || !mr->mesh || !Drawable(mr)) continue;
-        Mix(ids, reinterpret_cast<uintptr_t>(mr));
-        Mix(ids, reinterpret_cast<uintptr_t>(mr->mesh.get()));
-        Mix(look, static_cast<uint64_t>(mr->gameObject()->layer()));
-        MixM(pose, mr->transform()->WorldMatrix());
+        uint64_t i = reinterpret_cast<uintptr_t>(mr), p = 0x6d657368ULL, k = 0;
+        Mix(i, reinterpret_cast<uintptr_t>(mr->mesh.get()));
+        Mix(k, static_cast<uint64_t>(mr->gameObject()->layer()));
+        MixM(p, mr->transform()->WorldMatrix());
         if (mr->material) {
             const Color& c = mr->material->color;
-            MixF(look, c.r); MixF(look, c.g); MixF(look, c.b); MixF(look, c.a);
-            Mix(look, mr->material->lit);
+            MixF(k, c.r); MixF(k, c.g); MixF(k, c.b); MixF(k, c.a);
+            Mix(k, mr->material->lit);
         }
+        Mix(ids, i);
+        Mix(pose, p);
+        Mix(look, k);
+        Mix(i, p);
+        Mix(i, k);
+        parts.push_back({Layers::Bit(mr->gameObject()->layer()), i});
     }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->gameObject() || !Drawable(l)) continue;
-        Mix(ids, reinterpret_cast<uintptr_t>(l));
-        Mix(ids, static_cast<uint64_t>(l->positionCount()));
-        for (const glm::vec3& p : l->WorldPoints()) { MixF(pose, p.x); MixF(pose, p.y); MixF(pose, p.z); }
-        MixF(look, l->width);
-        MixF(look, l->color.r); MixF(look, l->color.g); MixF(look, l->color.b); MixF(look, l->color.a);
-        Mix(look, static_cast<uint64_t>(l->gameObject()->layer()));
+        uint64_t i = reinterpret_cast<uintptr_t>(l), p = 0x6c696e65ULL, k = 0;
+        Mix(i, static_cast<uint64_t>(l->positionCount()));
+        for (const glm::vec3& q : l->WorldPoints()) { MixF(p, q.x); MixF(p, q.y); MixF(p, q.z); }
+        MixF(k, l->width);
+        MixF(k, l->color.r); MixF(k, l->color.g); MixF(k, l->color.b); MixF(k, l->color.a);
+        Mix(k, static_cast<uint64_t>(l->gameObject()->layer()));
+        Mix(ids, i);
+        Mix(pose, p);
+        Mix(look, k);
+        Mix(i, p);
+        Mix(i, k);
+        if (l->OnCanvas()) Mix(canvasLines, i);  // drawn by the canvas, which redraws all for them
+        else parts.push_back({Layers::Bit(l->gameObject()->layer()), i});
         // Under a canvas only UI objects are drawn: say so once rather than show nothing silently.
         if (!l->gameObject()->rect() && l->OnCanvas() && warnedLines_.insert(l).second)
             Log::Error("Line " + l->gameObject()->Path() + " is under a canvas but not a UI object; it is not drawn");
     }
     const WorldLight& wl = WorldLight::Get();
-    MixF(look, wl.direction.x); MixF(look, wl.direction.y); MixF(look, wl.direction.z);
-    MixF(look, wl.ambient); MixF(look, wl.diffuse);
+    uint64_t light = 0x6c69676874ULL;
+    MixF(light, wl.direction.x); MixF(light, wl.direction.y); MixF(light, wl.direction.z);
+    MixF(light, wl.ambient); MixF(light, wl.diffuse);
+    Mix(look, light);
+
+    bool depthTested = false;
+    frame_.clear();
+    for (Camera* c : ScreenCameras()) {
+        uint64_t p = 0x63616dULL;
+        MixM(p, c->WorldToCameraMatrix());
+        MixF(p, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
+        Mix(p, c->orthographic);
+        const uint64_t k = CameraLook(*c);
+        Mix(ids, reinterpret_cast<uintptr_t>(c));
+        Mix(pose, p);
+        Mix(look, k);
+        uint64_t content = p;
+        Mix(content, light);
+        for (const Part& part : parts)
+            if (c->cullingMask & part.layerBit) Mix(content, part.h);
+        frame_.push_back({c, k, content, {}});
+        depthTested = depthTested || c->depthTest;
+    }
 
     // While the same objects move, depth-tested views draw one sample a pixel; once they
     // have rested a moment, one more frame draws them smooth, and then nothing until the
@@ -398,8 +514,11 @@ void WorldSystem::PrepareFrame() {
         moving_ = false;
     }
     if (moving_ && e) e->WakeAt(movedAt_ + kSettleSeconds);
+    canvasLines_ = canvasLines;
     ids_ = ids;
     pose_ = pose;
+    for (Shown& f : frame_)
+        if (f.camera->depthTest) Mix(f.content, moving_);
     uint64_t h = ids;
     Mix(h, pose);
     Mix(h, look);
@@ -410,7 +529,29 @@ void WorldSystem::PrepareFrame() {
 void WorldSystem::Render(Renderer& r) {
     // The engine has just made the screen the target.
     if (RenderTexture::active()) RenderTexture::SetActive(nullptr);
-    for (Camera* c : ScreenCameras()) DrawCamera(r, *c, moving_);
+    drawn_.clear();
+    for (Shown f : frame_) {
+        DrawCamera(r, *f.camera, moving_);
+        f.bounds = CameraBounds(r, *f.camera);
+        drawn_.push_back(f);
+    }
+    drawnCanvasLines_ = canvasLines_;
+    drawnValid_ = true;
+}
+
+std::optional<PixelRect> WorldSystem::DirtyRegion(Renderer& r) const {
+    // The same cameras looking the same way: what changed lies where the objects of the
+    // cameras that changed were, and where they are now.
+    if (!drawnValid_ || frame_.size() != drawn_.size() || canvasLines_ != drawnCanvasLines_) return std::nullopt;
+    PixelRect region{};
+    for (size_t i = 0; i < frame_.size(); ++i) {
+        const Shown &now = frame_[i], &was = drawn_[i];
+        if (now.camera != was.camera || now.look != was.look) return std::nullopt;
+        if (now.content == was.content) continue;
+        Unite(region, was.bounds);
+        Unite(region, CameraBounds(r, *now.camera));
+    }
+    return region;
 }
 
 void WorldSystem::OnSceneUnload() {
@@ -418,6 +559,8 @@ void WorldSystem::OnSceneUnload() {
     Shared() = Scratch{};
     warnedLines_.clear();
     moving_ = false;
+    drawnValid_ = false;
+    drawn_.clear();
     pressed_ = nullptr;
     down_ = false;
 }

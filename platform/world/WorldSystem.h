@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -31,6 +33,7 @@ public:
     void Render(Renderer& r) override;
     void OnSceneUnload() override;
     uint64_t Signature() const override { return signature_; }
+    std::optional<PixelRect> DirtyRegion(Renderer& r) const override;
 
     // The collider that the current press began on (null when none).
     Collider* pressedCollider() const { return pressed_; }
@@ -44,6 +47,16 @@ private:
     uint64_t signature_ = 0, ids_ = 0, pose_ = 0;
     bool moving_ = false;
     double movedAt_ = 0.0;
+    // Per screen camera: what changes its whole viewport (look), what it shows (content)
+    // and, once drawn, where that lies; for this frame and for the last drawn one.
+    struct Shown {
+        Camera* camera;
+        uint64_t look, content;
+        PixelRect bounds;
+    };
+    std::vector<Shown> frame_, drawn_;
+    uint64_t canvasLines_ = 0, drawnCanvasLines_ = 0;
+    bool drawnValid_ = false;
     Collider* pressed_ = nullptr;
     std::unordered_set<const void*> warnedLines_;
     bool down_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/backend/headless/Headless.h"
@@ -550,4 +551,58 @@ TEST_F(WorldTest, AMovingDepthViewDrawsCoarseThenOnceSmoothAtRest) {
     EXPECT_EQ(presented(1), 1);
     EXPECT_FALSE(world->moving());
     EXPECT_EQ(presented(restFrames), 0);
+}
+
+// A figure turning under one camera redraws only around itself: another camera's view and
+// the rest of the screen are left as they are, and every frame so drawn equals the whole
+// screen drawn anew, for a depth-tested camera and a plain one.
+TEST_F(WorldTest, AMovingFigureRedrawsOnlyWhereItWasAndIs) {
+    for (bool depthTested : {true, false}) {
+        SCOPED_TRACE(depthTested ? "depth-tested" : "plain");
+        int task = Layers::NameToLayer("TaskLayer");
+        Camera* main = MakeCamera("main", {0, 0, -10});
+        main->cullingMask = Layers::Bit(Layers::Default);
+        main->backgroundColor = Color::RGB(0x202020);
+        main->depthTest = depthTested;
+        Camera* view = MakeCamera("view", {100, 0, -10});
+        view->orthographic = true;
+        view->cullingMask = Layers::Bit(task);
+        view->rect = {0.0f, 0.75f, 0.25f, 0.25f};
+        view->depth = 1.0f;
+        view->clearFlags = CameraClearFlags::Depth;
+        Primitive(PrimitiveType::Sphere, {100, 0, 0}, 0.8f, Color::RGB(0xffffff))->SetLayer(task);
+        GameObject* figure = Primitive(PrimitiveType::Cube, {0, -1, 0}, 2.0f, Color::RGB(0xc03030));
+        Primitive(PrimitiveType::Sphere, {0.5f, 0.4f, -0.4f}, 0.5f, Color::RGB(0x3060c0))->SetParent(figure);
+        app.engine().renderEnabled = true;
+        for (int i = 0; i < 3; ++i) app.Step();
+        const int w = app.renderer().OutputWidth(), h = app.renderer().OutputHeight();
+        auto check = [&] {
+            ASSERT_TRUE(app.engine().presentNeeded());
+            const auto& region = app.engine().lastRedrawRegion();
+            ASSERT_TRUE(region.has_value());
+            EXPECT_GT(region->y, h / 4) << "the view in the top left stays";
+            EXPECT_LT(region->w * region->h, w * h / 2);
+            std::vector<uint8_t> partial = app.renderer().ReadPixels();
+            app.engine().RenderNow();
+            std::vector<uint8_t> whole = app.renderer().ReadPixels();
+            ASSERT_EQ(partial.size(), whole.size());
+            size_t differ = 0;
+            for (size_t p = 0; p < whole.size(); p += 4) differ += std::memcmp(&partial[p], &whole[p], 4) != 0;
+            EXPECT_EQ(differ, 0u) << "pixels that differ from the whole screen drawn anew";
+        };
+        for (int i = 1; i <= 12; ++i) {
+            SCOPED_TRACE(i);
+            figure->transform()->SetLocalEulerAngles({10.0f * i, 7.0f * i, 0});
+            figure->transform()->localPosition = {0.15f * i, -1, 0};
+            app.Step();
+            check();
+        }
+        if (depthTested) {
+            // At rest the smooth frame too.
+            for (int i = 0; i < 60 && !(app.Step(), app.engine().presentNeeded()); ++i) {}
+            check();
+        }
+        for (GameObject* o : app.engine().Roots()) GameObject::DestroyImmediate(o);
+        app.Step();
+    }
 }
