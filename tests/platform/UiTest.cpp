@@ -234,6 +234,39 @@ TEST_F(TextGroupTest, MembersShareTheLargestSizeThatFitsThemAll) {
     EXPECT_EQ(texts[1]->shownPixelSize(), full);
 }
 
+// At phone sizes the canvas is scaled: the members still end at one pixel size, below
+// the full one, and each fits its rect.
+TEST(TextGroupScaled, MembersEndAtOnePixelSize) {
+    Log::SetQuiet(true);
+    for (glm::ivec2 out : {glm::ivec2{518, 921}, glm::ivec2{1080, 1920}, glm::ivec2{360, 640}}) {
+        SCOPED_TRACE(std::to_string(out.x) + "x" + std::to_string(out.y));
+        HeadlessApp app(out.x, out.y);
+        app.engine().renderEnabled = true;
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        auto group = std::make_shared<TextSizeGroup>("row");
+        std::vector<Text*> texts;
+        for (const char* caption : {"Легко", "Средний", "Трудный", "Difficult"}) {
+            GameObject* o = GameObject::CreateUI(caption, canvas);
+            o->rect()->Anchor({0.5f, 0.5f}, {0, texts.size() * 80.0f}, {122, 70});
+            Text* t = o->AddComponent<Text>();
+            t->SetText(caption);
+            t->fontSize = 32;
+            t->bestFit = true;
+            t->wrap = false;
+            t->bold = true;
+            t->sizeGroup = group;
+            texts.push_back(t);
+        }
+        app.Step();
+        const int size = texts[0]->shownPixelSize();
+        EXPECT_LT(size, static_cast<int>(32 * ScreenMapping::For(out.x, out.y).scale));
+        for (Text* t : texts) {
+            EXPECT_EQ(t->shownPixelSize(), size) << t->text();
+            EXPECT_LE(t->shownMax().x - t->shownMin().x, 122.0f) << t->text();
+        }
+    }
+}
+
 // A caption that changes the row's size redraws its siblings too, when only the changed
 // part of the screen is drawn again.
 TEST_F(TextGroupTest, ASizeChangeRedrawsEveryMember) {
