@@ -171,13 +171,16 @@ protected:
     }
 
     // Every picture of every key's family appears in some round; keys of one family
-    // take different pictures where the family has enough.
-    void Assign(const std::set<std::pair<std::string, int>>& keys, int round) {
+    // take different pictures where the family has enough. The last round gives every
+    // key its family's first picture, as a question may draw them: keys of one family
+    // look alike then, and so do a flower and a sill object showing the same pot.
+    void Assign(const std::set<std::pair<std::string, int>>& keys, int round, int rounds) {
         res->ResDictUsed.clear();
         std::map<std::string, int> nth;
+        const bool alike = round == rounds - 1;
         for (auto& [family, index] : keys) {
             const auto& pictures = res->ResDict.at(family);
-            const int k = nth[family]++;
+            const int k = alike ? -round : nth[family]++;
             res->ResDictUsed[family + std::to_string(index)] = pictures[static_cast<size_t>(round + k) % pictures.size()];
         }
     }
@@ -257,11 +260,12 @@ protected:
         int rounds = 1;
     };
     // Every variant of the schema, and as many picture rounds as its largest family has
-    // pictures.
+    // pictures, and one more of alike pictures.
     Setup Prepare(const std::string& key) {
         Setup s{Game2ModelBuilder().CreateNewModel(key, 1 << 12), {}, 1};
         Keys(*s.all.PossibleAnswers.front()->RootGroup, s.keys);
         for (auto& k : s.keys) s.rounds = std::max(s.rounds, static_cast<int>(res->ResDict.at(k.first).size()));
+        ++s.rounds;
         return s;
     }
 
@@ -283,7 +287,7 @@ TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside)
     }
     Pair task, answer;
     for (int round = 0; round < s.rounds; ++round) {
-        Assign(s.keys, round);
+        Assign(s.keys, round, s.rounds);
         std::vector<Crop> taskShots, answerShots;
         std::vector<std::string> maps;
         const auto& all = s.all.PossibleAnswers;
@@ -335,7 +339,7 @@ TEST_P(Game2FairnessTest, SillItemsStayInsideTheGlassInEveryAnswer) {
     Setup s = Prepare(key);
     tasks[1]->SetActive(false);  // lies over the third answer
     for (int round = 0; round < s.rounds; ++round) {
-        Assign(s.keys, round);
+        Assign(s.keys, round, s.rounds);
         std::set<std::string> drawn;  // curtains are hidden here, so their turns draw alike
         for (auto& v : s.all.PossibleAnswers) {
             if (!drawn.insert(MapWithout(*v, Game2LevelRes::curtain)).second) continue;
