@@ -303,9 +303,9 @@ TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside)
         if (round == 0) {
             std::vector<Crop> t0, a0;
             Draw({all.front().get()}, t0, a0);
-            tasks[1]->SetActive(false);
+            for (GameObject* o : {tasks[1], answers[1]}) o->SetActive(false);  // the screen as a player sees it
             d->Screenshot(OutputPath("fair_" + key + ".png"));
-            tasks[1]->SetActive(true);
+            for (GameObject* o : {tasks[1], answers[1]}) o->SetActive(true);
         }
     }
     std::printf("%s: closest task pictures %d px (%s, %s), closest answers %d px (%s, %s)\n", key.c_str(), task.pixels,
