@@ -73,7 +73,7 @@ struct Pair {
 // the same groups differing visibly, count alike for every pair, so each such pattern
 // is weighed once.
 Pair Closest(const std::vector<Crop>& shots, const std::vector<std::string>& maps) {
-    const size_t v = shots.size();
+    const size_t v = shots.size();  // up to 256: a pixel's colour groups are numbered in one byte
     const int n = shots.front().w * shots.front().h;
     std::unordered_map<std::string, int> patterns;
     std::string key(v, '\0');
@@ -85,7 +85,7 @@ Pair Closest(const std::vector<Crop>& shots, const std::vector<std::string>& map
             size_t g = 0;
             while (g < first.size() && std::memcmp(&shots[first[g]].rgb[static_cast<size_t>(i) * 3], p, 3) != 0) ++g;
             if (g == first.size()) first.push_back(s);
-            key[s] = static_cast<char>(g);
+            key[s] = static_cast<char>(static_cast<unsigned char>(g));
         }
         if (first.size() < 2) continue;
         key.resize(v);
@@ -98,14 +98,15 @@ Pair Closest(const std::vector<Crop>& shots, const std::vector<std::string>& map
     }
     std::vector<int> count(v * v, 0);
     for (const auto& [k, weight] : patterns) {
+        auto group = [&k](size_t s) { return static_cast<int>(static_cast<unsigned char>(k[s])); };
         int groups = 0;
-        for (size_t s = 0; s < v; ++s) groups = std::max(groups, k[s] + 1);
+        for (size_t s = 0; s < v; ++s) groups = std::max(groups, group(s) + 1);
         auto differ = [&](int a, int b) {  // a < b
             return k[v + static_cast<size_t>(a * (2 * groups - a - 1) / 2 + (b - a - 1))] == '1';
         };
         for (size_t i = 0; i < v; ++i)
             for (size_t j = i + 1; j < v; ++j) {
-                int a = k[i], b = k[j];
+                int a = group(i), b = group(j);
                 if (a != b && differ(std::min(a, b), std::max(a, b))) count[i * v + j] += weight;
             }
     }
@@ -244,7 +245,10 @@ protected:
         const Crop items = CropOf(px, w, answers[0]->children().back().get());
         const Crop frame = CropOf(px, w, answers[1]->children().back().get());
         const Crop sky = CropOf(px, w, answers[2]->children().front().get());
-        EXPECT_TRUE(items.w == sky.w && items.h == sky.h && frame.w == sky.w) << "the sky fills the picture";
+        if (items.w != sky.w || items.h != sky.h || frame.w != sky.w || frame.h != sky.h) {
+            ADD_FAILURE() << "the sky does not fill the picture";
+            return -1;
+        }
         int n = 0;
         const int rows = static_cast<int>(static_cast<float>(items.h) * (1.0f - kStandingBand));
         for (int i = 0; i < items.w * rows; ++i) {
