@@ -27,9 +27,12 @@ using namespace orv;
 // Two pictures differ at a pixel when one channel differs by more than this.
 constexpr int kChannelStep = 30;
 // The easy schemas' answer pictures, the measure of a difference a player sees at
-// once, all differ pairwise by at least this much at the play screen's size; every
-// pair of every schema must reach it, from outside and from inside.
-constexpr int kFairPixels = 900;
+// once, all differ pairwise by at least this much at the play screen's size (their
+// smallest pair measures 1582 px); every task picture pair of every schema must reach it.
+constexpr int kFairPixels = 1500;
+// Inside views of the curtain and hard schemas, whose pots stand in narrower slots
+// (their smallest pair measures 1094 px).
+constexpr int kAnswerPixels = 1000;
 // Pots stand on the bottom rail: the lowest rows of an answer (below the glass) may
 // hold both frame and pot.
 constexpr float kStandingBand = 0.09f;
@@ -314,7 +317,8 @@ TEST_P(Game2FairnessTest, EveryPairOfVariantsDiffersVisiblyFromOutsideAndInside)
     }
     std::printf("%s: closest task pictures %d px (%s, %s), closest answers %d px (%s, %s)\n", key.c_str(), task.pixels,
                 task.a.c_str(), task.b.c_str(), answer.pixels, answer.a.c_str(), answer.b.c_str());
-    EXPECT_GE(answer.pixels, kFairPixels) << "answer pictures of " << answer.a << " and " << answer.b;
+    const bool easy = key.find("flowers_") != std::string::npos;
+    EXPECT_GE(answer.pixels, easy ? kFairPixels : kAnswerPixels) << "answer pictures of " << answer.a << " and " << answer.b;
     EXPECT_GE(task.pixels, kFairPixels) << "task pictures of " << task.a << " and " << task.b;
 }
 
