@@ -52,4 +52,18 @@ void BM_DrawGame1SceneGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGame1SceneGameFrame)->Unit(benchmark::kMillisecond);
 
+// The same while the figure turns (as in a drag): each frame a little further round.
+void BM_DrawGame1SceneGameFrameTurning(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver d;
+    d.LoadScene("Game1SceneGame");
+    d.Frames(2);
+    orv::Transform* cube = d.Require("GOCube")->transform();
+    for (auto _ : state) {
+        cube->RotateWorld({0.0f, -1.0f, 0.0f}, 2.0f);
+        d.app().engine().RenderNow();
+    }
+}
+BENCHMARK(BM_DrawGame1SceneGameFrameTurning)->Unit(benchmark::kMillisecond);
+
 }  // namespace
