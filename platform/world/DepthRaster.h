@@ -34,6 +34,7 @@ public:
     // Bytes kept between pictures.
     size_t HeldBytes() const;
 
+    // Working data of one triangle, set up once and used by every tile it reaches.
     struct Edge {
         int kind;  // 1: limits a row from the left, -1: from the right, 0: flat (the row is in or out)
         double k0, k1;
@@ -52,7 +53,7 @@ public:
 
 private:
     std::vector<Setup> setups_;
-    std::vector<uint32_t> binStart_, binNext_, binned_;
+    std::vector<uint32_t> binStart_, binNext_, binned_;  // per tile, its triangles in drawing order
     std::vector<uint32_t> color_;  // one tile's samples, RGBA bytes in memory order
     std::vector<float> depth_;     // one tile's nearness; -inf where nothing was drawn
     std::vector<uint8_t> out_;

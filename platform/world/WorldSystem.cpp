@@ -305,12 +305,14 @@ PixelRect CameraBounds(const Renderer& r, const Camera& cam) {
         }
     }
     const PixelRect& clip = v.clip;
-    if (whole) return clip;
-    if (lo.x > hi.x) return {};
-    const int pad = 3;
-    int x0 = std::max(clip.x, int(std::floor(lo.x)) - pad), y0 = std::max(clip.y, int(std::floor(lo.y)) - pad);
-    int x1 = std::min(clip.x + clip.w, int(std::ceil(hi.x)) + pad);
-    int y1 = std::min(clip.y + clip.h, int(std::ceil(hi.y)) + pad);
+    if (lo.x == 1e30f && !whole) return {};
+    if (whole || !(lo.x <= hi.x && lo.y <= hi.y)) return clip;
+    // Clamped while still float, so that far-off points cannot overflow an int.
+    const float pad = 3.0f;
+    auto inX = [&](float x) { return std::clamp(x, float(clip.x), float(clip.x + clip.w)); };
+    auto inY = [&](float y) { return std::clamp(y, float(clip.y), float(clip.y + clip.h)); };
+    int x0 = int(std::floor(inX(lo.x - pad))), y0 = int(std::floor(inY(lo.y - pad)));
+    int x1 = int(std::ceil(inX(hi.x + pad))), y1 = int(std::ceil(inY(hi.y + pad)));
     if (x1 <= x0 || y1 <= y0) return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
