@@ -77,8 +77,11 @@ void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float
         if constexpr (Opaque) {
             // Branch-free, so the compiler can test several samples at once; the weights are
             // computed exactly as one sample at a time would.
+            // Whole groups of four: the rows have room past the tile, and a sample past the
+            // span is tested but written back unchanged, which spares a tail loop per row.
             const uint32_t word = s.word;
-            for (int i = 0; i < n; ++i) {
+            const int groups = (n + 3) & ~3;
+            for (int i = 0; i < groups; ++i) {
                 const float pxf = float(lo + i) + 0.5f;
                 // Barycentric weights; a sample on an edge belongs to both triangles that share it.
                 const float w0 = ((bx - pxf) * cyp - byp * (cx - pxf)) * inv;
@@ -86,7 +89,7 @@ void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float
                 const float w2 = 1.0f - w0 - w1;
                 const float z = w0 * za + w1 * zb + w2 * zc;
                 const float d = depthRow[i];
-                const bool hit = (w0 >= 0.0f) & (w1 >= 0.0f) & (w2 >= 0.0f) & (z > d);
+                const bool hit = (i < n) & (w0 >= 0.0f) & (w1 >= 0.0f) & (w2 >= 0.0f) & (z > d);
                 depthRow[i] = hit ? z : d;
                 colorRow[i] = hit ? word : colorRow[i];
             }
@@ -214,6 +217,7 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
     // Tiles a whole number of pixels a side; each lists its triangles in drawing order.
     const int tpx = std::max(1, kTileSamplesX / k), tpy = std::max(1, kTileSamplesY / k);
     const int tsx = tpx * k, tsy = tpy * k;
+    const int stride = tsx + 4;
     const int ntx = (tw + tsx - 1) / tsx, nty = (th + tsy - 1) / tsy;
     binStart_.assign(size_t(ntx) * nty + 1, 0);
     for (const Setup& s : setups_)
@@ -228,8 +232,8 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
             for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) binned_[binNext_[size_t(ty) * ntx + tx]++] = i;
     }
 
-    color_.resize(size_t(tsx) * tsy);
-    depth_.resize(size_t(tsx) * tsy);
+    color_.resize(size_t(stride) * tsy);
+    depth_.resize(size_t(stride) * tsy);
     for (int ty = 0; ty < nty; ++ty)
         for (int tx = 0; tx < ntx; ++tx) {
             const uint32_t from = binStart_[size_t(ty) * ntx + tx], to = binStart_[size_t(ty) * ntx + tx + 1];
@@ -237,16 +241,16 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
             const int x0 = tx * tsx, y0 = ty * tsy;
             const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
             for (int y = 0; y <= y1 - y0; ++y) {
-                std::fill_n(color_.data() + size_t(y) * tsx, x1 - x0 + 1, 0u);
-                std::fill_n(depth_.data() + size_t(y) * tsx, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
+                std::fill_n(color_.data() + size_t(y) * stride, x1 - x0 + 1, 0u);
+                std::fill_n(depth_.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
             }
             for (uint32_t j = from; j < to; ++j) {
                 const Setup& s = setups_[binned_[j]];
-                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth_.data(), color_.data(), tsx);
-                else Fill<false>(s, x0, x1, y0, y1, depth_.data(), color_.data(), tsx);
+                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth_.data(), color_.data(), stride);
+                else Fill<false>(s, x0, x1, y0, y1, depth_.data(), color_.data(), stride);
             }
             const int px0 = x0 / k, py0 = y0 / k;
-            Downsample(color_.data(), tsx, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
+            Downsample(color_.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
                        out_.data() + (size_t(py0) * w + px0) * 4, size_t(w) * 4);
         }
     return out_;
