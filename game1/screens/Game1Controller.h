@@ -45,6 +45,9 @@ public:
     glm::quat ViewTarget(glm::vec3 view) const { return ViewFacing * Quaternion::Euler(view); }
 
     void Start() override;
+    void LookAhead() override {
+        if (ButtonDebug) ButtonDebug->gameObject()->SetActive(false);
+    }
     void OnApplicationQuit() override;
     void RemapReferences(const CloneMap& m) override;
 

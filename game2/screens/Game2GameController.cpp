@@ -1,6 +1,8 @@
 #include "game2/screens/Game2GameController.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "game2/model/Game2Context.h"
@@ -30,6 +32,18 @@ using namespace orv;
 namespace {
 
 orv::game2::Game2Context& Session() { return GameContext::Instance().Game2Context(); }
+
+// A level's first question drawn ahead (its variants and its pictures), kept for the
+// next start of that level, which takes it.
+struct AheadQuestion {
+    std::string level;
+    std::shared_ptr<orv::game2::Game2Model> model;
+    std::map<std::string, SpritePtr> pictures;
+};
+AheadQuestion& Ahead() {
+    static AheadQuestion ahead;
+    return ahead;
+}
 
 // Every frame sets the clock's colour; only a change is worth a redraw.
 void Tint(Graphic* g, const Color& c) {
@@ -61,6 +75,19 @@ void Game2GameController::Start() {
     BuildAndShowLevelData();
     ShowCurrentErrorAndTasksCountOnDashboard();
     Update();  // the clock reads zero from the first frame on
+}
+
+void Game2GameController::LookAhead() {
+    ui::SetActive(PanelEndGameOverlay, false);
+    ui::SetActive(PanelLockOverlay, false);
+    GameResources = GameObject::FindObjectOfType<Game2Resources>(true);
+    clipartRes = GameObject::FindObjectOfType<Game2LevelRes>(true);
+    CurrLevel = Session().CurrentLevel;
+    if (!CurrLevel) CurrLevel = Game2LevelsService().GetLevels(Session()).front();
+    CurrentQuestion = 1;
+    lookingAhead_ = true;
+    BuildAndShowLevelData();
+    lookingAhead_ = false;
 }
 
 void Game2GameController::LocalizeUI() {
@@ -103,7 +130,10 @@ void Game2GameController::Update() {
 
 void Game2GameController::BuildAndShowLevelData() {
     const Game2LevelTask& task = CurrLevel->Tasks.at(static_cast<size_t>(CurrentQuestion - 1));
-    GameModel = std::make_shared<orv::game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
+    AheadQuestion& ahead = Ahead();
+    const bool drawnAhead = CurrentQuestion == 1 && ahead.model && ahead.level == CurrLevel->Name;
+    if (drawnAhead) GameModel = ahead.model;
+    else GameModel = std::make_shared<orv::game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
     Log::Debug("Answer Index: " + std::to_string(GameModel->AnswerIndex));
 
     for (Button* b : allButtons) b->onClick.RemoveAllListeners();
@@ -128,9 +158,12 @@ void Game2GameController::BuildAndShowLevelData() {
     }
 
     if (clipartRes) clipartRes->ResetUsedCache();
+    if (clipartRes && drawnAhead) clipartRes->ResDictUsed = ahead.pictures;
     BuildPanelTask(*GameModel);
     BuildAnswers(*GameModel);
     FitPictures();
+    if (lookingAhead_) ahead = AheadQuestion{CurrLevel->Name, GameModel, clipartRes ? clipartRes->ResDictUsed : decltype(ahead.pictures){}};
+    else if (drawnAhead) ahead = AheadQuestion{};
 }
 
 void Game2GameController::BuildPanelTask(const orv::game2::Game2Model& model) {

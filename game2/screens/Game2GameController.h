@@ -62,6 +62,10 @@ public:
     bool winSaved = false;
 
     void Start() override;
+    // The first question of the level that will open, built while the player is still
+    // on the list: its pictures are then ready when the screen opens, and the screen
+    // opens with that very question.
+    void LookAhead() override;
     // A level won in its last answer's lock is kept even when the app closes then.
     void OnApplicationQuit() override;
     // The clock against the best time.
@@ -111,6 +115,7 @@ private:
     // Fits every item picture of the question to its slot once the layout is known.
     void FitPictures();
     float endCardHeight_ = 0.0f;  // the end card's height as the scene made it
+    bool lookingAhead_ = false;
 };
 
 }  // namespace orv::game2

@@ -83,6 +83,24 @@ void Game3GameController::Start() {
     ShowCurrentDashboarData();
 }
 
+void Game3GameController::LookAhead() {
+    auto& context = GameContext::Instance().Game3Context();
+    levelData = context.LevelData ? *context.LevelData : Game3LevelDataService().GetLevels().front();
+    // The path is drawn when the level starts; only where it begins shows at first.
+    gameModel = GameModel{};
+    gameModel.Cols = gameModel.Rows = levelData.FieldSize;
+    gameModel.StartPostion = Point{1, 1};
+    gameSettings = Game3SettingsService().LoadGameSettings();
+    bool symbols = gameSettings.DisplayArrowType == Game3Settings::DisplayArrowTypes::Symbols;
+    ui::SetActive(TextDirectionAsText, !symbols);
+    ui::SetActive(TextDirectionAsImage, symbols);
+    ui::SetActive(PanelEndGameOverlay, false);
+    ui::SetActive(PanelLockOverlay, false);
+    ui::SetActive(PanelMainSteps, false);
+    GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
+    FillMainGrid();
+}
+
 float Game3GameController::StepTime() const {
     return levelData.GetStepTimeByTaskNr(currentTaskNr) * gameSettings.ShowStepTimeFactor();
 }

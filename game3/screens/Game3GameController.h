@@ -52,6 +52,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The board of the level that will open, at its size, as Start shows it.
+    void LookAhead() override;
     // Closing the app keeps what the close button keeps.
     void OnApplicationQuit() override { SaveBestResult(); }
     // Plays the moves, one per step time on the wall clock.

@@ -19,6 +19,8 @@ using Display = Game3Settings::DisplayArrowTypes;
 
 }  // namespace
 
+void Game3LevelsControllerSettings::LookAhead() { ui::SetActive(PanelBackground, false); }
+
 void Game3LevelsControllerSettings::Start() {
     ui::SetActive(PanelBackground, false);
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });

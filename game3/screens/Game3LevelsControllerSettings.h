@@ -33,6 +33,7 @@ public:
     bool isUpdateAllControlsValues = false;
 
     void Start() override;
+    void LookAhead() override;
     void ShowPanel();
     void LocalizeUI();
     void UpdateControlsValues();

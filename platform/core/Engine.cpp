@@ -462,6 +462,20 @@ void Engine::StageAhead(const std::string& name) {
     } catch (const std::exception& e) {
         Log::Info("Looking ahead at scene " + name + ": " + e.what());
     }
+    // Set up as its screens' Starts would, in the order they would run (still building:
+    // what they create or show does not wake either).
+    std::vector<Component*> comps;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        if (!o->activeSelf()) return;
+        for (auto& c : o->components())
+            if (c->enabled()) comps.push_back(c.get());
+        for (auto& ch : o->children()) collect(ch.get());
+    };
+    for (GameObject* r : Roots()) collect(r);
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (Component* c : comps)
+        if (!c->destroyed_) Guarded("Look ahead", [c] { c->LookAhead(); });
     building_ = false;
     toAwake_.clear();
     if (renderer_)

@@ -48,6 +48,13 @@ public:
     virtual void OnDestroy() {}
     // The app is about to close (window closed, Exit, quit key): keep what must survive.
     virtual void OnApplicationQuit() {}
+    // The scene was built only to look ahead at what its first frame will draw, so its
+    // pictures can be prepared while the player is still on another screen; it never
+    // wakes (no Awake, Start or OnDestroy) and is taken down right after. A screen that
+    // shows or builds things in Start does here what changes that first frame's
+    // pictures (hides its panels, builds its board), with no other effect: no sounds,
+    // files, adverts or routines.
+    virtual void LookAhead() {}
     // Lower runs first (Awake/Start/Update order between components).
     virtual int ExecutionOrder() const { return 0; }
     // A readable name of the component type, for `describe` and logs.

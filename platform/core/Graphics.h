@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -26,15 +27,39 @@ public:
     virtual ~Texture() = default;
     int width = 0;
     int height = 0;
+    // Known from its pixels when it was made: every pixel opaque (drawn without
+    // blending), or none visible (nothing to draw).
+    bool opaque = false;
+    bool blank = false;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
-// A picture drawn into memory, on any thread; the renderer makes it a texture on its own.
-class Raster {
-public:
-    virtual ~Raster() = default;
-    int width = 0;
-    int height = 0;
+// A picture drawn into memory, on any thread; the renderer makes it a texture on its
+// own. Unpremultiplied 0xAARRGGBB, rows from the top.
+struct Raster {
+    Raster(int w, int h) : width(w), height(h), argb(static_cast<size_t>(w) * h, 0u) {}
+    int width;
+    int height;
+    std::vector<uint32_t> argb;
+    bool opaque = false;
+    bool blank = false;
+    // Sets opaque and blank from the pixels.
+    void Measure() {
+        uint32_t all = 0xffffffffu, any = 0;
+        for (uint32_t p : argb) {
+            all &= p;
+            any |= p;
+        }
+        opaque = !argb.empty() && (all >> 24) == 0xff;
+        blank = (any >> 24) == 0;
+    }
+    // Left and right swapped (a picture seen from behind).
+    void MirrorX() {
+        for (int y = 0; y < height; ++y) {
+            uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+            for (int a = 0, b = width - 1; a < b; ++a, --b) std::swap(row[a], row[b]);
+        }
+    }
 };
 using RasterPtr = std::unique_ptr<Raster>;
 

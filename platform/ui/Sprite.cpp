@@ -34,6 +34,7 @@ struct Cache {
     size_t bytes = 0;
     size_t budget = 48u << 20;
     uint64_t epoch = 1;
+    uint64_t made = 0;
     std::deque<SpriteWant> queue;
     std::map<std::string, SpritePtr> remembered;
 };
@@ -136,10 +137,12 @@ size_t RememberedSpriteBytes() {
     return n;
 }
 
+uint64_t SpritesMade() { return C().made; }
+
 void BeginSpriteFrame() { ++C().epoch; }
 
-void QueueSpritePreparation(const SpritePtr& s, int w, int h) {
-    if (s && !s->texture()) C().queue.push_back({s, w, h});
+void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored) {
+    if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored});
 }
 
 bool SpritePreparationPending() { return !C().queue.empty(); }
@@ -157,7 +160,7 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
             c.queue.pop_front();
             // Prepared ahead only into free room: it never pushes out what is in use.
             size_t bytes = static_cast<size_t>(want.w) * want.h * 4;
-            if (bytes > room || want.sprite->Cached(want.w, want.h)) continue;
+            if (bytes > room || want.sprite->Cached(want.w, want.h, want.mirrored)) continue;
             room -= bytes;
             batch.push_back(std::move(want));
         }
@@ -179,6 +182,14 @@ SpritePtr Sprite::FromSvg(const std::string& key, const std::string& svg) {
     auto s = std::make_shared<Sprite>();
     s->key_ = "svg:" + key;
     s->svg_ = svg;
+    return s;
+}
+
+SpritePtr Sprite::FromPainter(const std::string& key, float aspect, Painter paint) {
+    auto s = std::make_shared<Sprite>();
+    s->key_ = "paint:" + key;
+    s->painter_ = std::move(paint);
+    s->aspect_ = aspect > 0 ? aspect : 1.0f;
     return s;
 }
 
@@ -205,50 +216,65 @@ float Sprite::Aspect() const {
 }
 
 bool Sprite::RasterAside() const {
-    return !texture_ && !IsPng() && (!svg_.empty() || (path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".svg") == 0));
+    return !texture_ && !IsPng() &&
+           (painter_ || !svg_.empty() || (path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".svg") == 0));
 }
 
-bool Sprite::Cached(int w, int h) const {
+// The cache's key: a mirrored texture is kept beside the upright one.
+static Key KeyOf(const std::string& name, int w, int h, bool mirrored) {
+    return Key{mirrored ? name + "\n|mirrored" : name, std::max(w, 0), std::max(h, 0)};
+}
+
+bool Sprite::Cached(int w, int h, bool mirrored) const {
     if (texture_) return true;
     if (IsPng()) w = h = 0;
-    return C().entries.count(Key{key_, std::max(w, 0), std::max(h, 0)}) > 0 || C().failed.count(key_) > 0;
+    mirrored = mirrored && RasterAside();
+    return C().entries.count(KeyOf(key_, w, h, mirrored)) > 0 || C().failed.count(key_) > 0;
 }
 
-TexturePtr Sprite::Keep(TexturePtr t, int w, int h) const {
+TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored) const {
     auto& c = C();
     if (!t) {
         c.failed.insert(key_);
         Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
         return nullptr;
     }
-    Insert(c, Key{key_, w, h}, t);
+    Insert(c, KeyOf(key_, w, h, mirrored), t);
+    ++c.made;
     return t;
 }
 
-TexturePtr Sprite::TextureFor(Renderer& r, int w, int h) const {
+TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored) const {
     if (texture_) return texture_;
     if (IsPng()) w = h = 0;  // natural size
     w = std::max(w, 0);
     h = std::max(h, 0);
+    mirrored = mirrored && RasterAside();
     auto& c = C();
-    Key key{key_, w, h};
-    auto it = c.entries.find(key);
+    auto it = c.entries.find(KeyOf(key_, w, h, mirrored));
     if (it != c.entries.end()) {
         Touch(c, it->second);
         return it->second.tex;
     }
     if (c.failed.count(key_)) return nullptr;
-    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h);
+    if (RasterAside() && r.RastersAside()) {
+        RasterPtr px = Rasterize(r, w, h);
+        if (px && mirrored) px->MirrorX();
+        return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored);
+    }
+    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false);
 }
 
 void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
+    // One rasterisation serves both ways round of a picture and size.
     struct Job {
         const Sprite* sprite;
         int w, h;
-        RasterPtr out;
+        bool upright, mirrored;
+        RasterPtr out, outMirrored;
     };
     std::vector<Job> jobs;
-    std::set<Key> taken;
+    std::map<Key, size_t> taken;
     for (const SpriteWant& want : wanted) {
         const Sprite* s = want.sprite.get();
         if (!s) continue;
@@ -257,20 +283,37 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
             s->TextureFor(r, w, h);
             continue;
         }
-        if (s->Cached(w, h) || !taken.insert(Key{s->name(), w, h}).second) continue;
-        jobs.push_back(Job{s, w, h, nullptr});
+        if (s->Cached(w, h, want.mirrored)) continue;
+        auto [at, fresh] = taken.emplace(Key{s->name(), w, h}, jobs.size());
+        if (fresh) jobs.push_back(Job{s, w, h, false, false, nullptr, nullptr});
+        (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
-    if (jobs.size() == 1) {
-        jobs[0].sprite->TextureFor(r, jobs[0].w, jobs[0].h);
-        return;
-    }
+    if (jobs.empty()) return;
     // The rasterisers only read the sprites and the picture files.
-    ParallelFor(jobs.size(), [&](size_t i) { jobs[i].out = jobs[i].sprite->Rasterize(r, jobs[i].w, jobs[i].h); });
-    for (Job& j : jobs) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h);
+    ParallelFor(jobs.size(), [&](size_t i) {
+        Job& j = jobs[i];
+        j.out = j.sprite->Rasterize(r, j.w, j.h);
+        if (!j.out || !j.mirrored) return;
+        if (j.upright) j.outMirrored = std::make_unique<Raster>(*j.out);
+        else j.outMirrored = std::move(j.out);
+        j.outMirrored->MirrorX();
+    });
+    for (Job& j : jobs) {
+        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false);
+        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true);
+    }
 }
 
 RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h) const {
-    return svg_.empty() ? r.RasterizeSvgFile(path_, w, h) : r.RasterizeSvgText(svg_, w, h);
+    RasterPtr px;
+    if (painter_) {
+        px = std::make_unique<Raster>(std::max(w, 1), std::max(h, 1));
+        painter_(px->argb.data(), px->width, px->height);
+    } else {
+        px = svg_.empty() ? r.RasterizeSvgFile(path_, w, h) : r.RasterizeSvgText(svg_, w, h);
+    }
+    if (px) px->Measure();
+    return px;
 }
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,31 +19,39 @@ class Sprite {
 public:
     static std::shared_ptr<Sprite> FromAsset(const std::string& relativePath);
     static std::shared_ptr<Sprite> FromSvg(const std::string& key, const std::string& svgText);
+    // Pixels painted by code at the drawn size (on any thread: the painter must only write
+    // the pixels), for shapes an SVG rasteriser is slow at. `aspect` is width / height.
+    using Painter = std::function<void(uint32_t* argb, int w, int h)>;
+    static std::shared_ptr<Sprite> FromPainter(const std::string& key, float aspect, Painter paint);
     static std::shared_ptr<Sprite> FromTexture(TexturePtr tex, glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
 
     const std::string& name() const { return key_; }
     // The texture for drawing at about w x h pixels. Null when the picture cannot be loaded.
-    TexturePtr TextureFor(Renderer& r, int w, int h) const;
-    // Whether TextureFor(w, h) would be answered without drawing.
-    bool Cached(int w, int h) const;
+    // `mirrored` asks for it left and right swapped, which only a picture made aside
+    // (RasterAside) has: the software renderer's own mirrored copy is slow.
+    TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored = false) const;
+    // Whether TextureFor(w, h, mirrored) would be answered without drawing.
+    bool Cached(int w, int h, bool mirrored = false) const;
     // Natural aspect (width / height); 1 when unknown.
     float Aspect() const;
     glm::vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
     TexturePtr texture() const { return texture_; }
 
-    // Whether its pixels can be made apart from the renderer (an SVG), side by side with others.
+    // Whether its pixels can be made apart from the renderer (an SVG, a painted shape),
+    // side by side with others.
     bool RasterAside() const;
 
 private:
     friend void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
     RasterPtr Rasterize(const Renderer& r, int w, int h) const;
     // Caches a texture made for w x h (a null one marks the picture as failed).
-    TexturePtr Keep(TexturePtr t, int w, int h) const;
+    TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored) const;
     bool IsPng() const;
     std::string key_;
     std::string path_;
     std::string svg_;
+    Painter painter_;
     TexturePtr texture_;
     mutable float aspect_ = 0.0f;
 };
@@ -50,6 +60,7 @@ using SpritePtr = std::shared_ptr<Sprite>;
 struct SpriteWant {
     SpritePtr sprite;
     int w = 0, h = 0;
+    bool mirrored = false;
 };
 // Caches every listed picture at its size. The SVGs among them are rasterised side by
 // side on helper threads, so a screen that needs many new pictures at once waits for
@@ -64,12 +75,15 @@ void SetSpriteCacheBudget(size_t bytes);
 size_t SpriteCacheBytes();
 // Bytes of the run-time pictures kept by key (RememberSprite).
 size_t RememberedSpriteBytes();
+// Pictures made so far in the run (each picture at each size once): what a frame had to
+// make, for benchmarks and tests.
+uint64_t SpritesMade();
 // A frame is about to be drawn: what it uses counts as in use.
 void BeginSpriteFrame();
 
 // Pictures a scene about to be shown will want, prepared ahead a few at a time in
 // otherwise idle frames (only into the cache's free room).
-void QueueSpritePreparation(const SpritePtr& s, int w, int h);
+void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored = false);
 bool SpritePreparationPending();
 // Prepares queued pictures until `budgetMs` is spent (at least one when any waits).
 // True while more wait.

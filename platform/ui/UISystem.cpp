@@ -380,6 +380,10 @@ glm::ivec2 UISystem::PictureSize(const Item& it, const ScreenMapping& m) {
     return {std::max(pw, 1), std::max(ph, 1)};
 }
 
+// Whether the picture shows left and right swapped on the screen (turned about its
+// vertical axis): it is then drawn upright from a mirrored texture.
+bool UISystem::Mirrored(const Item& it) { return it.corners[3].x < it.corners[0].x; }
+
 bool UISystem::OutsideClip(const Item& it) const {
     if (it.clip < 0) return false;
     const Rect& c = clips_[it.clip];
@@ -396,7 +400,7 @@ void UISystem::QueueAhead(Renderer& r) {
         auto* img = static_cast<Image*>(it.graphic);
         if (!img->sprite) continue;
         glm::ivec2 px = PictureSize(it, m);
-        QueueSpritePreparation(img->sprite, px.x, px.y);
+        QueueSpritePreparation(img->sprite, px.x, px.y, Mirrored(it));
     }
     items_.clear();
     clips_.clear();
@@ -482,7 +486,7 @@ void UISystem::Render(Renderer& r) {
             auto* img = static_cast<Image*>(it.graphic);
             if (!img->sprite || !img->sprite->RasterAside() || (img->color * img->tint).a <= 0.001f) continue;
             glm::ivec2 px = PictureSize(it, m);
-            if (!img->sprite->Cached(px.x, px.y)) pictures.push_back({img->sprite, px.x, px.y});
+            if (!img->sprite->Cached(px.x, px.y, Mirrored(it))) pictures.push_back({img->sprite, px.x, px.y, Mirrored(it)});
         }
     }
     // A new screen's pictures all at once, side by side, before the first is drawn.
@@ -559,9 +563,13 @@ void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
     TexturePtr holder;
     if (img->sprite) {
         glm::ivec2 px = PictureSize(it, m);
-        holder = img->sprite->TextureFor(r, px.x, px.y);
+        const bool mirrored = Mirrored(it) && img->sprite->RasterAside();
+        holder = img->sprite->TextureFor(r, px.x, px.y, mirrored);
         tex = holder.get();
-        if (!tex) return;
+        if (!tex || tex->blank) return;
+        // The mirrored texture read the other way round is the same picture, now upright.
+        if (mirrored)
+            for (auto& u : uv) u.x = 1.0f - u.x;
     }
     Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = Vertex{m.ToPixels(c[i]), col, uv[i]};

@@ -51,6 +51,7 @@ private:
     void Visit(GameObject* o, const Affine& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
     static glm::ivec2 PictureSize(const Item& it, const ScreenMapping& m);
+    static bool Mirrored(const Item& it);
     bool OutsideClip(const Item& it) const;
     Rect Bounds(const Item& it) const;
     // What the last drawn frame showed, to find what changed since.

@@ -20,6 +20,7 @@ public:
     BackKeyHandler* BackKey = nullptr;  // asks this question instead of going back
 
     void Start() override;
+    void LookAhead() override { if (PanelBackground) PanelBackground->SetActive(false); }
     void Update() override;
     void LocalizeUI();
     void ShowPanel();

@@ -16,6 +16,7 @@ public:
     Text* TextMessage = nullptr;
 
     void Start() override;
+    void LookAhead() override { if (PanelBackground) PanelBackground->SetActive(false); }
     void ShowPanel();
     void SetText(const std::string& message);
     void ButtonClose_onClick();

@@ -20,6 +20,7 @@ public:
     SpritePtr SpriteAudioTrack2;
 
     void Start() override;
+    void LookAhead() override { if (PanelBackground) PanelBackground->SetActive(false); }
     void ShowPanel();
     void UpdateButtonMusicBySett();
     void ButtonMusic_onClick();

@@ -28,6 +28,7 @@ public:
     Button* ButtonClose = nullptr;
 
     void Start() override;
+    void LookAhead() override { HidePanel(); }
     virtual void LocalizeUI() {}
     void ShowPanel();
     void ButtonClose_onClick();

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shapes.h"
 #include "shell/ui/Lookups.h"
 
 namespace orv::style {
@@ -71,17 +72,11 @@ SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, flo
     static std::map<std::string, SpritePtr> made;
     auto it = made.find(key);
     if (it != made.end()) return it->second;
-    auto rect = [&](int y, int height, const Color& fill) {
-        return "<rect x=\"0\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
-               std::to_string(height) + "\" rx=\"" + SvgNumber(r, 1) + "\" ry=\"" + SvgNumber(r, 1) + "\" fill=\"" +
-               HexColor(fill) + "\"/>";
-    };
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-                      std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">";
-    if (lh > 0) svg += rect(lh, h - lh, lip) + rect(0, h - lh, face);
-    else svg += rect(0, h, face);
-    svg += "</svg>";
-    SpritePtr s = Sprite::FromSvg(key, svg);
+    // Painted rather than rasterised from SVG: panels as big as the screen are common.
+    SpritePtr s = Sprite::FromPainter(key, static_cast<float>(w) / static_cast<float>(h),
+                                      [units = glm::vec2(w, h), r, face, lip, lh](uint32_t* px, int pw, int ph) {
+                                          PaintRoundedPanel(px, pw, ph, units, r, face, lip, static_cast<float>(lh));
+                                      });
     made[key] = s;
     return s;
 }

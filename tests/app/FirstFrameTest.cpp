@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "platform/ui/Sprite.h"
 #include "game1/model/Game1Context.h"
 #include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
@@ -56,6 +57,31 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, FirstFrameTest,
                          ::testing::Values("MainScene", "Game1SceneLevels", "Game1SceneGame", "Game2SceneLevels",
                                            "Game2SceneGame", "Game3SceneLevels", "Game3SceneGame"),
                          [](const auto& info) { return std::string(info.param); });
+
+class OpenPreparedTest : public AppTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// A player who rests on a list a moment finds the play screen ready when tapping: its
+// first frame, the question or board included, has nothing left to rasterise.
+TEST_P(OpenPreparedTest, PlayScreenOpensWithEveryPictureMadeWhileTheListRested) {
+    const auto [list, game] = GetParam();
+    Run();
+    ChooseFor(game);  // as when the level was played before
+    d->LoadScene(list);
+    auto& app = d->app();
+    app.engine().renderEnabled = true;
+    for (int i = 0; i < 120; ++i) app.Step();
+    const uint64_t before = SpritesMade();
+    app.engine().LoadScene(game);
+    app.Step();
+    ASSERT_EQ(d->Scene(), game);
+    EXPECT_EQ(SpritesMade() - before, 0u) << game;
+    app.engine().renderEnabled = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(PellowAndZumbit, OpenPreparedTest,
+                         ::testing::Values(std::pair{"Game2SceneLevels", "Game2SceneGame"},
+                                           std::pair{"Game3SceneLevels", "Game3SceneGame"}),
+                         [](const auto& info) { return std::string(info.param.second); });
 
 class PartialRedrawTest : public AppTest {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shapes.h"
 #include "platform/ui/Sprite.h"
 
 using namespace orv;
@@ -18,31 +21,64 @@ namespace {
 
 std::vector<std::string> g_calls;
 
+// A screen with a dialog that it hides when it starts.
 class Lifecycle : public ComponentT<Lifecycle> {
 public:
     const char* TypeName() const override { return "Lifecycle"; }
     std::string tag;
+    GameObject* dialog = nullptr;
     void Awake() override { g_calls.push_back(tag + ".Awake"); }
-    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Start() override {
+        g_calls.push_back(tag + ".Start");
+        dialog->SetActive(false);
+    }
+    void LookAhead() override {
+        g_calls.push_back(tag + ".LookAhead");
+        dialog->SetActive(false);
+    }
     void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+    void RemapReferences(const CloneMap& m) override { dialog = m.Map(dialog); }
 };
 
 const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#c33"/></svg>)";
 
 const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#3c3"/></svg>)";
 
+// The screen's pixels after drawing a texture over its top left w x h pixels.
+std::vector<uint8_t> Drawn(Renderer& r, const TexturePtr& t, int w, int h) {
+    r.SetTarget(nullptr);
+    r.Clear(Color::Clear());
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    Vertex v[4] = {{{0, 0}, Color::White(), {0, 0}}, {{0, fh}, Color::White(), {0, 1}},
+                   {{fw, fh}, Color::White(), {1, 1}}, {{fw, 0}, Color::White(), {1, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(t.get(), v, 4, idx, 6);
+    return r.ReadPixels();
+}
+
 SpritePtr Picture() {
     static SpritePtr s = Sprite::FromSvg("ahead-test", kSvg);
     return s;
 }
 
-// A screen with one picture of 200 x 100 canvas units (400 x 200 pixels on a 1440 x 2560 output).
+SpritePtr DialogPicture() {
+    static SpritePtr s = Sprite::FromSvg("ahead-dialog", kSquare);
+    return s;
+}
+
+// A screen with one picture of 200 x 100 canvas units (400 x 200 pixels on a 1440 x 2560
+// output), and a dialog of 300 x 300 units that its Start hides.
 void BuildScreen(const std::string& tag) {
     GameObject* canvas = Canvas::CreateRoot("Canvas");
     GameObject* o = GameObject::CreateUI("Picture", canvas);
     o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {200, 100});
     o->AddComponent<Image>()->sprite = Picture();
-    o->AddComponent<Lifecycle>()->tag = tag;
+    GameObject* dialog = GameObject::CreateUI("Dialog", canvas);
+    dialog->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {300, 300});
+    dialog->AddComponent<Image>()->sprite = DialogPicture();
+    auto* screen = o->AddComponent<Lifecycle>();
+    screen->tag = tag;
+    screen->dialog = dialog;
 }
 
 class PrepareAheadTest : public ::testing::Test {
@@ -58,9 +94,10 @@ protected:
     void TearDown() override { Engine::SetNextScenes("AheadHere", {}); }
 };
 
-// While the player rests on a screen, the screens it leads to are built aside and
-// their pictures prepared at the size they will be drawn; nothing of them wakes, and
-// the live screen is untouched.
+// While the player rests on a screen, the screens it leads to are built aside, set up
+// by their screens' look-ahead as their first frame will show them, and their pictures
+// prepared at the size they will be drawn; nothing of them wakes, and the live screen
+// is untouched.
 TEST_F(PrepareAheadTest, IdleFramesPrepareTheNextScenesPicturesWithoutWakingThem) {
     HeadlessApp app(1440, 2560);
     app.engine().renderEnabled = true;
@@ -71,11 +108,13 @@ TEST_F(PrepareAheadTest, IdleFramesPrepareTheNextScenesPicturesWithoutWakingThem
     EXPECT_FALSE(Picture()->Cached(400, 200));
     for (int i = 0; i < 5; ++i) app.Step();
     EXPECT_TRUE(Picture()->Cached(400, 200));
-    EXPECT_TRUE(g_calls.empty()) << g_calls.front();
+    EXPECT_FALSE(DialogPicture()->Cached(600, 600));  // hidden in the first frame: not made
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"next.LookAhead"}));
     ASSERT_NE(GameObject::Find("Picture"), nullptr);
     EXPECT_EQ(GameObject::Find("Picture")->GetComponent<Lifecycle>()->tag, "here");
     EXPECT_EQ(SceneRoots().size(), 1u);
     // The real load then wakes the next scene as usual.
+    g_calls.clear();
     app.engine().LoadScene("AheadNext");
     app.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"here.OnDestroy", "next.Awake", "next.Start"}));
@@ -125,21 +164,54 @@ TEST_F(PrepareAheadTest, PicturesMadeSideBySideEqualThoseMadeInTurn) {
     BeginSpriteFrame();
     PrepareSprites(r, wanted);
     EXPECT_FALSE(wanted.back().sprite->TextureFor(r, 10, 10));  // failed once, not tried again
-    auto pixels = [&](const TexturePtr& t) {
-        r.SetTarget(nullptr);
-        r.Clear(Color::Clear());
-        Vertex v[4] = {{{0, 0}, Color::White(), {0, 0}}, {{0, 100}, Color::White(), {0, 1}},
-                       {{100, 100}, Color::White(), {1, 1}}, {{100, 0}, Color::White(), {1, 0}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        r.DrawTriangles(t.get(), v, 4, idx, 6);
-        return r.ReadPixels();
-    };
+    auto pixels = [&](const TexturePtr& t) { return Drawn(r, t, 100, 100); };
     for (int i = 0; i < 3; ++i)
         for (glm::ivec2 size : {glm::ivec2{40, 30}, glm::ivec2{17, 61}}) {
             ASSERT_TRUE(aside[i]->Cached(size.x, size.y)) << i;
             EXPECT_EQ(pixels(aside[i]->TextureFor(r, size.x, size.y)), pixels(inTurn[i]->TextureFor(r, size.x, size.y)))
                 << i << " at " << size.x << "x" << size.y;
         }
+}
+
+// A painted panel is the picture its two rounded SVG rectangles make: the same colours
+// inside, the same corners, the lip showing below the face; only the antialiased rims
+// may differ a little.
+TEST_F(PrepareAheadTest, PaintedRoundedPanelMatchesItsSvg) {
+    HeadlessApp app(240, 240);
+    Renderer& r = app.renderer();
+    struct Case { int w, h; float radius, lip; int pw, ph; };
+    const Case cases[] = {{200, 100, 24, 8, 200, 100}, {120, 120, 60, 0, 180, 180}, {300, 40, 10, 6, 225, 30},
+                          {90, 200, 41, 5, 90, 200}};
+    const Color face = Color::RGB(0xe9a23b), lip = Color::RGB(0x22396a);
+    for (const Case& c : cases) {
+        auto num = [](float v) { return std::to_string(v); };
+        auto rect = [&](float y, float height, const char* fill) {
+            return "<rect x=\"0\" y=\"" + num(y) + "\" width=\"" + num(c.w) + "\" height=\"" + num(height) + "\" rx=\"" +
+                   num(c.radius) + "\" ry=\"" + num(c.radius) + "\" fill=\"" + fill + "\"/>";
+        };
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(c.w) + "\" height=\"" + num(c.h) +
+                          "\" viewBox=\"0 0 " + num(c.w) + " " + num(c.h) + "\">";
+        if (c.lip > 0) svg += rect(c.lip, c.h - c.lip, "#22396a") + rect(0, c.h - c.lip, "#e9a23b");
+        else svg += rect(0, c.h, "#e9a23b");
+        svg += "</svg>";
+        auto painted = Sprite::FromPainter("panel-" + std::to_string(c.w) + "x" + std::to_string(c.h), float(c.w) / c.h,
+                                           [&c, face, lip](uint32_t* px, int w, int h) {
+                                               PaintRoundedPanel(px, w, h, glm::vec2(c.w, c.h), c.radius, face, lip, c.lip);
+                                           });
+        auto a = Drawn(r, painted->TextureFor(r, c.pw, c.ph), c.pw, c.ph);
+        auto b = Drawn(r, Sprite::FromSvg("svg-panel-" + std::to_string(c.w), svg)->TextureFor(r, c.pw, c.ph), c.pw, c.ph);
+        ASSERT_EQ(a.size(), b.size());
+        long total = 0;
+        int worst = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int d = std::abs(int(a[i]) - int(b[i]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        const double perPixel = double(total) / (double(c.pw) * c.ph);
+        EXPECT_LT(perPixel, 3.0) << c.w << "x" << c.h;  // rims only, a few levels each
+        EXPECT_LT(worst, 96) << c.w << "x" << c.h;      // no pixel of a wrong colour
+    }
 }
 
 TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {

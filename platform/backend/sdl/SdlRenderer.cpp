@@ -119,9 +119,20 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     if (mirroredY != uvReversedY) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(t, ch(c.r), ch(c.g), ch(c.b));
     SDL_SetTextureAlphaMod(t, ch(c.a));
+    const bool fade = tex->opaque && ch(c.a) < 255;
+    if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // The software renderer's flipped copy goes through a slow path: plain copies when upright.
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, t, &src, &dst);
-    else SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else if (std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
+        // Made for this size: a copy pixel for pixel, on whole pixels, is several times
+        // cheaper in software than a copy scaled by a fraction of a pixel.
+        SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        SDL_RenderCopy(r_, t, &src, &whole);
+    } else {
+        SDL_RenderCopyF(r_, t, &src, &dst);
+    }
+    if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -233,14 +244,21 @@ SDL_Surface* SvgSurface(SDL_RWops* rw, int w, int h) {
     return s;
 }
 
-class SurfaceRaster : public Raster {
-public:
-    explicit SurfaceRaster(SDL_Surface* s) : surface(s) { width = s->w; height = s->h; }
-    ~SurfaceRaster() override { if (surface) SDL_FreeSurface(surface); }
-    SDL_Surface* surface;
-};
-
-RasterPtr MakeRaster(SDL_Surface* s) { return s ? std::make_unique<SurfaceRaster>(s) : nullptr; }
+// The surface's pixels in a raster of their own (the surface is freed).
+RasterPtr MakeRaster(SDL_Surface* s) {
+    if (!s) return nullptr;
+    RasterPtr out;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->w > 0 && s->h > 0) {
+        out = std::make_unique<Raster>(s->w, s->h);
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out->argb.data() + static_cast<size_t>(y) * s->w, static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
 
 }  // namespace
 
@@ -263,10 +281,21 @@ RasterPtr SdlRenderer::RasterizeSvgText(const std::string& svg, int w, int h) co
 }
 
 TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
-    auto* sr = dynamic_cast<SurfaceRaster*>(raster.get());
-    if (!sr || !sr->surface) return nullptr;
-    SDL_Surface* s = std::exchange(sr->surface, nullptr);
-    return FromSurface(s);
+    if (!raster || raster->width <= 0 || raster->height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(raster->argb.data(), raster->width, raster->height, 32,
+                                                        raster->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    // An opaque picture is copied, not blended (several times faster in software);
+    // a draw that fades it turns blending on for itself.
+    SDL_SetTextureBlendMode(t, raster->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto out = std::make_shared<SdlTexture>(t, raster->width, raster->height);
+    out->opaque = raster->opaque;
+    out->blank = raster->blank;
+    return out;
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
