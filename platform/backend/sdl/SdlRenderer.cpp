@@ -127,7 +127,8 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     } else if (std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
         // Made for this size: a copy pixel for pixel, on whole pixels, is several times
         // cheaper in software than a copy scaled by a fraction of a pixel.
-        SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        // (Whole pixels as SDL takes a fractional rect: truncated.)
+        SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
         SDL_RenderCopy(r_, t, &src, &whole);
     } else {
         SDL_RenderCopyF(r_, t, &src, &dst);
