@@ -83,10 +83,13 @@ fuzz: deps-test
 	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$$f build-fuzz/corpus/$$f tests/fuzz/seeds/$$f \
 	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/$$f- -print_final_stats=1 || exit 1; done
 
-# Pictures of every screen in every language for review, in build/test-output/.
+# Pictures of every screen in every language for review, at a phone, the default and a
+# large output size, in build/test-output/WxH/.
+SHOT_SIZES ?= 360x640 518x921 1080x1920
 screenshots: build
-	@for s in build/tests/screenshots_*; do SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done
-	@echo "Pictures in build/test-output/"
+	@for size in $(SHOT_SIZES); do for s in build/tests/screenshots_*; do \
+	  ORVALIS_TEST_SIZE=$$size SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done; done
+	@echo "Pictures in build/test-output/{$(SHOT_SIZES)}/"
 
 # The app's figures as one table (start, screen changes, rest, memory); needs Xvfb
 # without a display. bench-micro runs the Google Benchmark programs of each area.

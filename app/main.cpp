@@ -56,6 +56,7 @@ const char* kUsage =
     "  --seed N            seed the random generator (repeatable games)\n"
     "  --scene NAME        start on this scene instead of the main menu\n"
     "  --ads MODE          advert behaviour: instant, slow (default), empty, failing\n"
+    "  --size WxH          output size in pixels of --headless (default 720x1280)\n"
     "  --verbose           show every log line on the terminal, not only warnings and errors\n";
 
 void RegisterAll() {
@@ -128,6 +129,7 @@ std::string StartScene(const std::string& requested) { return requested.empty() 
 int main(int argc, char** argv) {
     std::string dataDir, lang, script, scene, adsMode;
     bool headless = false, seeded = false, verbose = false;
+    int width = 720, height = 1280;
     uint64_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -162,6 +164,19 @@ int main(int argc, char** argv) {
             seeded = true;
         } else if (a == "--scene") scene = value("a scene name");
         else if (a == "--ads") adsMode = value("a mode");
+        else if (a == "--size") {
+            std::string v = value("a size such as 360x640");
+            size_t x = v.find('x');
+            auto whole = [](std::string_view t, int& out) {
+                auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out, 10);
+                return !t.empty() && ec == std::errc() && end == t.data() + t.size() && out >= 64 && out <= 8192;
+            };
+            if (x == std::string::npos || !whole(std::string_view(v).substr(0, x), width) ||
+                !whole(std::string_view(v).substr(x + 1), height)) {
+                std::cerr << "orvalis: --size needs WIDTHxHEIGHT, each from 64 to 8192 pixels, not '" << v << "'\n";
+                return 2;
+            }
+        }
         else { std::cerr << "orvalis: unknown option " << a << "\n" << kUsage; return 2; }
     }
     if (!adsMode.empty()) {
@@ -198,6 +213,8 @@ int main(int argc, char** argv) {
         o.lang = lang.empty() ? orv::Os::DeviceLanguage() : lang;
         o.ads = adsMode.empty() ? "instant" : adsMode;
         o.quiet = false;
+        o.width = width;
+        o.height = height;
         if (seeded) o.seed = seed;
         orv::SceneDriver::SetAppSetup(&RegisterAll);
         orv::SceneDriver driver(o);

@@ -59,7 +59,7 @@ SceneDriver::SceneDriver(const Options& o) : opts_(o) {
     ads::MobileAds::ResetForTests();
     ads::MobileAds::SetMode(ads::ParseMode(o.ads));
     clock_.Install();
-    app_ = std::make_unique<HeadlessApp>();
+    app_ = std::make_unique<HeadlessApp>(o.width, o.height);
     if (g_setup) g_setup();
 }
 

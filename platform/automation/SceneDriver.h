@@ -24,6 +24,7 @@ public:
         std::string lang = "en";   // device language
         std::string ads = "instant";
         bool quiet = true;         // keep the log off stderr
+        int width = 720, height = 1280;  // output pixels (the canvas is letterboxed into them)
     };
     SceneDriver();
     explicit SceneDriver(const Options& o);

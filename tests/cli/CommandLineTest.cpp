@@ -60,6 +60,10 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedWithAMessageAndCode2) {
              Case{"--headless --data-dir {dir}/plain", "cannot be used"},
              Case{"--headless --data-dir {dir}/plain/sub", "cannot be used"},
              Case{"--headless --frobnicate", "unknown option"},
+             Case{"--headless --size 360", "--size needs WIDTHxHEIGHT"},
+             Case{"--headless --size 360x", "--size needs WIDTHxHEIGHT"},
+             Case{"--headless --size 10x640", "--size needs WIDTHxHEIGHT"},
+             Case{"--headless --size 360x640x1", "--size needs WIDTHxHEIGHT"},
          }) {
         SCOPED_TRACE(c.args);
         Run r = Start(c.args);
@@ -96,6 +100,20 @@ TEST_F(CommandLineTest, ScriptsEndWithTheExactCodeOfTheirOutcome) {
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
+}
+
+// A headless run draws at the size asked for (the review pictures at phone size).
+TEST_F(CommandLineTest, HeadlessScreenshotsHaveTheGivenSize) {
+    const fs::path shot = dir / "phone.png";
+    Run r = Start("--headless --size 360x640 --data-dir {dir}/data --script -",
+                  "scene MainScene\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char h[24] = {};
+    png.read(reinterpret_cast<char*>(h), sizeof h);
+    auto word = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    EXPECT_EQ(word(16), 360);  // the IHDR chunk's width and height
+    EXPECT_EQ(word(20), 640);
 }
 
 TEST_F(CommandLineTest, AFileFromTheSuiteThatFailsOnPurposeEndsWithCode1) {

@@ -30,7 +30,7 @@ inline void SetUpAppScenes() {
 }
 
 inline std::string OutputPath(const std::string& name) {
-    return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/game1/" + name;
+    return orv::test::ReviewDir("game1") + name;
 }
 
 // A run of the app on the game-1 screens, played through the scene driver as a player

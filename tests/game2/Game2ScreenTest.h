@@ -31,7 +31,7 @@ protected:
 };
 
 inline std::string OutputPath(const std::string& name) {
-    return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/game2/" + name;
+    return orv::test::ReviewDir("game2") + name;
 }
 
 inline Game2GameController* PlayScreen() { return orv::GameObject::FindObjectOfType<Game2GameController>(true); }

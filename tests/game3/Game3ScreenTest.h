@@ -26,7 +26,7 @@ inline void SetUpAppScenes() {
 }
 
 inline std::string OutputPath(const std::string& name) {
-    return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/game3/" + name;
+    return orv::test::ReviewDir("game3") + name;
 }
 
 // A run of the app on the game-3 screens, played through the scene driver as a player

@@ -1,4 +1,5 @@
 #include "tests/game1/Game1ScreenTest.h"
+#include "tests/support/TextReview.h"
 
 namespace orv::game1::test {
 namespace {
@@ -7,7 +8,7 @@ namespace {
 // folder, test-output/game1); `make screenshots` runs them, the test suite does not.
 class Game1Screenshots : public Game1ScreenTest {
 protected:
-    void Shot(const std::string& name) { EXPECT_TRUE(d->Screenshot(OutputPath(name + "_" + lang + ".png"))) << name; }
+    void Shot(const std::string& name) { EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath(name + "_" + lang + ".png"))) << name; }
     std::string lang;
 };
 

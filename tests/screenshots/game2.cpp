@@ -1,4 +1,5 @@
 #include "tests/game2/Game2ScreenTest.h"
+#include "tests/support/TextReview.h"
 
 #include "game2/model/Game2Context.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
@@ -36,29 +37,29 @@ TEST_F(Game2Screens, ScreenshotsInAllLanguages) {
         Game2LevelsSaveddataService().SaveData({"easy_level_01", TimeSpan::FromSeconds(83.45), true});
         d->LoadScene("Game2SceneLevels");
         d->Frames(2);
-        EXPECT_TRUE(d->Screenshot(OutputPath("levels_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("levels_" + l + ".png")));
         d->Click("ButtonHowToPlay");
-        EXPECT_TRUE(d->Screenshot(OutputPath("rules_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("rules_" + l + ".png")));
         d->Click("GOControllerGameRules/ButtonClose");
         d->Click("ButtonLevel5");
-        EXPECT_TRUE(d->Screenshot(OutputPath("openbyad_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("openbyad_" + l + ".png")));
         d->Click("GOControllerOpenLevelByAd/ButtonClose");
         d->Click("ButtonLevel2");
         d->Frames(2);
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_" + l + ".png")));
         Confirm(*d, Wrong());
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_wrong_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_wrong_" + l + ".png")));
         d->Wait(1.0);
         d->Click("ButtonSolution");
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_solution_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_solution_" + l + ".png")));
         d->Click("ButtonAnswer" + std::to_string(PlayScreen()->RightAnswerIndex()));
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_right_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_right_" + l + ".png")));
         d->Wait(1.0);
         for (int q = 2; q <= 6; ++q) {
             Confirm(*d, PlayScreen()->RightAnswerIndex());
             d->Wait(1.0);
         }
-        EXPECT_TRUE(d->Screenshot(OutputPath("won_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("won_" + l + ".png")));
         d->Wait(2.0);
         d->Click("AdvertClose");
 
@@ -67,7 +68,7 @@ TEST_F(Game2Screens, ScreenshotsInAllLanguages) {
             Confirm(*d, Wrong());
             d->Wait(1.0);
         }
-        EXPECT_TRUE(d->Screenshot(OutputPath("lost_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("lost_" + l + ".png")));
     }
     // The clock past the best time, and every schema once (English only).
     {
@@ -75,7 +76,7 @@ TEST_F(Game2Screens, ScreenshotsInAllLanguages) {
         Game2LevelsSaveddataService().SaveData({"easy_level_01", TimeSpan::FromSeconds(3.0), true});
         Play(*d, 1);
         d->Wait(3.6);
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_timeover.png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_timeover.png")));
     }
     for (int level : {2, 3, 4, 6, 7, 8, 9, 10, 13}) {
         Start("en");
@@ -85,7 +86,7 @@ TEST_F(Game2Screens, ScreenshotsInAllLanguages) {
                 Confirm(*d, PlayScreen()->RightAnswerIndex());
                 d->Wait(1.0);
             }
-        EXPECT_TRUE(d->Screenshot(OutputPath("play_level" + std::to_string(level) + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("play_level" + std::to_string(level) + ".png")));
     }
 }
 

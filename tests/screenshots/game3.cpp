@@ -1,4 +1,5 @@
 #include "tests/game3/Game3ScreenTest.h"
+#include "tests/support/TextReview.h"
 #include "game3/model/Game3SettingsService.h"
 
 namespace orv::game3::test {
@@ -8,7 +9,7 @@ namespace {
 // folder, test-output/game3); `make screenshots` runs them, the test suite does not.
 class Game3Screenshots : public Game3ScreenTest {
 protected:
-    void Shot(const std::string& name) { EXPECT_TRUE(d->Screenshot(OutputPath(name + "_" + lang + ".png"))) << name; }
+    void Shot(const std::string& name) { EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath(name + "_" + lang + ".png"))) << name; }
     std::string lang;
 };
 

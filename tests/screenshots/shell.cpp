@@ -1,4 +1,5 @@
 #include "tests/shell/ShellTest.h"
+#include "tests/support/TextReview.h"
 #include "shell/ads/InterstitialGame.h"
 
 namespace orv::test {
@@ -13,34 +14,34 @@ TEST_F(ShellScreens, ScreenshotsInAllLanguages) {
         d->LoadScene("MainScene");
         d->Wait(1.0);
         std::string l = lang;
-        EXPECT_TRUE(d->Screenshot(OutputPath("main_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("main_" + l + ".png")));
         d->Wait(0.5);  // no quick triple tap
         d->Click("ButtonSettings");
-        EXPECT_TRUE(d->Screenshot(OutputPath("settings_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("settings_" + l + ".png")));
         if (l == "en") {
             d->Wait(0.5);
             d->Click("GOControllerSettings/ButtonMusic");
-            EXPECT_TRUE(d->Screenshot(OutputPath("settings_track2.png")));
+            EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("settings_track2.png")));
             d->Wait(0.5);
             d->Click("GOControllerSettings/ButtonMusic");
             d->Wait(0.5);
             d->Click("GOControllerSettings/ButtonSounds");
-            EXPECT_TRUE(d->Screenshot(OutputPath("settings_silent.png")));
+            EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("settings_silent.png")));
         }
         d->Wait(0.5);  // no quick triple tap
         d->Click("GOControllerSettings/ButtonClose");
         d->Wait(0.5);  // no quick triple tap
         d->Click("ButtonMoreGames");
-        EXPECT_TRUE(d->Screenshot(OutputPath("moregames_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("moregames_" + l + ".png")));
         d->Wait(0.5);  // no quick triple tap
         d->Click("GOControllerMoreGames/ButtonClose");
         d->Wait(0.5);  // no quick triple tap
         d->Click("ButtonGame2");
         d->Frames(2);
-        EXPECT_TRUE(d->Screenshot(OutputPath("levels_game2_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("levels_game2_" + l + ".png")));
         if (auto* ad = InterstitialGame::Find()) ad->ShowInterstitialAd();
         d->Frames(1);
-        EXPECT_TRUE(d->Screenshot(OutputPath("advert_" + l + ".png")));
+        EXPECT_TRUE(orv::test::ReviewShot(*d, OutputPath("advert_" + l + ".png")));
     }
 }
 

@@ -21,7 +21,7 @@ protected:
 };
 
 inline std::string OutputPath(const std::string& name) {
-    return std::string(ORVALIS_TEST_OUTPUT_DIR) + "/shell/" + name;
+    return orv::test::ReviewDir("shell") + name;
 }
 
 }  // namespace orv::test

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,21 @@
 #include "tests/support/TempDir.h"
 
 namespace orv::test {
+
+// ORVALIS_TEST_SIZE=WxH runs the app at that output size (`make screenshots` takes each
+// review size in turn); unset or malformed, the driver's own size.
+inline bool TestOutputSize(int& w, int& h) {
+    const char* v = std::getenv("ORVALIS_TEST_SIZE");
+    char end = 0;
+    return v && std::sscanf(v, "%dx%d%c", &w, &h, &end) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+// The folder for review pictures of `area`, one per output size when a size is set.
+inline std::string ReviewDir(const std::string& area) {
+    int w = 0, h = 0;
+    std::string dir = ORVALIS_TEST_OUTPUT_DIR;
+    if (TestOutputSize(w, h)) dir += "/" + std::to_string(w) + "x" + std::to_string(h);
+    return dir + "/" + area + "/";
+}
 
 // A run of the app through the scene driver, for the games' screen tests: `setup`
 // registers the scenes, `tag` names the kept data folders.
@@ -29,6 +46,7 @@ protected:
         o.lang = lang;
         o.ads = ads;
         o.dataDir = dataDir;
+        TestOutputSize(o.width, o.height);
         d = std::make_unique<orv::SceneDriver>(o);
     }
 
