@@ -19,10 +19,12 @@ bool Prepare(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int w, 
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::abs(area) < 1e-12f) return false;
     s.inv = 1.0f / area;
-    s.x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-    s.x1 = std::min(w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    s.y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    s.y1 = std::min(h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Bounded while still float, so that far-off (or not-a-number) corners make no huge ints.
+    auto within = [](float v, int n) { return v >= -1.0f ? (v <= float(n) ? v : float(n)) : -1.0f; };
+    s.x0 = std::max(0, int(std::floor(within(std::min({a.x, b.x, c.x}), w))));
+    s.x1 = std::min(w - 1, int(std::ceil(within(std::max({a.x, b.x, c.x}), w))));
+    s.y0 = std::max(0, int(std::floor(within(std::min({a.y, b.y, c.y}), h))));
+    s.y1 = std::min(h - 1, int(std::ceil(within(std::max({a.y, b.y, c.y}), h))));
     if (s.x0 > s.x1 || s.y0 > s.y1) return false;
     s.ax = a.x; s.ay = a.y; s.bx = b.x; s.by = b.y; s.cx = c.x; s.cy = c.y;
     // Each edge function is linear along a row, so the samples inside lie in one span; it is
@@ -267,7 +269,8 @@ void DepthRaster::Release() {
 }
 
 size_t DepthRaster::HeldBytes() const {
-    return setups_.capacity() * sizeof(Setup) + (binStart_.capacity() + binNext_.capacity() + binned_.capacity() + color_.capacity()) * 4 +
+    return setups_.capacity() * sizeof(Setup) +
+           (binStart_.capacity() + binNext_.capacity() + binned_.capacity() + color_.capacity()) * 4 +
            depth_.capacity() * sizeof(float) + out_.capacity();
 }
 

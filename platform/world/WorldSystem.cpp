@@ -203,6 +203,11 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
             hi = glm::max(hi, s.pixels[i]);
         }
     }
+    // Kept near the viewport while still float, so that far-off corners make no huge ints.
+    const glm::vec2 near0(float(clip.x) - 2.0f, float(clip.y) - 2.0f);
+    const glm::vec2 near1(float(clip.x + clip.w) + 2.0f, float(clip.y + clip.h) + 2.0f);
+    lo = glm::clamp(lo, near0, near1);
+    hi = glm::clamp(hi, near0, near1);
     int x0 = std::max({clip.x, 0, int(std::floor(lo.x)) - 1}), y0 = std::max({clip.y, 0, int(std::floor(lo.y)) - 1});
     int x1 = std::min({clip.x + clip.w, r.OutputWidth(), int(std::ceil(hi.x)) + 1});
     int y1 = std::min({clip.y + clip.h, r.OutputHeight(), int(std::ceil(hi.y)) + 1});
