@@ -31,8 +31,9 @@ Button* MakeLevelTemplate(GameObject* content) {
     nr->wrap = false;
     Place(nr->gameObject(), {0.0f, 0.5f}, {20.0f, metrics::kLip * 0.5f + 2.5f}, {88.0f, 80.0f});
 
-    // The lines end well before the status mark (64 units, 30 from the right edge).
-    const float left = 128.0f, width = 408.0f;
+    // The lines run from the badge to 12 units before the status mark (56 units, 22 from the
+    // right edge): the longest of them, Russian, then keeps 12 px at a 360 px wide phone.
+    const float left = 118.0f, width = 456.0f;
     Text* difficulty = MakeLabel(o, "TextDifficulty", "", 30, colors::Ink, Text::Align::MiddleLeft, true);
     difficulty->wrap = false;
     Place(difficulty->gameObject(), {0.0f, 1.0f}, {left, -12.0f}, {width, 40.0f});
@@ -44,7 +45,7 @@ Button* MakeLevelTemplate(GameObject* content) {
     Place(best->gameObject(), {0.0f, 1.0f}, {left, -84.0f}, {width, 32.0f});
 
     Image* status = AddPicture(o, "ImageStatus", Picture("sprites/game2/level_open.svg"));
-    Place(status->gameObject(), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f}, {64.0f, 64.0f});
+    Place(status->gameObject(), {1.0f, 0.5f}, {-22.0f, metrics::kLip * 0.5f}, {56.0f, 56.0f});
     // Every entry alike: a label shares one size with the same label of the others (the
     // clones); the two small lines of an entry share one too.
     ShareTextSize("EntryNr", {nr});
@@ -116,7 +117,7 @@ void BuildGame2SceneLevels() {
     c->SpriteLevelClosed = Picture("sprites/game2/level_closed.svg");
     c->ColorSpriteLevelDone = colors::Success;
     c->ColorSpriteLevelOpen = colors::Amber;
-    c->ColorSpriteLevelClosed = Color::RGB(0x9aa3b5);
+    c->ColorSpriteLevelClosed = Color::RGB(0xa3abbb);  // the same grey in every game
 
     // Panels last, so they draw over the list.
     MakeRulesPanel(canvas);

@@ -186,7 +186,7 @@ void BuildGame3SceneLevels() {
     ctrl->ButtonSupport = support;
     ctrl->SpriteLevelOpen = Sprite("level_open");
     ctrl->SpriteLevelClosed = Sprite("level_closed");
-    ctrl->ColorLevelOpen = colors::Success;
+    ctrl->ColorLevelOpen = colors::Coral;  // green means done in the other games
     ctrl->ColorLevelClosed = Color::RGB(0xa3abbb);
     BuildLevelList(canvas, ctrl);
 

@@ -34,7 +34,8 @@ GameObject* Banner(GameObject* root, const Creative& c, AdSize size, AdPosition 
     rt->sizeDelta = {size.width - 720.0f, size.height};
     auto* bg = strip->AddComponent<Image>();
     bg->color = Color::RGB(c.color);
-    Text* tag = Label(strip, "AdvertTag", "AD", 18, true, Color::RGB(0xffffff, 0.8f));
+    // Tags and the close button keep 12 px and a 48 px target on a 360 px wide phone.
+    Text* tag = Label(strip, "AdvertTag", "AD", 24, true, Color::RGB(0xffffff, 0.8f));
     tag->gameObject()->rect()->anchorMin = {0, 0};
     tag->gameObject()->rect()->anchorMax = {0, 1};
     tag->gameObject()->rect()->pivot = {0, 0.5f};
@@ -54,18 +55,18 @@ GameObject* FullScreen(GameObject* root, const Creative& c) {
     GameObject* card = GameObject::CreateUI("AdvertCard", ov);
     card->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 820});
     card->AddComponent<Image>()->color = Color::RGB(c.color);
-    Text* tag = Label(card, "AdvertTag", "AD", 22, true, Color::RGB(0xffffff, 0.75f));
+    Text* tag = Label(card, "AdvertTag", "AD", 24, true, Color::RGB(0xffffff, 0.75f));
     tag->gameObject()->rect()->Anchor({0, 1}, {60, -40}, {80, 40});
     Text* title = Label(card, "AdvertTitle", c.title, 72, true, Color::White());
     title->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, 120}, {540, 120});
     Text* line = Label(card, "AdvertText", c.line, 34, false, Color::White());
     line->gameObject()->rect()->Anchor({0.5f, 0.5f}, {0, -60}, {520, 220});
     GameObject* close = GameObject::CreateUI("AdvertClose", card);
-    close->rect()->Anchor({1, 1}, {-50, -50}, {80, 80});
+    close->rect()->Anchor({1, 1}, {-58, -58}, {96, 96});
     close->AddComponent<Image>()->color = Color::RGB(0x000000, 0.35f);
     auto* btn = close->AddComponent<Button>();
     btn->onClick.AddListener([] { ads::MobileAds::CloseFullScreen(); });
-    Text* x = Label(close, "Text", "✕", 40, true, Color::White());
+    Text* x = Label(close, "Text", "✕", 44, true, Color::White());
     x->gameObject()->rect()->Stretch();
     return ov;
 }

@@ -47,6 +47,10 @@ protected:
         o.ads = ads;
         o.dataDir = dataDir;
         TestOutputSize(o.width, o.height);
+        if (outputWidth > 0) {
+            o.width = outputWidth;
+            o.height = outputHeight;
+        }
         d = std::make_unique<orv::SceneDriver>(o);
     }
 
@@ -57,6 +61,8 @@ protected:
     }
 
     std::unique_ptr<orv::SceneDriver> d;
+    // The output size in pixels of the next Run (0: the driver's own, or ORVALIS_TEST_SIZE).
+    int outputWidth = 0, outputHeight = 0;
 
 private:
     void (*setup_)();
