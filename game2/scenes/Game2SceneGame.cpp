@@ -218,7 +218,8 @@ EndPanel MakeEndPanel(GameObject* controller) {
 
     ButtonStyle nextLook;
     nextLook.size = {520.0f, 104.0f};
-    nextLook.kind = ButtonKind::Game2;
+    // The colours of Zumbit's end panel: Next Level green, Play Again in the game's colour.
+    nextLook.kind = ButtonKind::Success;
     nextLook.icon = "sprites/game2/icon_next.svg";
     Button* next = MakeButton(e.panel, "ButtonEndGameNextLevel", "", nextLook);
     Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextLook.size);
@@ -229,7 +230,7 @@ EndPanel MakeEndPanel(GameObject* controller) {
     small.kind = ButtonKind::Soft;
     Button* menu = MakeButton(card, "ButtonEndGameToMenu", "", small);
     Place(menu->gameObject(), {0.0f, 0.0f}, {30.0f, 40.0f}, small.size);
-    small.kind = ButtonKind::Primary;
+    small.kind = ButtonKind::Game2;
     Button* again = MakeButton(card, "ButtonEndGamePlayAgain", "", small);
     Place(again->gameObject(), {1.0f, 0.0f}, {-30.0f, 40.0f}, small.size);
     ShareCaptionSize("EndButtons", {next, menu, again});

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 #include "shell/ads/InterstitialGame.h"
+#include "shell/ui/Style.h"
 
 namespace orv::test {
 namespace {
@@ -159,6 +160,33 @@ TEST_F(PhoneSize, EveryScreenReadsAndTakesAFinger) {
         ZumbitPlayMoves();
         ExpectReadable("Zumbit 7 x 7 answer");
     }
+}
+
+// The end panels of Pellow and Zumbit: the same way on looks the same in both (Next Level
+// green, To Menu soft), and Play Again wears its game's colour, as on the menu.
+TEST_F(PhoneSize, EndPanelButtonsLookAlikeInBothGames) {
+    auto face = [&](const std::string& path) {
+        auto* shape = d->Require(path)->GetComponent<style::RoundedShape>();
+        EXPECT_NE(shape, nullptr) << path;
+        return shape ? shape->face : Color::Clear();
+    };
+    Start("en");
+    d->LoadScene("MainScene");
+    const Color pellowColour = face("ButtonGame2"), zumbitColour = face("ButtonGame3");
+    PlayPellowToTheLastAnswer(1);
+    d->Wait(1.1);
+    ASSERT_TRUE(d->Visible("PanelEndGameOverlay"));
+    const Color pellowNext = face("ButtonEndGameNextLevel"), pellowMenu = face("Panel/ButtonEndGameToMenu");
+    EXPECT_EQ(face("Panel/ButtonEndGamePlayAgain"), pellowColour);
+
+    OpenZumbitLevel(1);
+    ZumbitSolve(6);
+    ZumbitAnswer(true);
+    d->Wait(2.7);
+    ASSERT_TRUE(d->Visible("ButtonEndGameNextLevel"));
+    EXPECT_EQ(face("ButtonEndGameNextLevel"), pellowNext);
+    EXPECT_EQ(face("PanelEndGameOverlay/Panel/ButtonEndGameToMenu"), pellowMenu);
+    EXPECT_EQ(face("PanelEndGameOverlay/Panel/ButtonEndGamePlayAgain"), zumbitColour);
 }
 
 }  // namespace
