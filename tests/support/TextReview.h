@@ -29,10 +29,24 @@ inline bool ReviewShot(SceneDriver& d, const std::string& path) {
         const glm::vec2 hi = glm::max(glm::max(k[0], k[1]), glm::max(k[2], k[3]));
         const bool spills = t->shownMin().x < lo.x - 0.5f || t->shownMin().y < lo.y - 0.5f ||
                             t->shownMax().x > hi.x + 0.5f || t->shownMax().y > hi.y + 0.5f;
+        // A picture beside it (a sibling) that the drawn block runs into.
+        std::string over;
+        if (GameObject* parent = t->gameObject()->parent())
+            for (auto& sib : parent->children()) {
+                auto* img = sib->GetComponent<Image>();
+                if (sib.get() == t->gameObject() || !img || !sib->activeInHierarchy() || !img->sprite) continue;
+                glm::vec2 c[4];
+                sib->rect()->WorldCorners(c);
+                const glm::vec2 a = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+                const glm::vec2 b = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+                if (t->shownMin().x < b.x - 0.5f && t->shownMax().x > a.x + 0.5f && t->shownMin().y < b.y - 0.5f &&
+                    t->shownMax().y > a.y + 0.5f)
+                    over += " overlaps " + sib->name();
+            }
         std::string line = t->DisplayText();
         for (char& c : line)
             if (c == '\n' || c == '\t') c = ' ';
-        out << shot << '\t' << t->shownPixelSize() << '\t' << (spills ? "spills" : "") << '\t'
+        out << shot << '\t' << t->shownPixelSize() << '\t' << (spills ? "spills" : "") << over << '\t'
             << t->gameObject()->Path() << '\t' << line.substr(0, 60) << '\n';
     }
     int w = 720, h = 1280;
