@@ -80,6 +80,13 @@ const InputFrame& Input::Frame() {
 Engine::Engine() {
     if (g_current) throw std::logic_error("Only one engine may run at a time");
     g_current = this;
+#if defined(__GLIBC__)
+    // Pictures come and go with the screens: each large one gets pages of its own, given
+    // back when it is freed. By default the allocator raises this bar to the largest
+    // block freed so far, and later pictures then fragment the heap, held for good.
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)once;
+#endif
 }
 
 Engine::~Engine() {

@@ -1,5 +1,6 @@
 #include "platform/ui/Sprite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -20,12 +21,13 @@ namespace {
 using Key = std::tuple<std::string, int, int>;
 
 // One texture per picture and size, shared by every sprite of that picture. Bounded
-// by bytes, least recently used first; what the last drawn frame used is never dropped.
+// by bytes, least recently used first; what is on the screen is never dropped.
 struct Cache {
     struct Entry {
         TexturePtr tex;
         size_t bytes = 0;
-        uint64_t stamp = 0;
+        uint64_t stamp = 0;  // the frame that last drew it
+        uint64_t whole = 0;  // the last whole frame that drew it
         std::list<Key>::iterator pos;
     };
     std::map<Key, Entry> entries;
@@ -35,33 +37,46 @@ struct Cache {
     size_t budget = 48u << 20;
     uint64_t epoch = 1;
     uint64_t made = 0;
+    uint64_t wholeEpoch = 1;  // the last frame drawn whole
     std::deque<SpriteWant> queue;
     std::map<std::string, SpritePtr> remembered;
 };
 Cache& C() { static Cache c; return c; }
+// Set while pictures are prepared ahead: those are not on the screen.
+bool g_preparing = false;
 
 size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
 
 void Touch(Cache& c, Cache::Entry& e) {
     e.stamp = c.epoch;
+    if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
     c.lru.splice(c.lru.end(), c.lru, e.pos);
 }
 
+// On the screen: drawn by the frame being drawn, or by the last whole one (a partial
+// frame leaves the rest of the screen as that one drew it).
+bool InUse(const Cache& c, const Cache::Entry& e) { return e.stamp == c.epoch || e.whole == c.wholeEpoch; }
+
 void EvictOver(Cache& c, size_t budget) {
-    for (auto it = c.lru.begin(); c.bytes > budget && it != c.lru.end();) {
-        auto e = c.entries.find(*it);
-        if (e->second.stamp >= c.epoch) { ++it; continue; }
-        c.bytes -= e->second.bytes;
-        c.entries.erase(e);
-        it = c.lru.erase(it);
-    }
+    // Pictures prepared for a screen that then did not draw them (a panel it hid, a
+    // screen not chosen) go before those drawn.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = c.lru.begin(); c.bytes > budget && it != c.lru.end();) {
+            auto e = c.entries.find(*it);
+            bool drawn = e->second.stamp != 0 || e->second.whole != 0;
+            if (InUse(c, e->second) || (pass == 0 && drawn)) { ++it; continue; }
+            c.bytes -= e->second.bytes;
+            c.entries.erase(e);
+            it = c.lru.erase(it);
+        }
 }
 
 void Insert(Cache& c, const Key& k, TexturePtr t) {
     Cache::Entry e;
     e.tex = std::move(t);
     e.bytes = BytesOf(e.tex);
-    e.stamp = c.epoch;
+    e.stamp = g_preparing ? 0 : c.epoch;
+    e.whole = !g_preparing && c.epoch == c.wholeEpoch ? c.epoch : 0;
     e.pos = c.lru.insert(c.lru.end(), k);
     c.bytes += e.bytes;
     c.entries[k] = std::move(e);
@@ -129,6 +144,10 @@ void SetSpriteCacheBudget(size_t bytes) {
     EvictOver(C(), bytes);
 }
 
+size_t SpriteCacheBudgetFor(int w, int h) {
+    return std::max<size_t>(4u << 20, size_t{5} * std::max(w, 0) * std::max(h, 0) * 4);
+}
+
 size_t SpriteCacheBytes() { return C().bytes; }
 
 size_t RememberedSpriteBytes() {
@@ -139,7 +158,11 @@ size_t RememberedSpriteBytes() {
 
 uint64_t SpritesMade() { return C().made; }
 
-void BeginSpriteFrame() { ++C().epoch; }
+void BeginSpriteFrame(bool whole) {
+    auto& c = C();
+    ++c.epoch;
+    if (whole) c.wholeEpoch = c.epoch;
+}
 
 void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored) {
     if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored});
@@ -164,7 +187,9 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
             room -= bytes;
             batch.push_back(std::move(want));
         }
+        g_preparing = true;
         PrepareSprites(r, batch);
+        g_preparing = false;
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (ms >= budgetMs) break;
     }

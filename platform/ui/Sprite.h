@@ -69,17 +69,22 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
 
 // Drops cached rasterisations (after a resize or between tests).
 void ClearSpriteCache();
-// The cache keeps at most this many bytes of pictures, except what the last drawn
-// frame used; the least recently used go first.
+// The cache keeps at most this many bytes of pictures, except what is on the screen;
+// the least recently used go first.
 void SetSpriteCacheBudget(size_t bytes);
+// The budget for a w x h screen: five screens' worth of pixels. What the app's seven
+// screens draw comes to about four and a half (a full-window background shared by all,
+// a hard Pellow level one and a half), so a screen seen before is not drawn again.
+size_t SpriteCacheBudgetFor(int w, int h);
 size_t SpriteCacheBytes();
 // Bytes of the run-time pictures kept by key (RememberSprite).
 size_t RememberedSpriteBytes();
 // Pictures made so far in the run (each picture at each size once): what a frame had to
 // make, for benchmarks and tests.
 uint64_t SpritesMade();
-// A frame is about to be drawn: what it uses counts as in use.
-void BeginSpriteFrame();
+// A frame is about to be drawn: what it uses counts as in use, and when it is drawn
+// whole (not only a changed region), so does all it uses until the next whole one.
+void BeginSpriteFrame(bool whole = true);
 
 // Pictures a scene about to be shown will want, prepared ahead a few at a time in
 // otherwise idle frames (only into the cache's free room).

@@ -457,9 +457,6 @@ std::optional<PixelRect> UISystem::DirtyRegion(Renderer& r) const {
 
 void UISystem::Render(Renderer& r) {
     if (!built_) Build(true);
-    BeginSpriteFrame();
-    // Pictures for about six screens' worth of pixels stay cached.
-    SetSpriteCacheBudget(std::max<size_t>(16u << 20, size_t{6} * r.OutputWidth() * r.OutputHeight() * 4));
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     // A frame that redraws only a region skips what lies wholly outside it.
     std::optional<Rect> region;
@@ -468,6 +465,9 @@ void UISystem::Render(Renderer& r) {
         glm::vec2 b = m.ToCanvas({static_cast<float>(fc->x + fc->w), static_cast<float>(fc->y)});
         region = Rect{a.x, a.y, b.x - a.x, b.y - a.y};
     }
+    // What a partial frame skips is still on the screen as the last whole frame drew it.
+    BeginSpriteFrame(!region);
+    SetSpriteCacheBudget(SpriteCacheBudgetFor(r.OutputWidth(), r.OutputHeight()));
     std::vector<const Item*> shown;
     std::vector<SpriteWant> pictures;
     for (auto& it : items_) {

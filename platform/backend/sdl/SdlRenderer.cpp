@@ -43,7 +43,7 @@ void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
 SdlRenderer::~SdlRenderer() {
     textCache_.clear();
     target_.reset();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
     if (owns_) {
         SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -303,10 +303,23 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     px = std::clamp(px, 4, 400);
     auto key = std::make_pair(px, bold);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.used = ++fontUses_;
+        return it->second.font;
+    }
+    // Each open size holds its face and glyphs (about 200 kB), and fitting a text to
+    // its box tries many sizes: the least recently used goes.
+    if (fonts_.size() >= kMaxOpenFonts) {
+        auto lru = std::min_element(fonts_.begin(), fonts_.end(),
+                                    [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        TTF_CloseFont(lru->second.font);
+        fonts_.erase(lru);
+    }
     TTF_Font* f = nullptr;
     try {
-        f = TTF_OpenFont(FontPath(bold).c_str(), px);
+        std::string& path = fontPaths_[bold ? 1 : 0];
+        if (path.empty()) path = FontPath(bold);
+        f = TTF_OpenFont(path.c_str(), px);
     } catch (const std::exception& e) {
         if (!fontError_) Log::Error(e.what());
         fontError_ = true;
@@ -318,7 +331,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+    fonts_[key] = OpenFont{f, ++fontUses_};
     return f;
 }
 
@@ -349,6 +362,7 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     auto it = textCache_.find(key);
     if (it != textCache_.end()) {
         it->second.lastUsed = frame_;
+        if (!frameClip_) it->second.wholeUsed = frame_;
         return it->second.tex;
     }
     TTF_Font* f = Font(req.pixelSize, req.bold);
@@ -358,21 +372,24 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
     TexturePtr t = FromSurface(s);
     if (t) {
-        textCache_[key] = TextEntry{t, frame_};
+        textCache_[key] = TextEntry{t, frame_, frameClip_ ? 0 : frame_};
         textBytes_ += static_cast<size_t>(t->width) * t->height * 4;
     }
     return t;
 }
 
 // Texts are kept by bytes, least recently used first (a running clock makes a new
-// text every frame), and none that has gone unused for long.
+// text every frame), and none that has gone unused for long. What the last whole frame
+// drew is on the screen still, however many partial frames came after it.
 void SdlRenderer::EndFrame() {
     auto bytesOf = [](const TextEntry& e) { return static_cast<size_t>(e.tex->width) * e.tex->height * 4; };
-    const size_t budget = std::max<size_t>(2u << 20, static_cast<size_t>(OutputWidth()) * OutputHeight() * 4);
+    if (!frameClip_) lastWhole_ = frame_;
+    auto shown = [this](const TextEntry& e) { return e.lastUsed == frame_ || (e.wholeUsed && e.wholeUsed == lastWhole_); };
+    const size_t budget = TextCacheBudgetFor(OutputWidth(), OutputHeight());
     while (textBytes_ > budget) {
         auto oldest = textCache_.end();
         for (auto it = textCache_.begin(); it != textCache_.end(); ++it)
-            if (it->second.lastUsed < frame_ && (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (!shown(it->second) && (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == textCache_.end()) break;
         textBytes_ -= bytesOf(oldest->second);
@@ -381,11 +398,16 @@ void SdlRenderer::EndFrame() {
     ++frame_;
     if (frame_ % 120 != 0) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frame_ - it->second.lastUsed > 600) {
+        if (frame_ - it->second.lastUsed > 600 && !shown(it->second)) {
             textBytes_ -= bytesOf(it->second);
             it = textCache_.erase(it);
         } else ++it;
     }
+}
+
+size_t TextCacheBudgetFor(int w, int h) {
+    // A quarter of a screen's pixel bytes: several screens' worth of labels.
+    return std::max<size_t>(1u << 20, static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

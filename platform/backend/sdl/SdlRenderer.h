@@ -63,17 +63,26 @@ private:
     SDL_Renderer* r_;
     SDL_Surface* surface_;
     TexturePtr target_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    struct TextEntry { TexturePtr tex; uint64_t lastUsed; };
+    struct OpenFont { TTF_Font* font; uint64_t used; };
+    static constexpr size_t kMaxOpenFonts = 8;
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
+    uint64_t fontUses_ = 0;
+    std::string fontPaths_[2];
+    // The frames that last drew it, and the last whole frame that did (0: none).
+    struct TextEntry { TexturePtr tex; uint64_t lastUsed; uint64_t wholeUsed; };
     std::map<std::tuple<std::string, int, int, int, bool, uint32_t>, TextEntry> textCache_;
     std::map<std::tuple<std::string, int, int, int, bool>, glm::ivec2> measureCache_;
     size_t textBytes_ = 0;
     std::optional<PixelRect> frameClip_;
     bool software_ = false;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 1;
+    uint64_t lastWhole_ = 0;  // the last frame drawn whole
     bool fontError_ = false;
     bool owns_ = false;
 };
+
+// Bytes of text pictures kept for a w x h screen.
+size_t TextCacheBudgetFor(int w, int h);
 
 // Finds the DejaVu font files; a clear error names the missing file.
 std::string FontPath(bool bold);
