@@ -500,15 +500,20 @@ void Engine::StageAhead(const std::string& name) {
 bool Engine::StepPrepareAhead(double budgetMs) {
     if (!aheadWork_ || !renderer_) return false;
     auto began = std::chrono::steady_clock::now();
+    bool staged = false;
     if (!ahead_.empty()) {
         std::string name = ahead_.front();
         ahead_.erase(ahead_.begin());
         StageAhead(name);
+        staged = true;
     }
     double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     bool more = false;
-    for (auto& s : systems_)
-        if (s->PrepareAhead(*renderer_, std::max(0.5, budgetMs - spent))) more = true;
+    // A scene that took half the budget to build leaves its pictures to the next idle frame.
+    if (staged && spent > budgetMs * 0.5) more = true;
+    else
+        for (auto& s : systems_)
+            if (s->PrepareAhead(*renderer_, std::max(0.5, budgetMs - spent))) more = true;
     aheadWork_ = more || !ahead_.empty();
 #if defined(__GLIBC__)
     // The outgoing scene's memory goes back to the system once the new one rests.

@@ -21,6 +21,8 @@ struct Color {
     static Color Clear() { return {0, 0, 0, 0}; }
 };
 
+struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+
 // A texture owned by the back end; freed when the last reference goes.
 class Texture {
 public:
@@ -31,6 +33,8 @@ public:
     // blending), or none visible (nothing to draw).
     bool opaque = false;
     bool blank = false;
+    // The part with visible pixels (w == 0: all of it): only that part needs drawing.
+    PixelRect visible;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -43,15 +47,41 @@ struct Raster {
     std::vector<uint32_t> argb;
     bool opaque = false;
     bool blank = false;
-    // Sets opaque and blank from the pixels.
+    PixelRect visible;  // the box of the pixels that are not fully transparent
+    // Sets opaque, blank and visible from the pixels.
     void Measure() {
         uint32_t all = 0xffffffffu, any = 0;
-        for (uint32_t p : argb) {
-            all &= p;
-            any |= p;
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+            uint32_t rowAny = 0;
+            int first = -1, last = -1;
+            for (int x = 0; x < width; ++x) {
+                all &= row[x];
+                if (row[x] >> 24) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+                rowAny |= row[x];
+            }
+            any |= rowAny;
+            if (first < 0) continue;
+            x0 = first < x0 ? first : x0;
+            x1 = last > x1 ? last : x1;
+            y0 = y < y0 ? y : y0;
+            y1 = y;
         }
         opaque = !argb.empty() && (all >> 24) == 0xff;
         blank = (any >> 24) == 0;
+        visible = blank ? PixelRect{0, 0, 0, 0} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    // Colours multiplied by 0xRRGGBB, as a tinted draw would.
+    void Tint(uint32_t rgb) {
+        const uint32_t mr = (rgb >> 16) & 255, mg = (rgb >> 8) & 255, mb = rgb & 255;
+        for (uint32_t& p : argb) {
+            uint32_t r = ((p >> 16) & 255) * mr / 255, g = ((p >> 8) & 255) * mg / 255, b = (p & 255) * mb / 255;
+            p = (p & 0xff000000u) | r << 16 | g << 8 | b;
+        }
     }
     // Left and right swapped (a picture seen from behind).
     void MirrorX() {
@@ -59,6 +89,7 @@ struct Raster {
             uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
             for (int a = 0, b = width - 1; a < b; ++a, --b) std::swap(row[a], row[b]);
         }
+        if (visible.w > 0) visible.x = width - visible.x - visible.w;
     }
 };
 using RasterPtr = std::unique_ptr<Raster>;
@@ -68,8 +99,6 @@ struct Vertex {
     Color color;
     glm::vec2 uv;
 };
-
-struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
 
 // The reference screen (720 x 1280 units, y up) fitted into an output of w x h pixels,
 // letterboxed and centred.

@@ -164,8 +164,8 @@ void BeginSpriteFrame(bool whole) {
     if (whole) c.wholeEpoch = c.epoch;
 }
 
-void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored) {
-    if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored});
+void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
+    if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored, tint});
 }
 
 bool SpritePreparationPending() { return !C().queue.empty(); }
@@ -173,25 +173,41 @@ bool SpritePreparationPending() { return !C().queue.empty(); }
 bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     auto& c = C();
     auto began = std::chrono::steady_clock::now();
-    // A few at a time, side by side: one round costs about its slowest picture.
-    const size_t round = std::max<size_t>(1, WorkerThreads() * 2);
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
+    // Milliseconds a megapixel takes, as last seen: a round that would not end within the
+    // budget waits for the next idle frame (unless nothing was made in this one yet).
+    static double msPerMegapixel = 30.0;
+    const size_t round = WorkerThreads();
+    bool first = true;
     while (!c.queue.empty()) {
         std::vector<SpriteWant> batch;
         size_t room = c.budget > c.bytes ? c.budget - c.bytes : 0;
+        double longest = 0;
         while (!c.queue.empty() && batch.size() < round) {
-            auto want = std::move(c.queue.front());
-            c.queue.pop_front();
+            const SpriteWant& want = c.queue.front();
             // Prepared ahead only into free room: it never pushes out what is in use.
             size_t bytes = static_cast<size_t>(want.w) * want.h * 4;
-            if (bytes > room || want.sprite->Cached(want.w, want.h, want.mirrored)) continue;
+            if (bytes > room || want.sprite->Cached(want.w, want.h, want.mirrored, want.tint)) {
+                c.queue.pop_front();
+                continue;
+            }
+            double ms = static_cast<double>(want.w) * want.h * 1e-6 * msPerMegapixel;
+            if (!(first && batch.empty()) && spent() + std::max(longest, ms) > budgetMs) break;
+            longest = std::max(longest, ms);
             room -= bytes;
-            batch.push_back(std::move(want));
+            batch.push_back(std::move(c.queue.front()));
+            c.queue.pop_front();
         }
+        if (batch.empty()) break;
+        first = false;
+        double before = spent();
         g_preparing = true;
         PrepareSprites(r, batch);
         g_preparing = false;
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-        if (ms >= budgetMs) break;
+        size_t most = 0;
+        for (auto& b : batch) most = std::max(most, static_cast<size_t>(b.w) * b.h);
+        if (most > 20000) msPerMegapixel = 0.7 * msPerMegapixel + 0.3 * (spent() - before) / (most * 1e-6);
+        if (spent() >= budgetMs) break;
     }
     return !c.queue.empty();
 }
@@ -246,55 +262,60 @@ bool Sprite::RasterAside() const {
 }
 
 // The cache's key: a mirrored texture is kept beside the upright one.
-static Key KeyOf(const std::string& name, int w, int h, bool mirrored) {
-    return Key{mirrored ? name + "\n|mirrored" : name, std::max(w, 0), std::max(h, 0)};
+static Key KeyOf(const std::string& name, int w, int h, bool mirrored, uint32_t tint) {
+    std::string k = mirrored ? name + "\n|mirrored" : name;
+    if (tint != Sprite::kNoTint) k += "\n|tint" + std::to_string(tint);
+    return Key{std::move(k), std::max(w, 0), std::max(h, 0)};
 }
 
-bool Sprite::Cached(int w, int h, bool mirrored) const {
+bool Sprite::Cached(int w, int h, bool mirrored, uint32_t tint) const {
     if (texture_) return true;
     if (IsPng()) w = h = 0;
     mirrored = mirrored && RasterAside();
-    return C().entries.count(KeyOf(key_, w, h, mirrored)) > 0 || C().failed.count(key_) > 0;
+    if (!Tintable()) tint = kNoTint;
+    return C().entries.count(KeyOf(key_, w, h, mirrored, tint)) > 0 || C().failed.count(key_) > 0;
 }
 
-TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored) const {
+TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const {
     auto& c = C();
     if (!t) {
         c.failed.insert(key_);
         Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
         return nullptr;
     }
-    Insert(c, KeyOf(key_, w, h, mirrored), t);
+    Insert(c, KeyOf(key_, w, h, mirrored, tint), t);
     ++c.made;
     return t;
 }
 
-TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored) const {
+TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t tint) const {
     if (texture_) return texture_;
     if (IsPng()) w = h = 0;  // natural size
     w = std::max(w, 0);
     h = std::max(h, 0);
     mirrored = mirrored && RasterAside();
+    if (!Tintable()) tint = kNoTint;
     auto& c = C();
-    auto it = c.entries.find(KeyOf(key_, w, h, mirrored));
+    auto it = c.entries.find(KeyOf(key_, w, h, mirrored, tint));
     if (it != c.entries.end()) {
         Touch(c, it->second);
         return it->second.tex;
     }
     if (c.failed.count(key_)) return nullptr;
     if (RasterAside() && r.RastersAside()) {
-        RasterPtr px = Rasterize(r, w, h);
+        RasterPtr px = Rasterize(r, w, h, tint);
         if (px && mirrored) px->MirrorX();
-        return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored);
+        return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored, tint);
     }
-    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false);
+    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint);
 }
 
 void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
-    // One rasterisation serves both ways round of a picture and size.
+    // One rasterisation serves both ways round of a picture, size and tint.
     struct Job {
         const Sprite* sprite;
         int w, h;
+        uint32_t tint;
         bool upright, mirrored;
         RasterPtr out, outMirrored;
     };
@@ -308,32 +329,34 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
             s->TextureFor(r, w, h);
             continue;
         }
-        if (s->Cached(w, h, want.mirrored)) continue;
-        auto [at, fresh] = taken.emplace(Key{s->name(), w, h}, jobs.size());
-        if (fresh) jobs.push_back(Job{s, w, h, false, false, nullptr, nullptr});
+        const uint32_t tint = s->Tintable() ? want.tint : Sprite::kNoTint;
+        if (s->Cached(w, h, want.mirrored, tint)) continue;
+        auto [at, fresh] = taken.emplace(KeyOf(s->name(), w, h, false, tint), jobs.size());
+        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr});
         (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
     if (jobs.empty()) return;
     // The rasterisers only read the sprites and the picture files.
     ParallelFor(jobs.size(), [&](size_t i) {
         Job& j = jobs[i];
-        j.out = j.sprite->Rasterize(r, j.w, j.h);
+        j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
         if (!j.out || !j.mirrored) return;
         if (j.upright) j.outMirrored = std::make_unique<Raster>(*j.out);
         else j.outMirrored = std::move(j.out);
         j.outMirrored->MirrorX();
     });
     for (Job& j : jobs) {
-        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false);
-        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true);
+        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint);
+        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint);
     }
 }
 
-RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h) const {
+RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h, uint32_t tint) const {
     RasterPtr px;
     if (painter_) {
         px = std::make_unique<Raster>(std::max(w, 1), std::max(h, 1));
         painter_(px->argb.data(), px->width, px->height);
+        if (tint != kNoTint) px->Tint(tint);
     } else {
         px = svg_.empty() ? r.RasterizeSvgFile(path_, w, h) : r.RasterizeSvgText(svg_, w, h);
     }

@@ -29,9 +29,14 @@ public:
     // The texture for drawing at about w x h pixels. Null when the picture cannot be loaded.
     // `mirrored` asks for it left and right swapped, which only a picture made aside
     // (RasterAside) has: the software renderer's own mirrored copy is slow.
-    TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored = false) const;
-    // Whether TextureFor(w, h, mirrored) would be answered without drawing.
-    bool Cached(int w, int h, bool mirrored = false) const;
+    // `tint` (0xRRGGBB) multiplies a painted picture's colours (Tintable): a tinted copy
+    // in software costs several times a plain one.
+    TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
+    // Whether TextureFor(w, h, mirrored, tint) would be answered without drawing.
+    bool Cached(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
+    static constexpr uint32_t kNoTint = 0xffffff;
+    // Whether its colours can be made tinted (painted by code, cheap to paint again).
+    bool Tintable() const { return static_cast<bool>(painter_); }
     // Natural aspect (width / height); 1 when unknown.
     float Aspect() const;
     glm::vec2 pivot{0.5f, 0.5f};
@@ -44,9 +49,9 @@ public:
 
 private:
     friend void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
-    RasterPtr Rasterize(const Renderer& r, int w, int h) const;
+    RasterPtr Rasterize(const Renderer& r, int w, int h, uint32_t tint = kNoTint) const;
     // Caches a texture made for w x h (a null one marks the picture as failed).
-    TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored) const;
+    TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const;
     bool IsPng() const;
     std::string key_;
     std::string path_;
@@ -61,6 +66,7 @@ struct SpriteWant {
     SpritePtr sprite;
     int w = 0, h = 0;
     bool mirrored = false;
+    uint32_t tint = Sprite::kNoTint;
 };
 // Caches every listed picture at its size. The SVGs among them are rasterised side by
 // side on helper threads, so a screen that needs many new pictures at once waits for
@@ -88,7 +94,7 @@ void BeginSpriteFrame(bool whole = true);
 
 // Pictures a scene about to be shown will want, prepared ahead a few at a time in
 // otherwise idle frames (only into the cache's free room).
-void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored = false);
+void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored = false, uint32_t tint = Sprite::kNoTint);
 bool SpritePreparationPending();
 // Prepares queued pictures until `budgetMs` is spent (at least one when any waits).
 // True while more wait.

@@ -384,6 +384,14 @@ glm::ivec2 UISystem::PictureSize(const Item& it, const ScreenMapping& m) {
 // vertical axis): it is then drawn upright from a mirrored texture.
 bool UISystem::Mirrored(const Item& it) { return it.corners[3].x < it.corners[0].x; }
 
+// A painted picture's colour as a tint baked into its texture (kNoTint: drawn tinted).
+uint32_t UISystem::TintOf(const Image& img) {
+    if (!img.sprite || !img.sprite->Tintable()) return Sprite::kNoTint;
+    Color c = img.color * img.tint;
+    auto ch = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    return ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+}
+
 bool UISystem::OutsideClip(const Item& it) const {
     if (it.clip < 0) return false;
     const Rect& c = clips_[it.clip];
@@ -400,7 +408,7 @@ void UISystem::QueueAhead(Renderer& r) {
         auto* img = static_cast<Image*>(it.graphic);
         if (!img->sprite) continue;
         glm::ivec2 px = PictureSize(it, m);
-        QueueSpritePreparation(img->sprite, px.x, px.y, Mirrored(it));
+        QueueSpritePreparation(img->sprite, px.x, px.y, Mirrored(it), TintOf(*img));
     }
     items_.clear();
     clips_.clear();
@@ -486,7 +494,8 @@ void UISystem::Render(Renderer& r) {
             auto* img = static_cast<Image*>(it.graphic);
             if (!img->sprite || !img->sprite->RasterAside() || (img->color * img->tint).a <= 0.001f) continue;
             glm::ivec2 px = PictureSize(it, m);
-            if (!img->sprite->Cached(px.x, px.y, Mirrored(it))) pictures.push_back({img->sprite, px.x, px.y, Mirrored(it)});
+            if (!img->sprite->Cached(px.x, px.y, Mirrored(it), TintOf(*img)))
+                pictures.push_back({img->sprite, px.x, px.y, Mirrored(it), TintOf(*img)});
         }
     }
     // A new screen's pictures all at once, side by side, before the first is drawn.
@@ -564,7 +573,10 @@ void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
     if (img->sprite) {
         glm::ivec2 px = PictureSize(it, m);
         const bool mirrored = Mirrored(it) && img->sprite->RasterAside();
-        holder = img->sprite->TextureFor(r, px.x, px.y, mirrored);
+        const uint32_t tint = TintOf(*img);
+        holder = img->sprite->TextureFor(r, px.x, px.y, mirrored, tint);
+        // The tint is in the picture's own colours.
+        if (tint != Sprite::kNoTint) col.r = col.g = col.b = 1.0f;
         tex = holder.get();
         if (!tex || tex->blank) return;
         // The mirrored texture read the other way round is the same picture, now upright.

@@ -52,6 +52,7 @@ private:
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
     static glm::ivec2 PictureSize(const Item& it, const ScreenMapping& m);
     static bool Mirrored(const Item& it);
+    static uint32_t TintOf(const Image& img);
     bool OutsideClip(const Item& it) const;
     Rect Bounds(const Item& it) const;
     // What the last drawn frame showed, to find what changed since.

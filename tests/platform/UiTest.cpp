@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widgets.h"
 
@@ -154,6 +160,58 @@ TEST_F(UiTest, MirroringFlipsTheElementAndNestedMirrorsCancel) {
     inner->rect()->WorldCorners(c);
     EXPECT_LT(c[0].x, c[3].x);  // mirrored twice: upright again
     EXPECT_FLOAT_EQ(inner->rect()->WorldCenter().x, 260);
+}
+
+// A picture turned about its vertical axis shows as the mirror image of itself, a
+// painted one in a colour as its pixels times that colour, whatever way the renderer
+// takes to draw them faster.
+TEST_F(UiTest, MirroredAndTintedPicturesShowAsTheirPlainOnesWouldDrawn) {
+    app.engine().renderEnabled = true;
+    GameObject* o = GameObject::CreateUI("Picture", canvas);
+    o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {200, 120});
+    auto* img = o->AddComponent<Image>();
+    // Lopsided, with transparent margins: a red bar at the left, a blue dot at the top right.
+    img->sprite = Sprite::FromSvg("lopsided", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120">)"
+                                              R"(<rect x="10" y="20" width="40" height="90" fill="#d03020"/>)"
+                                              R"(<circle cx="160" cy="30" r="18" fill="#2040c0" fill-opacity="0.6"/></svg>)");
+    auto shot = [&] {
+        app.engine().RenderNow();
+        return app.renderer().ReadPixels();
+    };
+    const int w = app.renderer().OutputWidth(), h = app.renderer().OutputHeight();
+    auto px = [&](const std::vector<uint8_t>& p, int x, int y) { return &p[(static_cast<size_t>(y) * w + x) * 4]; };
+    const std::vector<uint8_t> upright = shot();
+    o->rect()->SetMirrored(true);
+    const std::vector<uint8_t> mirrored = shot();
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::memcmp(px(upright, x, y), px(mirrored, w - 1 - x, y), 3) != 0) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    o->rect()->SetMirrored(false);
+    img->sprite = Sprite::FromPainter("panel", 200.0f / 120.0f, [](uint32_t* p, int pw, int ph) {
+        PaintRoundedPanel(p, pw, ph, {200, 120}, 20, Color::RGB(0xf0e0c0), Color::RGB(0x806040), 8);
+    });
+    img->color = Color::White();
+    const std::vector<uint8_t> white = shot();
+    const int tint[3] = {0x80, 0xc0, 0xff};
+    img->SetColor(Color::RGB(0x80c0ff));
+    const std::vector<uint8_t> tinted = shot();
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The screen around the picture stays as it was.
+            const bool outside = std::memcmp(px(white, x, y), px(white, 0, 0), 3) == 0;
+            for (int c = 0; c < 3; ++c) {
+                const int plain = px(white, x, y)[c], seen = px(tinted, x, y)[c];
+                worst = std::max(worst, std::abs(seen - (outside ? plain : plain * tint[c] / 255)));
+            }
+        }
+    EXPECT_LE(worst, 24);  // the antialiased rim mixes the tinted colour with the screen
+    const uint8_t* centre = px(tinted, 360, 640);
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}),
+              (std::vector<int>{0xf0 * tint[0] / 255, 0xe0 * tint[1] / 255, 0xc0 * tint[2] / 255}));
 }
 
 TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {

@@ -117,6 +117,16 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     int flip = SDL_FLIP_NONE;
     if (mirroredX != uvReversedX) flip |= SDL_FLIP_HORIZONTAL;
     if (mirroredY != uvReversedY) flip |= SDL_FLIP_VERTICAL;
+    // Only the part with visible pixels is drawn: blending transparent margins costs as
+    // much as blending the picture.
+    SDL_Rect part = src;
+    if (flip == SDL_FLIP_NONE && tex->visible.w > 0) {
+        const PixelRect& vis = tex->visible;
+        int x0 = std::max(src.x, vis.x), y0 = std::max(src.y, vis.y);
+        int x1 = std::min(src.x + src.w, vis.x + vis.w), y1 = std::min(src.y + src.h, vis.y + vis.h);
+        if (x1 <= x0 || y1 <= y0) return true;
+        part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
     SDL_SetTextureColorMod(t, ch(c.r), ch(c.g), ch(c.b));
     SDL_SetTextureAlphaMod(t, ch(c.a));
     const bool fade = tex->opaque && ch(c.a) < 255;
@@ -128,10 +138,12 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
         // Made for this size: a copy pixel for pixel, on whole pixels, is several times
         // cheaper in software than a copy scaled by a fraction of a pixel.
         // (Whole pixels as SDL takes a fractional rect: truncated.)
-        SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
-        SDL_RenderCopy(r_, t, &src, &whole);
+        SDL_Rect whole{static_cast<int>(dst.x) + (part.x - src.x), static_cast<int>(dst.y) + (part.y - src.y), part.w, part.h};
+        SDL_RenderCopy(r_, t, &part, &whole);
     } else {
-        SDL_RenderCopyF(r_, t, &src, &dst);
+        const float kx = dst.w / src.w, ky = dst.h / src.h;
+        SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
+        SDL_RenderCopyF(r_, t, &part, &to);
     }
     if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return true;
@@ -296,6 +308,7 @@ TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
     auto out = std::make_shared<SdlTexture>(t, raster->width, raster->height);
     out->opaque = raster->opaque;
     out->blank = raster->blank;
+    if (raster->visible.w * raster->visible.h < raster->width * raster->height) out->visible = raster->visible;
     return out;
 }
 
