@@ -108,6 +108,11 @@ struct ScreenMapping {
         ScreenMapping m;
         float sx = w / 720.0f, sy = h / 1280.0f;
         m.scale = sx < sy ? sx : sy;
+        // A window a hair off the canvas's shape (518 x 921) is covered whole: the larger
+        // scale crops under a pixel at each side, where bars would leave a stripe of the
+        // clear colour.
+        const float larger = sx < sy ? sy : sx;
+        if (720.0f * larger < w + 2.0f && 1280.0f * larger < h + 2.0f) m.scale = larger;
         if (m.scale <= 0) m.scale = 1.0f;
         m.ox = (w - 720.0f * m.scale) * 0.5f;
         m.oy = (h - 1280.0f * m.scale) * 0.5f;

@@ -325,6 +325,52 @@ TEST(TextGroupScaled, MembersEndAtOnePixelSize) {
     }
 }
 
+// The canvas covers every pixel of a window of its shape, also one a hair off it (the
+// default 518 x 921); only a window of another shape shows bars, at both sides alike.
+TEST(CanvasCover, NoStripeOfBackgroundAtTheEdges) {
+    Log::SetQuiet(true);
+    struct Case { glm::ivec2 out; int bar; };  // bar: pixels of letterbox left and right
+    for (const Case& c : {Case{{518, 921}, 0}, Case{{360, 640}, 0}, Case{{1080, 1921}, 0}, Case{{519, 921}, 0},
+                          Case{{800, 1280}, 40}}) {
+        SCOPED_TRACE(std::to_string(c.out.x) + "x" + std::to_string(c.out.y));
+        HeadlessApp app(c.out.x, c.out.y);
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        GameObject* back = GameObject::CreateUI("Background", canvas);
+        back->rect()->Stretch();
+        back->AddComponent<Image>()->color = Color::RGB(0xff0000);
+        // Strips along the top and bottom edges (a title bar, a banner) reach them too.
+        for (float edge : {0.0f, 1.0f}) {
+            GameObject* strip = GameObject::CreateUI("Strip", canvas);
+            RectTransform* rt = strip->rect();
+            rt->anchorMin = {0.0f, edge};
+            rt->anchorMax = {1.0f, edge};
+            rt->pivot = {0.5f, edge};
+            rt->sizeDelta = {0.0f, 100.0f};
+            strip->AddComponent<Image>()->color = Color::RGB(0x00ff00);
+        }
+        app.Step();
+        app.engine().RenderNow();
+        const std::vector<uint8_t> px = app.renderer().ReadPixels();
+        ASSERT_EQ(px.size(), static_cast<size_t>(c.out.x * c.out.y * 4));
+        auto rgb = [&](int x, int y) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * c.out.x + x) * 4];
+            return (p[0] << 16) | (p[1] << 8) | p[2];
+        };
+        auto red = [&](int x, int y) { return rgb(x, y) == 0xff0000 || rgb(x, y) == 0x00ff00; };
+        for (int y : {0, c.out.y / 2, c.out.y - 1}) {
+            EXPECT_TRUE(red(c.bar, y)) << "row " << y;
+            EXPECT_TRUE(red(c.out.x - 1 - c.bar, y)) << "row " << y;
+            if (c.bar > 0) {
+                EXPECT_FALSE(red(c.bar - 1, y) || red(c.out.x - c.bar, y)) << "row " << y;
+            }
+        }
+        for (int x : {c.bar, c.out.x / 2, c.out.x - 1 - c.bar}) {
+            EXPECT_EQ(rgb(x, 0), 0x00ff00) << "column " << x;
+            EXPECT_EQ(rgb(x, c.out.y - 1), 0x00ff00) << "column " << x;
+        }
+    }
+}
+
 // A caption that changes the row's size redraws its siblings too, when only the changed
 // part of the screen is drawn again.
 TEST_F(TextGroupTest, ASizeChangeRedrawsEveryMember) {

@@ -96,10 +96,15 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     auto ch = [](float f) { return Uint8(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     if (!tex) {
         SDL_SetRenderDrawColor(r_, ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+        // A fill with its edges on whole pixels: the software renderer truncates the corner
+        // and the size apart, which left the last row of a strip (a banner at 518 x 921) unfilled.
+        SDL_FRect edges{std::round(left), std::round(top), 0.0f, 0.0f};
+        edges.w = std::max(std::round(right) - edges.x, dst.w > 0.0f ? 1.0f : 0.0f);
+        edges.h = std::max(std::round(bottom) - edges.y, dst.h > 0.0f ? 1.0f : 0.0f);
         // An opaque fill needs no blending (a plain fill is far cheaper in software).
         bool opaque = c.a >= 0.999f;
         if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(r_, &dst);
+        SDL_RenderFillRectF(r_, &edges);
         if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return true;
     }
