@@ -109,8 +109,9 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     asImage->wrap = false;
     asImage->bestFit = true;
     asImage->minSize = 16;
-    // The arrow sits right of the number; the pair is centred on the card together.
-    Place(asImage->gameObject(), {0.5f, 0.5f}, {-44.0f, metrics::kLip * 0.5f}, {96.0f, 80.0f});
+    // The arrow sits right of the number; the pair of a one-digit move is centred where a
+    // move as text is (left of the skip icon), so the two modes read from the same place.
+    Place(asImage->gameObject(), {0.5f, 0.5f}, {-110.0f, metrics::kLip * 0.5f}, {96.0f, 80.0f});
     AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 80.0f});
 
     AddPicture(card, "ImageSkip", Sprite("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});

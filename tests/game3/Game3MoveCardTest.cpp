@@ -101,5 +101,28 @@ TEST_F(Game3MoveCard, TheTextStaysInsideTheCardThroughItsAnimation) {
     }
 }
 
+// A move as an arrow (number and arrow together) reads from the same place on the card as
+// a move as text, once the grow is over.
+TEST_F(Game3MoveCard, ArrowAndTextMovesAreCentredAlike) {
+    using Mode = Game3Settings::DisplayArrowTypes;
+    float centre[2] = {0.0f, 0.0f};
+    for (Mode mode : {Mode::Text, Mode::Symbols}) {
+        Run("en");
+        Game3Settings s = Game3SettingsService().GetMediumSettings();
+        s.DisplayArrowType = mode;
+        Game3SettingsService().Save(s);
+        OpenLevel(1);
+        Game()->PanelMainSteps->SetActive(true);
+        Game()->ShowDirection(Movement{Movement::Directions::Up, 1});
+        d->Frames(30);
+        Box b = Drawn(mode == Mode::Text ? static_cast<Graphic*>(Game()->TextDirectionAsText)
+                                         : static_cast<Graphic*>(Game()->TextDirectionAsImage));
+        ASSERT_FALSE(b.empty());
+        if (mode == Mode::Symbols) b.x1 = std::max(b.x1, PixelBox(d->Require("ButtonSteps/TextDirectionAsImage/ImageArrow")).x1);
+        centre[mode == Mode::Symbols] = (b.x0 + b.x1) * 0.5f;
+    }
+    EXPECT_NEAR(centre[1], centre[0], 12.0f);
+}
+
 }  // namespace
 }  // namespace orv::game3::test
