@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -116,6 +120,68 @@ float SvgAspect(const std::string& text) {
         p = end;
     }
     return v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 1.0f;
+}
+
+// A number and nothing else (no unit, no percent); nullopt otherwise.
+std::optional<float> PlainNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (!end || *end != '\0' || !(v > 0)) return std::nullopt;
+    return v;
+}
+
+// The same picture cut to rows [y0, y0 + rows) of its raster at w x h, as an SVG of
+// its own: the root declared at w x rows over that strip of its view box. Only for a
+// root whose raster at w x h is exactly w x h (its own proportions, or stretched), so
+// that the strips put together are the whole picture. Empty when it cannot be cut.
+std::string SvgBand(const std::string& svg, int w, int h, int y0, int rows) {
+    size_t open = svg.find("<svg");
+    if (open == std::string::npos) return "";
+    size_t close = svg.find('>', open);
+    if (close == std::string::npos) return "";
+    float vx = 0, vy = 0, vw = 0, vh = 0;
+    std::string box = RootAttribute(svg, "viewBox");
+    std::optional<float> W = PlainNumber(RootAttribute(svg, "width")), H = PlainNumber(RootAttribute(svg, "height"));
+    if (!box.empty()) {
+        for (char& ch : box)
+            if (ch == ',') ch = ' ';
+        if (std::sscanf(box.c_str(), "%f %f %f %f", &vx, &vy, &vw, &vh) != 4 || !(vw > 0) || !(vh > 0)) return "";
+    }
+    if (!W || !H) {
+        if (box.empty() || !RootAttribute(svg, "width").empty() || !RootAttribute(svg, "height").empty()) return "";
+        W = vw;
+        H = vh;
+    }
+    if (box.empty()) vw = *W, vh = *H;
+    // The rasteriser's own size for w x h: one scale, the smaller, rounded up.
+    const float scale = std::min(w / *W, h / *H);
+    if (static_cast<int>(std::ceil(*W * scale)) != w || static_cast<int>(std::ceil(*H * scale)) != h) return "";
+    const std::string par = RootAttribute(svg, "preserveAspectRatio");
+    if (par.find("none") == std::string::npos && std::abs(vw / vh - *W / *H) > 1e-4f * (vw / vh)) return "";
+    // The root tag without the four attributes, then declared anew.
+    std::string tag = svg.substr(open + 4, close - open - 4);
+    bool selfClosing = !tag.empty() && tag.back() == '/';
+    if (selfClosing) return "";
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t eq = tag.find_first_not_of(" \t\r\n", at + std::strlen(name));
+            if (eq == std::string::npos || tag[eq] != '=') continue;
+            size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
+            if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
+            size_t end = tag.find(tag[q], q + 1);
+            if (end == std::string::npos) return "";
+            tag.erase(at, end + 1 - at);
+            break;
+        }
+    }
+    char head[256];
+    // In the root's own units, so that the rasteriser takes the same scale as for the whole.
+    std::snprintf(head, sizeof head, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                  *W, *H * rows / h, vx, vy + vh * y0 / h, vw, vh * rows / h);
+    return svg.substr(0, open + 4) + head + tag + svg.substr(close);
 }
 
 }  // namespace
@@ -310,6 +376,31 @@ TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t
     return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint);
 }
 
+namespace {
+
+// How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
+int StripsFor(int w, int h) {
+    const int threads = static_cast<int>(WorkerThreads());
+    if (threads < 2 || static_cast<long>(w) * h < 150000 || h < 64) return 1;
+    return std::min(threads, static_cast<int>(static_cast<long>(w) * h / 75000));
+}
+
+}  // namespace
+
+std::string Sprite::SvgSource() const {
+    if (!svg_.empty()) return svg_;
+    auto t = Files::ReadText(path_);
+    return t ? *t : std::string();
+}
+
+RasterPtr Sprite::RasterizeStrip(const Renderer& r, const std::string& source, int w, int h, int y0, int rows) const {
+    std::string band = SvgBand(source, w, h, y0, rows);
+    if (band.empty()) return nullptr;
+    RasterPtr px = r.RasterizeSvgText(band, w, rows);
+    if (!px || px->width != w || px->height < rows) return nullptr;
+    return px;
+}
+
 void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
     // One rasterisation serves both ways round of a picture, size and tint.
     struct Job {
@@ -318,6 +409,8 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         uint32_t tint;
         bool upright, mirrored;
         RasterPtr out, outMirrored;
+        std::string source;  // the SVG of a picture cut into strips
+        std::vector<RasterPtr> strips;
     };
     std::vector<Job> jobs;
     std::map<Key, size_t> taken;
@@ -332,20 +425,59 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         const uint32_t tint = s->Tintable() ? want.tint : Sprite::kNoTint;
         if (s->Cached(w, h, want.mirrored, tint)) continue;
         auto [at, fresh] = taken.emplace(KeyOf(s->name(), w, h, false, tint), jobs.size());
-        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr});
+        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr, {}, {}});
         (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
     if (jobs.empty()) return;
-    // The rasterisers only read the sprites and the picture files.
-    ParallelFor(jobs.size(), [&](size_t i) {
+    // Big SVGs in strips, each strip a piece of work of its own.
+    struct Piece { size_t job; int strip, y0, rows; };
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < jobs.size(); ++i) {
         Job& j = jobs[i];
-        j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
-        if (!j.out || !j.mirrored) return;
-        if (j.upright) j.outMirrored = std::make_unique<Raster>(*j.out);
-        else j.outMirrored = std::move(j.out);
-        j.outMirrored->MirrorX();
+        const int n = j.sprite->Tintable() ? 1 : StripsFor(j.w, j.h);
+        if (n > 1) {
+            j.source = j.sprite->SvgSource();
+            if (SvgBand(j.source, j.w, j.h, 0, 1).empty()) j.source.clear();
+        }
+        if (n < 2 || j.source.empty()) {
+            pieces.push_back({i, -1, 0, j.h});
+            continue;
+        }
+        j.strips.resize(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            int y0 = j.h * k / n, y1 = j.h * (k + 1) / n;
+            pieces.push_back({i, k, y0, y1 - y0});
+        }
+    }
+    // The rasterisers only read the sprites and the picture files.
+    ParallelFor(pieces.size(), [&](size_t i) {
+        const Piece& p = pieces[i];
+        Job& j = jobs[p.job];
+        if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
+        else j.strips[static_cast<size_t>(p.strip)] = j.sprite->RasterizeStrip(r, j.source, j.w, j.h, p.y0, p.rows);
     });
     for (Job& j : jobs) {
+        if (!j.strips.empty()) {
+            bool whole = true;
+            for (auto& st : j.strips) whole = whole && st;
+            if (whole) {
+                j.out = std::make_unique<Raster>(j.w, j.h);
+                const int n = static_cast<int>(j.strips.size());
+                for (int k = 0; k < n; ++k) {
+                    const int y0 = j.h * k / n, rows = j.h * (k + 1) / n - y0;
+                    std::memcpy(j.out->argb.data() + static_cast<size_t>(y0) * j.w, j.strips[static_cast<size_t>(k)]->argb.data(),
+                                static_cast<size_t>(rows) * j.w * 4);
+                }
+                j.out->Measure();
+            } else {
+                j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);  // a strip failed: the whole picture
+            }
+        }
+        if (j.out && j.mirrored) {
+            if (j.upright) j.outMirrored = std::make_unique<Raster>(*j.out);
+            else j.outMirrored = std::move(j.out);
+            j.outMirrored->MirrorX();
+        }
         if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint);
         if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint);
     }

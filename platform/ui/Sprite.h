@@ -50,6 +50,10 @@ public:
 private:
     friend void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
     RasterPtr Rasterize(const Renderer& r, int w, int h, uint32_t tint = kNoTint) const;
+    // Rows [y0, y0 + rows) of its raster at w x h, from its SVG text; null when the SVG
+    // cannot be cut so.
+    RasterPtr RasterizeStrip(const Renderer& r, const std::string& source, int w, int h, int y0, int rows) const;
+    std::string SvgSource() const;
     // Caches a texture made for w x h (a null one marks the picture as failed).
     TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const;
     bool IsPng() const;

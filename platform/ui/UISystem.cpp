@@ -498,8 +498,9 @@ void UISystem::Render(Renderer& r) {
                 pictures.push_back({img->sprite, px.x, px.y, Mirrored(it), TintOf(*img)});
         }
     }
-    // A new screen's pictures all at once, side by side, before the first is drawn.
-    if (pictures.size() > 1) PrepareSprites(r, pictures);
+    // A new screen's pictures all at once, side by side (a big one in strips), before the
+    // first is drawn.
+    if (!pictures.empty()) PrepareSprites(r, pictures);
     int lastClip = -2;
     for (const Item* item : shown) {
         const Item& it = *item;

@@ -214,6 +214,33 @@ TEST_F(PrepareAheadTest, PaintedRoundedPanelMatchesItsSvg) {
     }
 }
 
+// A big picture is rasterised in strips on the helpers; put together they are the
+// picture made whole, seams included. (Long slanted edges may differ by a fraction of a
+// pixel: the rasteriser's edges drift over many rows, less so in a strip.) A picture
+// drawn at another shape than its own is made whole.
+TEST_F(PrepareAheadTest, BigPictureMadeInStripsEqualsItMadeWhole) {
+    HeadlessApp app(700, 700);
+    Renderer& r = app.renderer();
+    const std::string svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280" viewBox="0 0 720 1280" preserveAspectRatio="none">)svg"
+        R"svg(<defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="1280">)svg"
+        R"svg(<stop offset="0" stop-color="#fbf7f0"/><stop offset="1" stop-color="#34508c"/></linearGradient></defs>)svg"
+        R"svg(<rect width="720" height="1280" fill="url(#g)"/><circle cx="360" cy="640" r="300" fill="#e56b4e" fill-opacity="0.5"/>)svg"
+        R"svg(<rect x="100" y="200" width="9" height="900" fill="#000"/><rect x="50" y="420" width="600" height="13" fill="#2a9d8f"/></svg>)svg";
+    for (glm::ivec2 size : {glm::ivec2{360, 640}, glm::ivec2{600, 500}}) {
+        auto strips = Sprite::FromSvg("strips-" + std::to_string(size.x), svg);
+        auto whole = Sprite::FromSvg("whole-" + std::to_string(size.x), svg);
+        BeginSpriteFrame();
+        PrepareSprites(r, {{strips, size.x, size.y}});
+        ASSERT_TRUE(strips->Cached(size.x, size.y));
+        auto a = Drawn(r, strips->TextureFor(r, size.x, size.y), size.x, size.y);
+        auto b = Drawn(r, whole->TextureFor(r, size.x, size.y), size.x, size.y);
+        int worst = 0;
+        for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        EXPECT_LE(worst, 8) << size.x << "x" << size.y;
+    }
+}
+
 TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {
     for (size_t count : {0u, 1u, 7u, 200u}) {
         std::vector<int> runs(count, 0);
