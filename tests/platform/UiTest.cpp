@@ -214,6 +214,22 @@ TEST_F(UiTest, MirroredAndTintedPicturesShowAsTheirPlainOnesWouldDrawn) {
               (std::vector<int>{0xf0 * tint[0] / 255, 0xe0 * tint[1] / 255, 0xc0 * tint[2] / 255}));
 }
 
+// A text's measured size is the size it is drawn at, whichever way it is measured.
+TEST_F(UiTest, MeasuredTextIsTheSizeOfTheDrawnText) {
+    Renderer& r = app.renderer();
+    for (const char* text : {"Tressly", "Выход из игры", "Nächstes Level", "00:00:00.03", "two\nlines", ""})
+        for (int px : {9, 24, 61})
+            for (bool bold : {false, true}) {
+                TextRequest req;
+                req.text = text;
+                req.pixelSize = px;
+                req.bold = bold;
+                TexturePtr drawn = r.RenderText(req);
+                glm::ivec2 measured = r.MeasureText(req);
+                EXPECT_EQ(measured, drawn ? glm::ivec2(drawn->width, drawn->height) : glm::ivec2(0, 0)) << text << " " << px;
+            }
+}
+
 TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
     GameObject* s = GameObject::CreateUI("Slider", canvas);
     s->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 60});

@@ -364,7 +364,11 @@ glm::ivec2 SdlRenderer::MeasureText(const TextRequest& req) {
     if (it != measureCache_.end()) return it->second;
     TTF_Font* f = Font(req.pixelSize, req.bold);
     glm::ivec2 out{0, 0};
-    if (f) {
+    if (f && req.wrapWidth <= 0 && !req.text.empty() && req.text.find('\n') == std::string::npos) {
+        // One line: its size without drawing it (the same numbers, far cheaper; best fit
+        // measures a text at several sizes).
+        if (TTF_SizeUTF8(f, req.text.c_str(), &out.x, &out.y) != 0) out = {0, 0};
+    } else if (f) {
         SDL_Surface* s = req.wrapWidth > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, req.wrapWidth)
                              : TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
