@@ -34,6 +34,16 @@ void Game2LevelsController::Start() {
     if (ButtonHowToPlay) ui::SetCaption(ButtonHowToPlay, HowToPlayTitle());
 }
 
+void Game2LevelsController::LookAhead() {
+    LevelToButtonDict.clear();
+    Levels = Game2LevelsService().GetLevels(GameContext::Instance().Game2Context());
+    BuildLevelsButtons();
+    if (PanelLevelsContent && ButtonLevelTemplate) {
+        const int rowHeight = static_cast<int>(ButtonLevelTemplate->rectTransform()->sizeDelta.y) + 10;
+        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, static_cast<float>(rowHeight * (static_cast<int>(Levels.size()) + 2)));
+    }
+}
+
 void Game2LevelsController::BuildLevelsButtons() {
     if (!ButtonLevelTemplate || !PanelLevelsContent) return;
     GameObject* templ = ButtonLevelTemplate->gameObject();

@@ -32,6 +32,8 @@ public:
     std::map<const Game2Level*, orv::Button*> LevelToButtonDict;
 
     void Start() override;
+    // The level buttons as Start builds them, so their pictures are ready when the list opens.
+    void LookAhead() override;
     void RemapReferences(const orv::CloneMap& m) override;
 
     void ButtonClose_onClick();

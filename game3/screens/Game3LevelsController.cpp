@@ -67,6 +67,16 @@ void Game3LevelsController::Start() {
                                     ResMngr::SelectString("Settings", "Einstellungen", "Настройки"));
 }
 
+void Game3LevelsController::LookAhead() {
+    Awake();
+    if (PanelLevelsContent && ButtonLevelTemplate) {
+        RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
+        float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
+        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, (std::trunc(h) + 10.0f) * static_cast<float>(Levels.size() + 2));
+    }
+    BuildLevelsButtonsAndAddToParent();
+}
+
 void Game3LevelsController::BuildLevelsButtonsAndAddToParent() {
     if (!ButtonLevelTemplate || !PanelLevelsContent) return;
     const std::string fieldSize = ResMngr::SelectString("Field Size: ", "Feldgröße: ", "Размер поля: ");

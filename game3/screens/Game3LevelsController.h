@@ -39,6 +39,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The level buttons as Awake and Start build them, so their pictures are ready when the list opens.
+    void LookAhead() override;
     void RemapReferences(const orv::CloneMap& m) override;
 
     static void SetOpenedByAds(std::vector<Game3LevelData>& levels, const std::vector<int>& listOfOpenedByAdsLevels);

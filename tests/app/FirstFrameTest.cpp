@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, FirstFrameTest,
 
 class OpenPreparedTest : public AppTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
-// A player who rests on a list a moment finds the play screen ready when tapping: its
-// first frame, the question or board included, has nothing left to rasterise.
-TEST_P(OpenPreparedTest, PlayScreenOpensWithEveryPictureMadeWhileTheListRested) {
+// A player who rests on a screen a moment finds the next one ready when tapping: its
+// first frame (a play screen's question or board, a list's buttons) has nothing left to
+// rasterise.
+TEST_P(OpenPreparedTest, ScreenOpensWithEveryPictureMadeWhileThePreviousOneRested) {
     const auto [list, game] = GetParam();
     Run();
     ChooseFor(game);  // as when the level was played before
@@ -80,7 +81,9 @@ TEST_P(OpenPreparedTest, PlayScreenOpensWithEveryPictureMadeWhileTheListRested) 
 
 INSTANTIATE_TEST_SUITE_P(PellowAndZumbit, OpenPreparedTest,
                          ::testing::Values(std::pair{"Game2SceneLevels", "Game2SceneGame"},
-                                           std::pair{"Game3SceneLevels", "Game3SceneGame"}),
+                                           std::pair{"Game3SceneLevels", "Game3SceneGame"},
+                                           std::pair{"MainScene", "Game2SceneLevels"},
+                                           std::pair{"MainScene", "Game3SceneLevels"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
 class PartialRedrawTest : public AppTest {};
