@@ -1,5 +1,9 @@
 #include "game1/scenes/Game1SceneBuilders.h"
+#include <algorithm>
+#include <cmath>
+
 #include "game1/screens/Game1LevelsController.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -64,6 +68,16 @@ void BuildTaskList(GameObject* canvas, Game1LevelsController* ctrl) {
     ctrl->ButtonLevelTemplate = MakeTaskTemplate(content);
 }
 
+// A thumbnail's side in pixels: as shown on this window, at most 128 (69 tasks' worth
+// are kept for the run, 4 MB at 128).
+int ThumbnailPixels() {
+    Engine* e = Engine::Current();
+    Renderer* r = e ? e->renderer() : nullptr;
+    if (!r) return 128;
+    float shown = (kThumb - 8.0f) * ScreenMapping::For(r->OutputWidth(), r->OutputHeight()).scale;
+    return std::clamp(static_cast<int>(std::ceil(shown)), 32, 128);
+}
+
 // The thumbnail renderer: a line over a faint 3 x 3 grid, seen by a camera that draws
 // into its own texture only when asked.
 void BuildRenderTask() {
@@ -97,7 +111,7 @@ void BuildRenderTask() {
     cam->orthographicSize = 1.32f;
     cam->cullingMask = Layers::Bit(layer);
     cam->backgroundColor = Color::RGB(0xf1f4f9);
-    cam->targetTexture = RenderTexture::Create(128, 128);
+    cam->targetTexture = RenderTexture::Create(ThumbnailPixels(), ThumbnailPixels());
     rt->cameraRender = cam;
 }
 

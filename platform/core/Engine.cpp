@@ -84,7 +84,9 @@ Engine::Engine() {
     // Pictures come and go with the screens: each large one gets pages of its own, given
     // back when it is freed. By default the allocator raises this bar to the largest
     // block freed so far, and later pictures then fragment the heap, held for good.
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    // Helper threads that rasterise pictures share one arena of their own: each would
+    // otherwise keep its freed pages.
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0 && mallopt(M_ARENA_MAX, 2) != 0;
     (void)once;
 #endif
 }

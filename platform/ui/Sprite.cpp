@@ -52,8 +52,11 @@ bool g_preparing = false;
 size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
 
 void Touch(Cache& c, Cache::Entry& e) {
-    e.stamp = c.epoch;
-    if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
+    // Preparing ahead does not put a picture on the screen.
+    if (!g_preparing) {
+        e.stamp = c.epoch;
+        if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
+    }
     c.lru.splice(c.lru.end(), c.lru, e.pos);
 }
 
@@ -211,7 +214,8 @@ void SetSpriteCacheBudget(size_t bytes) {
 }
 
 size_t SpriteCacheBudgetFor(int w, int h) {
-    return std::max<size_t>(4u << 20, size_t{5} * std::max(w, 0) * std::max(h, 0) * 4);
+    const size_t screen = size_t{4} * std::max(w, 0) * std::max(h, 0);
+    return std::clamp<size_t>(6 * screen, 4u << 20, std::max<size_t>(64u << 20, 4 * screen));
 }
 
 size_t SpriteCacheBytes() { return C().bytes; }

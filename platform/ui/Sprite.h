@@ -82,9 +82,10 @@ void ClearSpriteCache();
 // The cache keeps at most this many bytes of pictures, except what is on the screen;
 // the least recently used go first.
 void SetSpriteCacheBudget(size_t bytes);
-// The budget for a w x h screen: five screens' worth of pixels. What the app's seven
-// screens draw comes to about four and a half (a full-window background shared by all,
-// a hard Pellow level one and a half), so a screen seen before is not drawn again.
+// The budget for a w x h screen: six screens' worth of pixels, up to 64 MB (four and a
+// half screens at 1440 x 2560). What the app's seven screens draw comes to about five
+// (a full-window background shared by all, a hard Pellow level and its mirrored pictures
+// one and a half), so below that a screen seen before is not drawn again.
 size_t SpriteCacheBudgetFor(int w, int h);
 size_t SpriteCacheBytes();
 // Bytes of the run-time pictures kept by key (RememberSprite).

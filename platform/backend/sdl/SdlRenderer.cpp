@@ -428,8 +428,9 @@ void SdlRenderer::EndFrame() {
 }
 
 size_t TextCacheBudgetFor(int w, int h) {
-    // A quarter of a screen's pixel bytes: several screens' worth of labels.
-    return std::max<size_t>(1u << 20, static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
+    // A screen's worth of pixels: the labels of all the screens (a smaller cache has the
+    // selection screens draw theirs again on every visit).
+    return std::max<size_t>(2u << 20, static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4);
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
