@@ -66,7 +66,8 @@ void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
 }
 
 void BuildRulesPanel(GameObject* canvas) {
-    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 1000.0f, Picture("sprites/shell/icon_game3.svg"),
+    // As tall as the longest (German) text needs at full size, with the other games' margin below.
+    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 920.0f, Picture("sprites/shell/icon_game3.svg"),
                                                            {150.0f, 150.0f}, "TextBlock1");
     auto* c = r.controller->AddComponent<Game3LevelsControllerHowToPlay>();
     c->PanelBackground = r.panel.background;
