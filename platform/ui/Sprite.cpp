@@ -64,14 +64,17 @@ void Touch(Cache& c, Cache::Entry& e) {
 // frame leaves the rest of the screen as that one drew it).
 bool InUse(const Cache& c, const Cache::Entry& e) { return e.stamp == c.epoch || e.whole == c.wholeEpoch; }
 
+bool Drawn(const Cache::Entry& e) { return e.stamp != 0 || e.whole != 0; }
+
 void EvictOver(Cache& c, size_t budget) {
     // Pictures prepared for a screen that then did not draw them (a panel it hid, a
-    // screen not chosen) go before those drawn.
-    for (int pass = 0; pass < 2; ++pass)
+    // screen not chosen) go before those drawn. While preparing ahead, only pictures
+    // drawn before go: the next screens' pictures do not push out each other.
+    for (int pass = g_preparing ? 1 : 0; pass < 2; ++pass)
         for (auto it = c.lru.begin(); c.bytes > budget && it != c.lru.end();) {
             auto e = c.entries.find(*it);
-            bool drawn = e->second.stamp != 0 || e->second.whole != 0;
-            if (InUse(c, e->second) || (pass == 0 && drawn)) { ++it; continue; }
+            bool drawn = Drawn(e->second);
+            if (InUse(c, e->second) || (pass == 0 && drawn) || (g_preparing && !drawn)) { ++it; continue; }
             c.bytes -= e->second.bytes;
             c.entries.erase(e);
             it = c.lru.erase(it);
@@ -249,9 +252,13 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     static double msPerMegapixel = 30.0;
     const size_t round = WorkerThreads();
     bool first = true;
+    // Room: what is free, and what pictures drawn before but not on the screen now take.
+    size_t evictable = 0;
+    for (auto& [k, e] : c.entries)
+        if (Drawn(e) && !InUse(c, e)) evictable += e.bytes;
     while (!c.queue.empty()) {
         std::vector<SpriteWant> batch;
-        size_t room = c.budget > c.bytes ? c.budget - c.bytes : 0;
+        size_t room = (c.budget > c.bytes ? c.budget - c.bytes : 0) + evictable;
         double longest = 0;
         while (!c.queue.empty() && batch.size() < round) {
             const SpriteWant& want = c.queue.front();
@@ -265,6 +272,7 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
             if (!(first && batch.empty()) && spent() + std::max(longest, ms) > budgetMs) break;
             longest = std::max(longest, ms);
             room -= bytes;
+            evictable -= std::min(evictable, bytes);
             batch.push_back(std::move(c.queue.front()));
             c.queue.pop_front();
         }

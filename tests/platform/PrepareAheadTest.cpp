@@ -146,6 +146,28 @@ TEST_F(PrepareAheadTest, PictureCacheKeepsToItsBudgetLeastRecentlyUsedFirst) {
     SetSpriteCacheBudget(48u << 20);
 }
 
+// Pictures prepared for the next screens push out those of a screen left behind, but
+// not each other: the first of the next screens keeps what was made for it.
+TEST_F(PrepareAheadTest, PreparingAheadMakesRoomFromOldScreensOnly) {
+    HeadlessApp app(200, 200);
+    Renderer& r = app.renderer();
+    ClearSpriteCache();
+    SetSpriteCacheBudget(100u * 100 * 4 * 2);  // two 100 x 100 pictures
+    auto old = Sprite::FromSvg("room-old", kSquare), b = Sprite::FromSvg("room-b", kSquare),
+         c = Sprite::FromSvg("room-c", kSquare), d = Sprite::FromSvg("room-d", kSquare);
+    BeginSpriteFrame();
+    old->TextureFor(r, 100, 100);  // drawn by the screen before
+    BeginSpriteFrame();
+    BeginSpriteFrame();            // a frame of the new screen, without it
+    for (const SpritePtr& s : {b, c, d}) QueueSpritePreparation(s, 100, 100);
+    while (PrepareQueuedSprites(r, 50.0)) {}
+    EXPECT_FALSE(old->Cached(100, 100));
+    EXPECT_TRUE(b->Cached(100, 100));
+    EXPECT_TRUE(c->Cached(100, 100));
+    EXPECT_FALSE(d->Cached(100, 100));  // no room left but what b and c take
+    SetSpriteCacheBudget(48u << 20);
+}
+
 // A screen's new pictures made side by side come out as the same pixels as made one by
 // one, each cached once under its size however often it is asked for.
 TEST_F(PrepareAheadTest, PicturesMadeSideBySideEqualThoseMadeInTurn) {
