@@ -394,7 +394,8 @@ namespace {
 int StripsFor(int w, int h) {
     const int threads = static_cast<int>(WorkerThreads());
     if (threads < 2 || static_cast<long>(w) * h < 150000 || h < 64) return 1;
-    return std::min(threads, static_cast<int>(static_cast<long>(w) * h / 75000));
+    // More strips than helpers: whoever is free takes the next, beside the smaller pictures.
+    return std::min(threads * 2, static_cast<int>(static_cast<long>(w) * h / 50000));
 }
 
 }  // namespace

@@ -190,7 +190,9 @@ WindowLoop::WindowLoop(SDL_Window* window, SdlRenderer& renderer, Engine& engine
 bool WindowLoop::Iterate(bool mayWait) {
     InputFrame in = BeginFrameInput(ptr_);
     PacingState pacing{engine_.presentNeeded(), engine_.SecondsUntilNextWake(), engine_.HasActiveRoutines()};
-    int waitMs = mayWait ? EventWaitMs(pacing) : 0;
+    // The first frame is drawn at once: nothing is on the screen to wait with.
+    const bool first = engine_.frameCount() == 0;
+    int waitMs = mayWait && !first ? EventWaitMs(pacing) : 0;
     if (runSeconds_ > 0 && waitMs > 0) {
         double left = runSeconds_ - std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
         waitMs = std::clamp(static_cast<int>(left * 1000.0) + 1, 1, waitMs);
@@ -229,7 +231,7 @@ bool WindowLoop::Iterate(bool mayWait) {
     engine_.Frame(dt, in);
     if (engine_.presentNeeded()) {
         renderer_.Present();
-        if (mayWait) {
+        if (mayWait && !first) {
             auto spent = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - now);
             auto pause = PresentSleep(vsync_, spent);
             if (pause.count() > 0) std::this_thread::sleep_for(pause);
