@@ -165,7 +165,7 @@ LocalText Game1LevelsControllerHowToPlay::RulesText() const {
         "ist nur eine durchgezogene Linie erlaubt, die sich nicht mit anderen kreuzen darf. \r\n\r\nEs ist "
         "möglich, dass diese Linie in einer Schlinge geschlossen ist.",
         "По заданным трем проекциям на плоскости найдите трехмерную фигуру. \r\n\r\nДопустима лишь одна "
-        "сплошная линия, которая не может пересекаться с другими. \r\n\r\nВозможно кольцевое замыкание этой "
+        "сплошная линия, которая не может пересекатся с другими. \r\n\r\nВозможно кольцевое замыкание этой "
         "линии."};
 }
 

@@ -77,7 +77,7 @@ void Game3GameController::ShowEndGamePanel(EndGameStates endGameState) {
         ui::SetText(yourScore, yourResult + result);
         ui::SetText(bestScore, bestLabel + bestResult);
         ui::SetText(textLine, best ? ResMngr::SelectString("You have reached a new best result!",
-                                                           "Sie haben ein neues Bestergebnis erreicht!",
+                                                           "Sie haben neues Bestergebnis erreicht!",
                                                            "Вы достигли нового лучшего результата!")
                                    : ResMngr::SelectString("Better luck next time...", "Viel Glück beim nächsten Mal...",
                                                            "Повезет в следующий раз..."));

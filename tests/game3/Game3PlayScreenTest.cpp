@@ -490,7 +490,7 @@ TEST_F(Game3PlayScreen, EndPanelInGerman) {
     EXPECT_EQ(d->TextOf("TextEndGameTitle"), "Glückwunsch!");
     EXPECT_EQ(d->TextOf("TextEndGameYourScore"), "Ihr Ergebnis: 7");
     EXPECT_EQ(d->TextOf("TextEndGameBestScore"), "Bestes Ergebnis: 0");
-    EXPECT_EQ(d->TextOf("TextEndGameTextLine"), "Sie haben ein neues Bestergebnis erreicht!");
+    EXPECT_EQ(d->TextOf("TextEndGameTextLine"), "Sie haben neues Bestergebnis erreicht!");
     WaitForEndPanelLock();
     d->Click("PanelEndGameOverlay/Panel/ButtonEndGamePlayAgain");
     d->Frames(1);
