@@ -48,8 +48,27 @@ void Game1CubeVertexMatrix::TapInput() {
         }
     } restore{area, areaWasOn};
     RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay(Input::MousePosition()), hit, Physics::kInfinity, cam->cullingMask)) return;
-    if (auto* v = hit.gameObject ? hit.gameObject->GetComponent<Game1CubeVertex>() : nullptr) Vertex_Clicked(v);
+    Game1CubeVertex* v = nullptr;
+    if (Physics::Raycast(cam->ScreenPointToRay(Input::MousePosition()), hit, Physics::kInfinity, cam->cullingMask))
+        v = hit.gameObject ? hit.gameObject->GetComponent<Game1CubeVertex>() : nullptr;
+    if (!v) v = NearestOnScreen(cam, Input::MousePosition());
+    if (v) Vertex_Clicked(v);
+}
+
+Game1CubeVertex* Game1CubeVertexMatrix::NearestOnScreen(Camera* cam, glm::vec2 at) const {
+    Game1CubeVertex* best = nullptr;
+    float bestDistance = kFingerRadius;
+    for (Game1CubeVertex* v : VertexList) {
+        if (!v->gameObject()->activeInHierarchy()) continue;
+        glm::vec3 p = cam->WorldToScreenPoint(v->transform()->WorldPosition());
+        if (p.z <= 0.0f) continue;
+        float distance = glm::length(glm::vec2(p) - at);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = v;
+        }
+    }
+    return best;
 }
 
 void Game1CubeVertexMatrix::Vertex_Clicked(Game1CubeVertex* sender) {

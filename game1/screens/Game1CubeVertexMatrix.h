@@ -8,6 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 
+namespace orv {
+class Camera;
+}
+
 namespace orv::game1 {
 
 class Game1TaskController;
@@ -59,6 +63,9 @@ public:
 
     static constexpr float kRestScale = 0.12f;
     static constexpr float kPulseScale = 0.2f;
+    // A tap that misses every ball still takes the ball whose centre lies nearest on the
+    // screen within this radius (canvas units: 44 px across on a 360x640 phone).
+    static constexpr float kFingerRadius = 44.0f;
     static constexpr float kPhaseSeconds = 0.2f;
     static constexpr float kRodThickness = 0.07f;
 
@@ -66,6 +73,7 @@ private:
     Routine Pulse(Game1CubeVertex* vertex, float from, float to);
     Routine ScaleTo(Game1SegmentItemPtr item, glm::vec3 from, glm::vec3 to);
     void TapInput();
+    Game1CubeVertex* NearestOnScreen(Camera* cam, glm::vec2 at) const;
 };
 
 }  // namespace orv::game1

@@ -140,6 +140,46 @@ TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {
     EXPECT_EQ(MaterialOf("GOCube/C1"), "MaterialUsed1");
 }
 
+// A finger is wider than a ball: a tap beside the outermost ball, where the ray meets
+// nothing, still takes it; a tap well away from the lattice takes nothing.
+TEST_F(Game1PlayScreen, ATapBesideABallTakesTheNearestOne) {
+    Run();
+    OpenTask(1);
+    orv::Camera* cam = orv::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    orv::game1::Game1CubeVertex* left = nullptr;
+    float leftX = 1e9f;
+    for (orv::game1::Game1CubeVertex* v : Matrix()->VertexList) {
+        float x = cam->WorldToScreenPoint(v->transform()->WorldPosition()).x;
+        if (x < leftX) leftX = x, left = v;
+    }
+    ASSERT_NE(left, nullptr);
+    glm::vec2 c = glm::vec2(cam->WorldToScreenPoint(left->transform()->WorldPosition()));
+    struct Case {
+        float dx;
+        bool takes;
+    };
+    for (Case k : {Case{-0.8f * orv::game1::Game1CubeVertexMatrix::kFingerRadius, true},
+                   Case{-2.0f * orv::game1::Game1CubeVertexMatrix::kFingerRadius, false}}) {
+        SCOPED_TRACE(k.dx);
+        glm::vec2 at = c + glm::vec2(k.dx, 0.0f);
+        orv::RaycastHit hit;
+        Matrix()->GetComponent<orv::Collider>()->SetEnabled(false);
+        bool ray = orv::Physics::Raycast(cam->ScreenPointToRay(at), hit, orv::Physics::kInfinity, cam->cullingMask);
+        Matrix()->GetComponent<orv::Collider>()->SetEnabled(true);
+        ASSERT_FALSE(ray) << "the tap must miss every ball";
+        d->Tap(at.x, 1280.0f - at.y);
+        d->Wait(0.5);
+        EXPECT_EQ(left->SelectedState == orv::game1::Game1CubeVertex::SelectedStates::Selected, k.takes);
+        if (k.takes) {
+            EXPECT_EQ(d->TakeSounds(), Sounds{"CubeSelect"});
+            TapObject(left->gameObject());  // deselect for the next case
+            d->Wait(0.5);
+            d->TakeSounds();
+        }
+    }
+}
+
 TEST_F(Game1PlayScreen, ARefusedSegmentFlashesWhatIsInTheWay) {
     Run();
     OpenTask(1);
