@@ -1,6 +1,7 @@
 #include "platform/core/Workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -13,6 +14,12 @@
 #endif
 
 namespace orv {
+
+namespace {
+std::atomic<void (*)()> g_cleanup{nullptr};
+}  // namespace
+
+void SetHelperCleanup(void (*cleanup)()) { g_cleanup.store(cleanup); }
 
 #if defined(__EMSCRIPTEN__)
 
@@ -75,6 +82,7 @@ private:
                 seen = batch_;
             }
             Work();
+            if (auto cleanup = g_cleanup.load()) cleanup();
         }
     }
     // Takes pieces until none is left.

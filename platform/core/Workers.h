@@ -14,4 +14,8 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn);
 // Threads that work on a ParallelFor, the caller included (1: no helpers).
 size_t WorkerThreads();
 
+// Run by each helper thread after its share of a ParallelFor: a library that keeps
+// per-thread state for threads it did not start (SDL's error text) frees it there.
+void SetHelperCleanup(void (*cleanup)());
+
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace orv::sdl {
 
@@ -27,6 +28,8 @@ std::string FontPath(bool bold) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
+    // The SVG reader may set SDL's error text on a helper thread; SDL keeps it per thread.
+    SetHelperCleanup(&SDL_TLSCleanup);
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
