@@ -22,7 +22,11 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
   Xvfb :$((n + 1)) -screen 0 1600x2700x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
   small=:$n big=:$((n + 1))
-  sleep 1
+  # Until both servers take connections (a fixed pause was sometimes too short).
+  for _ in $(seq 100); do
+    [ -S /tmp/.X11-unix/X$n ] && [ -S /tmp/.X11-unix/X$((n + 1)) ] && break
+    sleep 0.1
+  done
 else
   small=$DISPLAY big=$DISPLAY
 fi

@@ -11,7 +11,7 @@ if [ -z "${DISPLAY:-}" ]; then
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null' EXIT
   export DISPLAY=:${BENCH_DISPLAY:-93}
-  sleep 1
+  for _ in $(seq 100); do [ -S /tmp/.X11-unix/X${BENCH_DISPLAY:-93} ] && break; sleep 0.1; done
 fi
 data=$(mktemp -d)
 ORVALIS_RUN_SECONDS=$((secs + 5)) SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$build/orvalis" --data-dir "$data" >/dev/null 2>&1 &
