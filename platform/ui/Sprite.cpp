@@ -6,6 +6,9 @@
 #include <cstring>
 #include <optional>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -183,11 +186,12 @@ std::string SvgBand(const std::string& svg, int w, int h, int y0, int rows) {
             break;
         }
     }
-    char head[256];
     // In the root's own units, so that the rasteriser takes the same scale as for the whole.
-    std::snprintf(head, sizeof head, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
-                  *W, *H * rows / h, vx, vy + vh * y0 / h, vw, vh * rows / h);
-    return svg.substr(0, open + 4) + head + tag + svg.substr(close);
+    std::ostringstream head;
+    head.imbue(std::locale::classic());
+    head << std::setprecision(9) << " width=\"" << *W << "\" height=\"" << *H * rows / h << "\" viewBox=\"" << vx << ' '
+         << vy + vh * y0 / h << ' ' << vw << ' ' << vh * rows / h << "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, open + 4) + head.str() + tag + svg.substr(close);
 }
 
 }  // namespace
