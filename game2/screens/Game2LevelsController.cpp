@@ -21,20 +21,15 @@ void Game2LevelsController::Start() {
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
     if (ButtonHowToPlay) ButtonHowToPlay->onClick.AddListener([this] { ButtonHowToPlay_onClick(); });
 
-    LevelToButtonDict.clear();
-    Levels = Game2LevelsService().GetLevels(GameContext::Instance().Game2Context());
-    BuildLevelsButtons();
-
-    if (PanelLevelsContent && ButtonLevelTemplate) {
-        const int rowHeight = static_cast<int>(ButtonLevelTemplate->rectTransform()->sizeDelta.y) + 10;
-        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, static_cast<float>(rowHeight * (static_cast<int>(Levels.size()) + 2)));
-    }
+    ShowLevels();
 
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle")) ui::SetText(title, ResMngr::Game2Name());
     if (ButtonHowToPlay) ui::SetCaption(ButtonHowToPlay, HowToPlayTitle());
 }
 
-void Game2LevelsController::LookAhead() {
+void Game2LevelsController::LookAhead() { ShowLevels(); }
+
+void Game2LevelsController::ShowLevels() {
     LevelToButtonDict.clear();
     Levels = Game2LevelsService().GetLevels(GameContext::Instance().Game2Context());
     BuildLevelsButtons();

@@ -39,6 +39,8 @@ public:
     void ButtonClose_onClick();
     void ButtonHowToPlay_onClick();
     void BuildLevelsButtons();
+    // The level list and the scroll content sized to it.
+    void ShowLevels();
     static std::string GetLocalStringDifficulty(Game2Level::Difficulties difficulty);
     void LevelButton_OnClick(const Game2LevelPtr& level);
     void UpdateButtonStatusIconByLevel(const Game2LevelPtr& level);

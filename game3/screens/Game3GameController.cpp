@@ -58,13 +58,18 @@ void Game3GameController::Awake() {
                                                levelData.StepsFrom + currentTaskNr - 1);
 }
 
-void Game3GameController::Start() {
+void Game3GameController::ShowSettledPanels() {
     gameSettings = Game3SettingsService().LoadGameSettings();
     bool symbols = gameSettings.DisplayArrowType == Game3Settings::DisplayArrowTypes::Symbols;
     ui::SetActive(TextDirectionAsText, !symbols);
     ui::SetActive(TextDirectionAsImage, symbols);
     ui::SetActive(PanelEndGameOverlay, false);
     ui::SetActive(PanelLockOverlay, false);
+    ui::SetActive(PanelMainSteps, false);
+}
+
+void Game3GameController::Start() {
+    ShowSettledPanels();
 
     GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
     panelDownController = GameObject::FindObjectOfType<Game3GameControllerPanelDown>(true);
@@ -74,7 +79,6 @@ void Game3GameController::Start() {
     ui::SetActive(ButtonStartGame, false);
     if (ButtonStartGame) ButtonStartGame->onClick.AddListener([this] { ButtonStartGame_onClick(); });
     if (ButtonSteps) ButtonSteps->onClick.AddListener([this] { ButtonSteps_onClick(); });
-    ui::SetActive(PanelMainSteps, false);
 
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle"))
         if (auto* t = title->GetComponent<Text>()) t->SetText(ResMngr::Game3Name());
@@ -90,13 +94,7 @@ void Game3GameController::LookAhead() {
     gameModel = GameModel{};
     gameModel.Cols = gameModel.Rows = levelData.FieldSize;
     gameModel.StartPostion = Point{1, 1};
-    gameSettings = Game3SettingsService().LoadGameSettings();
-    bool symbols = gameSettings.DisplayArrowType == Game3Settings::DisplayArrowTypes::Symbols;
-    ui::SetActive(TextDirectionAsText, !symbols);
-    ui::SetActive(TextDirectionAsImage, symbols);
-    ui::SetActive(PanelEndGameOverlay, false);
-    ui::SetActive(PanelLockOverlay, false);
-    ui::SetActive(PanelMainSteps, false);
+    ShowSettledPanels();
     GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
     FillMainGrid();
 }

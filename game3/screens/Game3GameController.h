@@ -71,6 +71,8 @@ public:
 
     void SaveBestResult();
     void FillMainGrid();
+    // The arrow or text move card as set, and the panels that open later hidden.
+    void ShowSettledPanels();
     void ShowCurrentStartStateOnBoard();
     void StartNextTask();
     void DoEndOfGame();
