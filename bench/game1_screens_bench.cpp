@@ -66,4 +66,36 @@ void BM_DrawGame1SceneGameFrameTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGame1SceneGameFrameTurning)->Unit(benchmark::kMillisecond);
 
+// The list's 69 thumbnails drawn through the scene's own rig, as on a first visit at
+// 1080 x 1920 (128 px each): each projection drawn, read back and made a sprite.
+void BM_DrawGame1Thumbnails69(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver::Options o;
+    o.width = 1080;
+    o.height = 1920;
+    orv::SceneDriver d(o);
+    d.LoadScene("Game1SceneLevels");
+    auto* rig = orv::GameObject::FindObjectOfType<orv::game1::Game1LevelRenderTask>(true);
+    std::vector<std::vector<glm::vec2>> views;
+    for (auto& t : orv::game1::Game1TaskFabric().GetAllTasks()) {
+        std::vector<glm::vec2> x, y, z;
+        for (const auto& p : t->PointsList) {
+            x.push_back({float(p.Y - 1), float(p.Z - 1)});
+            y.push_back({float(1 - p.X), float(p.Z - 1)});
+            z.push_back({float(p.Y - 1), float(1 - p.X)});
+        }
+        views.push_back(x);
+        views.push_back(y);
+        views.push_back(z);
+    }
+    std::vector<orv::SpritePtr> sprites;
+    for (auto _ : state) {
+        sprites.clear();
+        for (auto& v : views) sprites.push_back(rig->DrawProjection(v));
+        benchmark::DoNotOptimize(sprites.data());
+    }
+    if (views.size() != 69 || !sprites.back()) state.SkipWithError("the thumbnails were not drawn");
+}
+BENCHMARK(BM_DrawGame1Thumbnails69)->Unit(benchmark::kMillisecond);
+
 }  // namespace

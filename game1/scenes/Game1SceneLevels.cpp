@@ -79,10 +79,13 @@ int ThumbnailPixels() {
 }
 
 // The thumbnail renderer: a line over a faint 3 x 3 grid, seen by a camera that draws
-// into its own texture only when asked.
+// into its own texture only when asked. The grid has a layer of its own, so that the
+// renderer can draw it once and the line alone for each projection.
 void BuildRenderTask() {
     int layer = Layers::NameToLayer("Thumbnail");
     if (layer < 0) layer = Layers::Default;
+    int gridLayer = Layers::Define("ThumbnailGrid");
+    if (gridLayer < 0) gridLayer = layer;
     GameObject* root = GameObject::Create("GOLevelRenderTask");
     root->SetLayer(layer);
     root->transform()->localPosition = kStage;
@@ -91,7 +94,7 @@ void BuildRenderTask() {
     MaterialPtr dot = Material::Create(Color::RGB(0xb4bccb), "ThumbnailDot", false);
     for (int i = 0; i < 9; ++i) {
         GameObject* d = GameObject::Create("Dot" + std::to_string(i + 1), root);
-        d->SetLayer(layer);
+        d->SetLayer(gridLayer);
         d->AddComponent<MeshRenderer>(Mesh::Sphere(), dot);
         d->transform()->localPosition = {float(i % 3) - 1.0f, 1.0f - float(i / 3), 0.5f};
         d->transform()->localScale = glm::vec3(0.2f);
@@ -109,7 +112,7 @@ void BuildRenderTask() {
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 1.32f;
-    cam->cullingMask = Layers::Bit(layer);
+    cam->cullingMask = Layers::Bit(layer) | Layers::Bit(gridLayer);
     cam->backgroundColor = Color::RGB(0xf1f4f9);
     cam->targetTexture = RenderTexture::Create(ThumbnailPixels(), ThumbnailPixels());
     rt->cameraRender = cam;

@@ -1,8 +1,11 @@
 #include "game1/screens/Game1LevelsController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "game1/model/Game1Context.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -33,8 +36,27 @@ Image* PictureIn(GameObject* o, const char* name) {
 void Game1LevelsController::Start() {
     Connect(ButtonClose, [this] { ButtonClose_onClick(); });
     Connect(ButtonHowToPlay, [this] { ButtonHowToPlay_onClick(); });
+    BuildList();
+    LocalizeUI();
+    RestoreScroll();
+    // The entries of the first frame get their thumbnails now, the others over the next
+    // frames: drawing all of them at once made the first frame slow.
+    DrawThumbnailsInView();
+    if (!thumbnailsLeft_.empty()) StartRoutine(DrawThumbnailsLeft());
+}
+
+// While the menu rests: the thumbnails of the entries that the list opens with.
+void Game1LevelsController::LookAhead() {
+    BuildList();
+    LocalizeUI();
+    RestoreScroll();
+    DrawThumbnailsInView();
+}
+
+void Game1LevelsController::BuildList() {
     TaskVMList = &GameContext::Instance().Game1Context().TaskVMList;
     ModelToButtonsDict.clear();
+    thumbnailsLeft_.clear();
     if (PanelLevelsContent && ButtonLevelTemplate) {
         RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
         float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
@@ -42,18 +64,73 @@ void Game1LevelsController::Start() {
         PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, height);
     }
     BuildTaskButtonAndAddToParent();
-    LocalizeUI();
-    // Back from a task: the list opens where it was left.
-    if (PanelLevelsContent) {
-        const float y = GameContext::Instance().Game1Context().TaskListScroll;
-        if (y != 0.0f) {
-            ForceRebuildLayout();
-            RectTransform* content = PanelLevelsContent->rect();
-            const float d = y - content->anchoredPosition.y;
-            content->anchoredPosition.y += d;
-            content->localPosition.y += d;
-            if (auto* scroll = PanelLevelsContent->parent()->GetComponent<ScrollRect>()) scroll->Clamp();
-        }
+}
+
+// Back from a task: the list opens where it was left. The entries are laid out either way,
+// so that what the first frame shows is known.
+void Game1LevelsController::RestoreScroll() {
+    if (!PanelLevelsContent) return;
+    ForceRebuildLayout();
+    const float y = GameContext::Instance().Game1Context().TaskListScroll;
+    if (y != 0.0f) {
+        RectTransform* content = PanelLevelsContent->rect();
+        const float d = y - content->anchoredPosition.y;
+        content->anchoredPosition.y += d;
+        content->localPosition.y += d;
+        if (auto* scroll = PanelLevelsContent->parent()->GetComponent<ScrollRect>()) scroll->Clamp();
+    }
+}
+
+void Game1LevelsController::SetThumbnails(GameObject* o, const Game1Task& task) {
+    if (Image* x = PictureIn(o, "ImageX")) x->SetSprite(render_->GetSpriteByTask_X0(task));
+    if (Image* y = PictureIn(o, "ImageY")) y->SetSprite(render_->GetSpriteByTask_Y0(task));
+    if (Image* z = PictureIn(o, "ImageZ")) z->SetSprite(render_->GetSpriteByTask_Z0(task));
+}
+
+// How far an entry lies outside the list's viewport (0: at least partly inside), in canvas units.
+float Game1LevelsController::DistanceFromView(GameObject* entry) const {
+    GameObject* view = PanelLevelsContent ? PanelLevelsContent->parent() : nullptr;
+    if (!view || !view->rect() || !entry->rect()) return 0.0f;
+    glm::vec2 v[4], e[4];
+    view->rect()->WorldCorners(v);
+    entry->rect()->WorldCorners(e);
+    auto range = [](const glm::vec2 (&c)[4]) {
+        return std::pair{std::min({c[0].y, c[1].y, c[2].y, c[3].y}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+    };
+    auto [vlo, vhi] = range(v);
+    auto [elo, ehi] = range(e);
+    return std::max({0.0f, elo - vhi, vlo - ehi});
+}
+
+void Game1LevelsController::DrawThumbnailsInView() {
+    std::erase_if(thumbnailsLeft_, [this](const Waiting& w) {
+        if (DistanceFromView(w.entry) > 0.0f) return false;
+        SetThumbnails(w.entry, *w.task);
+        return true;
+    });
+}
+
+void Game1LevelsController::DrawThumbnailsNearView(double budgetMs) {
+    const auto began = std::chrono::steady_clock::now();
+    std::stable_sort(thumbnailsLeft_.begin(), thumbnailsLeft_.end(), [this](const Waiting& a, const Waiting& b) {
+        return DistanceFromView(a.entry) < DistanceFromView(b.entry);
+    });
+    size_t done = 0;
+    while (done < thumbnailsLeft_.size()) {
+        SetThumbnails(thumbnailsLeft_[done].entry, *thumbnailsLeft_[done].task);
+        ++done;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() >= budgetMs) break;
+    }
+    thumbnailsLeft_.erase(thumbnailsLeft_.begin(), thumbnailsLeft_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+// Runs after the frame's scrolling (input and the scroll view's own motion), so an entry
+// that comes into view is drawn before the frame shows it.
+Routine Game1LevelsController::DrawThumbnailsLeft() {
+    while (!thumbnailsLeft_.empty()) {
+        co_await NextFrame();
+        DrawThumbnailsInView();
+        if (!thumbnailsLeft_.empty()) DrawThumbnailsNearView(thumbnailBudgetMs);
     }
 }
 
@@ -67,17 +144,18 @@ void Game1LevelsController::LocalizeUI() {
 
 void Game1LevelsController::BuildTaskButtonAndAddToParent() {
     if (!ButtonLevelTemplate || !PanelLevelsContent || !TaskVMList) return;
-    auto* render = GameObject::FindObjectOfType<Game1LevelRenderTask>(true);
+    render_ = GameObject::FindObjectOfType<Game1LevelRenderTask>(true);
     int k = 1;
     for (Game1TaskViewModel& entry : *TaskVMList) {
         GameObject* o = GameObject::Instantiate(ButtonLevelTemplate->gameObject(), PanelLevelsContent);
         auto* b = o->GetComponent<Button>();
         if (GameObject* label = o->FindChild("Text")) SetText(label->GetComponent<Text>(), std::to_string(k) + ".");
         UpdateButtonStatusIconByTask(b, entry);
-        if (render && entry.Task) {
-            if (Image* x = PictureIn(o, "ImageX")) x->SetSprite(render->GetSpriteByTask_X0(*entry.Task));
-            if (Image* y = PictureIn(o, "ImageY")) y->SetSprite(render->GetSpriteByTask_Y0(*entry.Task));
-            if (Image* z = PictureIn(o, "ImageZ")) z->SetSprite(render->GetSpriteByTask_Z0(*entry.Task));
+        // Thumbnails drawn before in this run are set at once; the others when the entry is
+        // about to show, or soon after.
+        if (render_ && entry.Task) {
+            if (render_->Drawn(*entry.Task)) SetThumbnails(o, *entry.Task);
+            else thumbnailsLeft_.push_back({o, entry.Task});
         }
         Game1TaskViewModel* e = &entry;
         Connect(b, [this, e] { TaskButton_OnClick(*e); });
@@ -152,6 +230,8 @@ void Game1LevelsController::RemapReferences(const CloneMap& m) {
     PanelLevelsContent = m.Map(PanelLevelsContent);
     ButtonLevelTemplate = m.Map(ButtonLevelTemplate);
     ModelToButtonsDict.clear();
+    render_ = nullptr;
+    thumbnailsLeft_.clear();
 }
 
 // ---- rules ----
@@ -218,35 +298,99 @@ std::string Game1LevelsControllerOpenByAd::Describe() const {
 
 // ---- thumbnails ----
 
-SpritePtr Game1LevelRenderTask::GetSpriteByTask_X0(const Game1Task& task) {
+namespace {
+
+std::string ProjectionKey(const std::vector<glm::vec2>& points) {
+    std::string key = "game1-projection:";
+    for (const glm::vec2& p : points) key += std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ";";
+    return key;
+}
+
+}  // namespace
+
+std::vector<glm::vec2> Game1LevelRenderTask::PointsX0(const Game1Task& task) {
     std::vector<glm::vec2> pts;
     for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(p.Z - 1)});
-    return Render(pts);
+    return pts;
 }
 
-SpritePtr Game1LevelRenderTask::GetSpriteByTask_Y0(const Game1Task& task) {
+std::vector<glm::vec2> Game1LevelRenderTask::PointsY0(const Game1Task& task) {
     std::vector<glm::vec2> pts;
     for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(1 - p.X), float(p.Z - 1)});
-    return Render(pts);
+    return pts;
 }
 
-SpritePtr Game1LevelRenderTask::GetSpriteByTask_Z0(const Game1Task& task) {
+std::vector<glm::vec2> Game1LevelRenderTask::PointsZ0(const Game1Task& task) {
     std::vector<glm::vec2> pts;
     for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(1 - p.X)});
-    return Render(pts);
+    return pts;
+}
+
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_X0(const Game1Task& task) { return Render(PointsX0(task)); }
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_Y0(const Game1Task& task) { return Render(PointsY0(task)); }
+SpritePtr Game1LevelRenderTask::GetSpriteByTask_Z0(const Game1Task& task) { return Render(PointsZ0(task)); }
+
+bool Game1LevelRenderTask::Drawn(const Game1Task& task) const {
+    return RememberedSprite(ProjectionKey(PointsX0(task))) && RememberedSprite(ProjectionKey(PointsY0(task))) &&
+           RememberedSprite(ProjectionKey(PointsZ0(task)));
 }
 
 // A projection is drawn once per run: the list shows the same pictures on every visit,
 // and tasks with equal projections share one.
 SpritePtr Game1LevelRenderTask::Render(const std::vector<glm::vec2>& points) {
-    std::string key = "game1-projection:";
-    for (const glm::vec2& p : points) key += std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ";";
+    const std::string key = ProjectionKey(points);
     if (SpritePtr kept = RememberedSprite(key)) return kept;
-    SetPointsToRenderer(points);
-    TexturePtr tex = RTImage(cameraRender);
-    SpritePtr s = tex ? Sprite::FromTexture(tex, {0.0f, 0.0f}, 0.01f) : nullptr;
+    SpritePtr s = DrawProjection(points);
     if (s) RememberSprite(key, s);
     return s;
+}
+
+// The background and the grid are the same in every thumbnail and cost most of one (nine
+// spheres): they are drawn once, and each projection draws only its line over a copy.
+bool Game1LevelRenderTask::PrepareGrid() {
+    if (gridTried_) return grid_ != nullptr;
+    gridTried_ = true;
+    if (!cameraRender || !LineRender || !cameraRender->targetTexture) return false;
+    // A copy stands for the camera's clear only when that leaves every pixel opaque.
+    if (cameraRender->clearFlags != CameraClearFlags::SolidColor || cameraRender->backgroundColor.a < 1.0f) return false;
+    LineRender->SetPositionCount(0);
+    grid_ = RTImage(cameraRender);
+    return grid_ != nullptr;
+}
+
+SpritePtr Game1LevelRenderTask::DrawProjection(const std::vector<glm::vec2>& points) {
+    Engine* engine = Engine::Current();
+    Renderer* r = engine ? engine->renderer() : nullptr;
+    if (!r || !cameraRender || !cameraRender->targetTexture) return nullptr;
+    const bool overGrid = PrepareGrid();
+    SetPointsToRenderer(points);
+    TexturePtr tex;
+    if (overGrid) {
+        Camera* cam = cameraRender;
+        const RenderTexturePtr target = cam->targetTexture;
+        const float w = float(target->width()), h = float(target->height());
+        const Vertex quad[4] = {{{0.0f, h}, Color::White(), {0.0f, 1.0f}},
+                                {{0.0f, 0.0f}, Color::White(), {0.0f, 0.0f}},
+                                {{w, 0.0f}, Color::White(), {1.0f, 0.0f}},
+                                {{w, h}, Color::White(), {1.0f, 1.0f}}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        RenderTexturePtr before = RenderTexture::active();
+        RenderTexture::SetActive(target);
+        r->DrawTriangles(grid_.get(), quad, 4, idx, 6);
+        RenderTexture::SetActive(before);
+        const uint32_t mask = cam->cullingMask;
+        const CameraClearFlags clear = cam->clearFlags;
+        cam->cullingMask = mask & Layers::Bit(LineRender->gameObject()->layer());
+        cam->clearFlags = CameraClearFlags::Nothing;
+        tex = RTImage(cam);
+        cam->cullingMask = mask;
+        cam->clearFlags = clear;
+    } else {
+        tex = RTImage(cameraRender);
+    }
+    if (!tex) return nullptr;
+    ++drawn_;
+    return Sprite::FromTexture(tex, {0.0f, 0.0f}, 0.01f);
 }
 
 void Game1LevelRenderTask::SetPointsToRenderer(const std::vector<glm::vec2>& points) {
@@ -268,6 +412,9 @@ TexturePtr Game1LevelRenderTask::RTImage(Camera* camera) {
 void Game1LevelRenderTask::RemapReferences(const CloneMap& m) {
     cameraRender = m.Map(cameraRender);
     LineRender = m.Map(LineRender);
+    grid_ = nullptr;
+    gridTried_ = false;
+    drawn_ = 0;
 }
 
 }  // namespace orv::game1

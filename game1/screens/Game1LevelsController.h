@@ -7,6 +7,7 @@
 #include "game1/model/Game1Task.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Graphics.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
@@ -15,6 +16,8 @@
 #include "shell/ui/Panels.h"
 
 namespace orv::game1 {
+
+class Game1LevelRenderTask;
 
 // The task selection of game 1: one button per task with its number, the three
 // projections as thumbnails and a done, open or locked mark.
@@ -38,6 +41,7 @@ public:
     std::map<const Game1TaskViewModel*, Button*> ModelToButtonsDict;
 
     void Start() override;
+    void LookAhead() override;
     void RemapReferences(const CloneMap& m) override;
 
     void LocalizeUI();
@@ -50,6 +54,30 @@ public:
 
     // The button of the k-th task (from 1), or null.
     Button* ButtonOfTask(int k) const;
+    // Entries still waiting for their thumbnails (drawn over the first frames, those in
+    // view first).
+    size_t ThumbnailsLeft() const { return thumbnailsLeft_.size(); }
+    // A frame's share of time for thumbnails beyond those in view; at least one entry's
+    // are drawn per frame whatever it is.
+    double thumbnailBudgetMs = 3.0;
+
+private:
+    struct Waiting {
+        GameObject* entry;
+        std::shared_ptr<Game1Task> task;
+    };
+    void BuildList();
+    void RestoreScroll();
+    void SetThumbnails(GameObject* entry, const Game1Task& task);
+    // Draws the thumbnails of every waiting entry that the viewport shows.
+    void DrawThumbnailsInView();
+    // Then those nearest the viewport, until the frame's share of time is spent.
+    void DrawThumbnailsNearView(double budgetMs);
+    Routine DrawThumbnailsLeft();
+    float DistanceFromView(GameObject* entry) const;
+
+    Game1LevelRenderTask* render_ = nullptr;
+    std::vector<Waiting> thumbnailsLeft_;
 };
 
 // The rules and the help video.
@@ -99,8 +127,24 @@ public:
     void SetPointsToRenderer(const std::vector<glm::vec2>& points);
     TexturePtr RTImage(Camera* camera);
 
+    // Whether all three projections of the task were drawn before in this run.
+    bool Drawn(const Game1Task& task) const;
+    // Draws a projection anew, whether or not it was drawn before in this run.
+    SpritePtr DrawProjection(const std::vector<glm::vec2>& points);
+    // Projections drawn by this renderer (not those it found drawn before).
+    int ProjectionsDrawn() const { return drawn_; }
+
+    static std::vector<glm::vec2> PointsX0(const Game1Task& task);
+    static std::vector<glm::vec2> PointsY0(const Game1Task& task);
+    static std::vector<glm::vec2> PointsZ0(const Game1Task& task);
+
 private:
     SpritePtr Render(const std::vector<glm::vec2>& points);
+    // What the camera shows besides the line (background and grid), drawn once.
+    bool PrepareGrid();
+    TexturePtr grid_;
+    bool gridTried_ = false;
+    int drawn_ = 0;
 };
 
 }  // namespace orv::game1
