@@ -4,6 +4,7 @@
 //   bench_tour idle SCENE SECONDS            CPU share of the window at rest on a scene
 //   bench_tour rss W H                       resident memory at start and after each of three tours
 //   bench_tour drag W H                      frame work while dragging the Tressly figure
+//   bench_tour redraw SCENE W H N            mean work of drawing a settled screen whole, headless
 //   bench_tour start APP EMPTY RUNS          spawn to first presented frame: the app beside an empty window
 // The window runs with SDL's software renderer (as on a machine without a GPU).
 #include <SDL.h>
@@ -410,6 +411,18 @@ int main(int argc, char** argv) {
         HeadlessRun run(w, h);
         Runner r = run.runner();
         return Frames(r);
+    }
+    if (a[0] == "redraw" && a.size() == 5) {
+        HeadlessRun h(std::atoi(a[2].c_str()), std::atoi(a[3].c_str()));
+        Runner r = h.runner();
+        ChooseFor(a[1]);
+        h.app->engine().LoadScene(a[1]);
+        Settle(r, 3000);
+        auto t0 = Steady::now();
+        int n = std::atoi(a[4].c_str());
+        for (int i = 0; i < n; ++i) h.app->engine().RenderNow();
+        std::printf("redraw_ms %.2f\n", Ms(Steady::now() - t0) / n);
+        return 0;
     }
     if (a[0] == "idle" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()));
     if (a[0] == "idle-size" && a.size() == 5)

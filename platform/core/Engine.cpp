@@ -118,6 +118,13 @@ std::map<std::string, std::vector<std::string>>& NextScenes() {
 }
 // Per idle frame, for building a scene ahead and preparing its pictures.
 constexpr double kAheadBudgetMs = 8.0;
+// A loaded scene's pictures and texts are made in slices until this far into a frame;
+// its first frame is drawn in a frame that has at least kDrawRoomMs left for drawing.
+// A scene whose making takes longer than kSettleFrames slices is drawn as it is.
+constexpr double kSliceMs = 10.0;
+constexpr double kDrawRoomMs = 9.0;
+constexpr double kFrameMs = 16.0;
+constexpr int kSettleFrames = 30;
 }  // namespace
 
 void Engine::SetNextScenes(const std::string& name, std::vector<std::string> next) { NextScenes()[name] = std::move(next); }
@@ -573,6 +580,24 @@ void Engine::Render() {
     presentNeeded_ = true;
 }
 
+// One slice of making a loaded scene ready; true while its first frame should wait.
+// A frame costs its slice or its drawing, not both: a screen with many new pictures
+// appears a few frames later instead of in one long frame.
+bool Engine::Settle(std::chrono::steady_clock::time_point frameBegan) {
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameBegan).count(); };
+    for (auto& s : systems_) s->PrepareFrame();
+    bool more = false;
+    for (auto& s : systems_) {
+        EngineSystem* sys = s.get();
+        Guarded("Prepare", [&] { more = sys->PrepareShown(*renderer_, kSliceMs - spent()) || more; });
+    }
+    if (--settleFrames_ <= 0 || (!more && spent() + kDrawRoomMs <= kFrameMs)) {
+        settleFrames_ = 0;
+        return false;
+    }
+    return true;
+}
+
 void Engine::RequestQuit() {
     if (quitting_) return;
     quitting_ = true;
@@ -599,6 +624,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
         RequestQuit();
         return;
     }
+    const auto began = std::chrono::steady_clock::now();
     ++frame_;
     timerWake_ = -1.0;
     dt_ = dt;
@@ -618,6 +644,12 @@ void Engine::Frame(float dt, const InputFrame& input) {
         uint64_t before = serial_;
         DoSceneLoad();
         RunStarts(before);
+        if (renderer_ && renderEnabled) settleFrames_ = kSettleFrames;
+    }
+    if (settleFrames_ > 0 && renderer_ && renderEnabled && Settle(began)) {
+        presentNeeded_ = false;
+        WakeAt(time_);
+        return;
     }
     Render();
     // A frame with nothing to draw and no input is idle: it prepares the next scenes,

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     virtual void QueueAhead(Renderer&) {}
     // Prepare some of that within `budgetMs`; true while more waits.
     virtual bool PrepareAhead(Renderer&, double /*budgetMs*/) { return false; }
+    // After PrepareFrame, while a loaded scene waits for its first frame: make some of
+    // what that frame draws (pictures, texts) within `budgetMs`; true while more waits.
+    virtual bool PrepareShown(Renderer&, double /*budgetMs*/) { return false; }
     // After PrepareFrame: the pixels that changed since the last drawn frame, when this
     // system can tell (empty: nothing); nullopt when everything must be drawn.
     virtual std::optional<PixelRect> DirtyRegion(Renderer&) const { return std::nullopt; }
@@ -101,6 +105,9 @@ public:
     // this game time. Declared again in every frame while the timer runs.
     void WakeAt(double gameTime);
     bool HasActiveRoutines() const;
+    // A scene just loaded is being made ready for its first frame, a slice of work per
+    // frame, while the window still shows the last one: the loop should come back at once.
+    bool settling() const { return settleFrames_ > 0; }
 
     const InputFrame& input() const { return input_; }
     // A key handled by an engine system (the keyboard focus) is gone for the components.
@@ -131,7 +138,7 @@ public:
     // Whether the last frame drew something new (the back end presents only then).
     bool presentNeeded() const { return presentNeeded_; }
     // Prepares and draws a frame now, whether or not it changed.
-    void RenderNow() { forceRedraw_ = true; bool keep = renderEnabled; renderEnabled = true; Render(); renderEnabled = keep; }
+    void RenderNow() { forceRedraw_ = true; settleFrames_ = 0; bool keep = renderEnabled; renderEnabled = true; Render(); renderEnabled = keep; }
     // Draw the next frame even if nothing changed (window exposed or resized).
     void ForceRedraw() { forceRedraw_ = true; }
     Color clearColor = Color::RGB(0x14161f);
@@ -185,6 +192,8 @@ private:
     bool presentNeeded_ = false;
     bool forceRedraw_ = true;
     bool quitting_ = false;
+    int settleFrames_ = 0;  // frames left before a loaded scene is drawn, ready or not
+    bool Settle(std::chrono::steady_clock::time_point frameBegan);
 };
 
 // Runs a call and logs, instead of propagating, an exception: it ends only that call.

@@ -35,6 +35,7 @@ struct Cache {
         size_t bytes = 0;
         uint64_t stamp = 0;  // the frame that last drew it
         uint64_t whole = 0;  // the last whole frame that drew it
+        bool forShow = false;  // made for the screen about to be drawn, not drawn yet
         std::list<Key>::iterator pos;
     };
     std::map<Key, Entry> entries;
@@ -46,11 +47,15 @@ struct Cache {
     uint64_t made = 0;
     uint64_t wholeEpoch = 1;  // the last frame drawn whole
     std::deque<SpriteWant> queue;
+    std::vector<SpriteWant> forShow;
+    bool anyForShow = false;  // some entry is marked forShow
     std::map<std::string, SpritePtr> remembered;
 };
 Cache& C() { static Cache c; return c; }
 // Set while pictures are prepared ahead: those are not on the screen.
 bool g_preparing = false;
+// Set while pictures are made for the screen about to be drawn: kept until it is.
+bool g_forShow = false;
 
 size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
 
@@ -59,13 +64,14 @@ void Touch(Cache& c, Cache::Entry& e) {
     if (!g_preparing) {
         e.stamp = c.epoch;
         if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
+        e.forShow = g_forShow;
     }
     c.lru.splice(c.lru.end(), c.lru, e.pos);
 }
 
 // On the screen: drawn by the frame being drawn, or by the last whole one (a partial
 // frame leaves the rest of the screen as that one drew it).
-bool InUse(const Cache& c, const Cache::Entry& e) { return e.stamp == c.epoch || e.whole == c.wholeEpoch; }
+bool InUse(const Cache& c, const Cache::Entry& e) { return e.forShow || e.stamp == c.epoch || e.whole == c.wholeEpoch; }
 
 bool Drawn(const Cache::Entry& e) { return e.stamp != 0 || e.whole != 0; }
 
@@ -90,6 +96,8 @@ void Insert(Cache& c, const Key& k, TexturePtr t) {
     e.bytes = BytesOf(e.tex);
     e.stamp = g_preparing ? 0 : c.epoch;
     e.whole = !g_preparing && c.epoch == c.wholeEpoch ? c.epoch : 0;
+    e.forShow = g_forShow;
+    c.anyForShow = c.anyForShow || g_forShow;
     e.pos = c.lru.insert(c.lru.end(), k);
     c.bytes += e.bytes;
     c.entries[k] = std::move(e);
@@ -204,6 +212,7 @@ void ClearSpriteCache() {
     c.lru.clear();
     c.failed.clear();
     c.queue.clear();
+    c.forShow.clear();
     c.remembered.clear();
     c.bytes = 0;
 }
@@ -241,19 +250,93 @@ void BeginSpriteFrame(bool whole) {
     if (whole) c.wholeEpoch = c.epoch;
 }
 
+void EndSpriteFrame() {
+    // What was made for this frame and is on it now counts by the frame; what it did not
+    // draw after all (hidden meanwhile) may go like any other.
+    auto& c = C();
+    if (!c.anyForShow) return;
+    c.anyForShow = false;
+    for (auto& [k, e] : c.entries) e.forShow = false;
+}
+
 void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
     if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored, tint});
 }
 
 bool SpritePreparationPending() { return !C().queue.empty(); }
 
+namespace {
+// Milliseconds a megapixel takes one thread, as last seen: work that would not end
+// within a frame's budget waits for the next frame.
+double g_msPerMegapixel = 30.0;
+void LearnSpeed(double ms, size_t pixels) {
+    if (pixels > 20000) g_msPerMegapixel = 0.7 * g_msPerMegapixel + 0.3 * ms / (pixels * 1e-6);
+}
+}  // namespace
+
+void BeginSpriteScreen() {
+    auto& c = C();
+    ++c.epoch;
+    c.wholeEpoch = c.epoch;
+    c.forShow.clear();
+    for (auto& [k, e] : c.entries) e.forShow = false;
+}
+
+void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
+    if (!s || s->texture() || s->Cached(w, h, mirrored, tint)) return;
+    auto& q = C().forShow;
+    for (const SpriteWant& o : q)
+        if (o.sprite == s && o.w == w && o.h == h && o.mirrored == mirrored && o.tint == tint) return;
+    q.push_back({s, w, h, mirrored, tint});
+}
+
+bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
+    auto& c = C();
+    std::erase_if(c.forShow, [](const SpriteWant& w) { return w.sprite->Cached(w.w, w.h, w.mirrored, w.tint); });
+    if (budgetMs <= 0) return !c.forShow.empty();
+    auto began = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
+    const double threads = static_cast<double>(WorkerThreads());
+    bool first = true;
+    while (!c.forShow.empty()) {
+        // A batch the helpers share: the biggest first, as many as the time left allows
+        // (they take about their sum spread over the threads, at least the biggest alone).
+        std::stable_sort(c.forShow.begin(), c.forShow.end(),
+                         [](const SpriteWant& a, const SpriteWant& b) { return a.w * a.h > b.w * b.h; });
+        const double left = budgetMs - spent();
+        std::vector<SpriteWant> batch;
+        double sum = 0, most = 0;
+        size_t pixels = 0, biggest = 0;
+        for (auto it = c.forShow.begin(); it != c.forShow.end();) {
+            const size_t px = static_cast<size_t>(it->w) * it->h;
+            const double ms = px * 1e-6 * g_msPerMegapixel;
+            const double est = std::max(std::max(most, ms / threads), (sum + ms) / threads);
+            if (!(first && batch.empty()) && est > left) { ++it; continue; }
+            sum += ms;
+            most = std::max(most, ms / threads);
+            pixels += px;
+            biggest = std::max(biggest, px);
+            batch.push_back(std::move(*it));
+            it = c.forShow.erase(it);
+        }
+        if (batch.empty()) break;
+        first = false;
+        const double before = spent();
+        g_forShow = true;
+        PrepareSprites(r, batch);
+        g_forShow = false;
+        // The batch took about the biggest picture's time, or the threads' share of all.
+        LearnSpeed(spent() - before, std::max(biggest, static_cast<size_t>(pixels / threads)));
+        if (spent() >= budgetMs) break;
+    }
+    return !c.forShow.empty();
+}
+
 bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     auto& c = C();
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
-    // Milliseconds a megapixel takes, as last seen: a round that would not end within the
-    // budget waits for the next idle frame (unless nothing was made in this one yet).
-    static double msPerMegapixel = 30.0;
+    double& msPerMegapixel = g_msPerMegapixel;
     const size_t round = WorkerThreads();
     bool first = true;
     // Room: what is free, and what pictures drawn before but not on the screen now take.
@@ -288,7 +371,7 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
         g_preparing = false;
         size_t most = 0;
         for (auto& b : batch) most = std::max(most, static_cast<size_t>(b.w) * b.h);
-        if (most > 20000) msPerMegapixel = 0.7 * msPerMegapixel + 0.3 * (spent() - before) / (most * 1e-6);
+        LearnSpeed(spent() - before, most);
         if (spent() >= budgetMs) break;
     }
     return !c.queue.empty();

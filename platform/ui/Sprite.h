@@ -96,6 +96,8 @@ uint64_t SpritesMade();
 // A frame is about to be drawn: what it uses counts as in use, and when it is drawn
 // whole (not only a changed region), so does all it uses until the next whole one.
 void BeginSpriteFrame(bool whole = true);
+// The frame is drawn: pictures made for it before are now kept as anything it drew.
+void EndSpriteFrame();
 
 // Pictures a scene about to be shown will want, prepared ahead a few at a time in
 // otherwise idle frames (only into the cache's free room).
@@ -104,6 +106,16 @@ bool SpritePreparationPending();
 // Prepares queued pictures until `budgetMs` is spent (at least one when any waits).
 // True while more wait.
 bool PrepareQueuedSprites(Renderer& r, double budgetMs);
+
+// Pictures the screen just loaded will draw first, made before that frame within a time
+// budget per frame (the loop shows the previous screen meanwhile). Unlike preparing
+// ahead, these count as on the screen: they push out whatever else they need room from.
+void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored = false, uint32_t tint = Sprite::kNoTint);
+// Makes queued pictures side by side until `budgetMs` is spent (at least one batch when
+// any waits and the budget is positive). True while more wait.
+bool PrepareSpritesForShow(Renderer& r, double budgetMs);
+// A new screen begins: what the last one drew is no longer on the screen.
+void BeginSpriteScreen();
 
 // Pictures made at run time (rendered thumbnails), kept by a key of their content for
 // as long as the renderer lives; null when none was kept under the key.

@@ -1,6 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -306,6 +307,8 @@ PointerHandler* UISystem::FindHandler(GameObject* from, bool (PointerHandler::*p
 }
 
 void UISystem::OnSceneUnload() {
+    // The outgoing screen's pictures stay on the window only until the new one is drawn.
+    BeginSpriteScreen();
     drawnValid_ = false;
     down_ = dragging_ = false;
     clickTarget_ = dragTarget_ = nullptr;
@@ -417,6 +420,31 @@ void UISystem::QueueAhead(Renderer& r) {
 
 bool UISystem::PrepareAhead(Renderer& r, double budgetMs) { return PrepareQueuedSprites(r, budgetMs); }
 
+// The pictures, then the texts, of the frame about to be drawn (after PrepareFrame).
+bool UISystem::PrepareShown(Renderer& r, double budgetMs) {
+    auto began = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
+    if (!built_) Build(true);
+    ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
+    for (auto& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleImage) || OutsideClip(it)) continue;
+        auto* img = static_cast<Image*>(it.graphic);
+        if (!img->sprite || (img->color * img->tint).a <= 0.001f) continue;
+        glm::ivec2 px = PictureSize(it, m);
+        QueueSpriteForShow(img->sprite, px.x, px.y, Mirrored(it), TintOf(*img));
+    }
+    if (PrepareSpritesForShow(r, budgetMs)) return true;
+    // A text met first is drawn into the renderer's cache, where the frame finds it.
+    for (auto& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleText) || OutsideClip(it)) continue;
+        if (spent() >= budgetMs) return true;
+        TextRequest req;
+        Color col;
+        if (TextRequestOf(r, it, m, req, col)) r.RenderText(req);
+    }
+    return false;
+}
+
 // The canvas box an item covers, within its clip.
 Rect UISystem::Bounds(const Item& it) const {
     glm::vec2 lo = glm::min(glm::min(it.corners[0], it.corners[1]), glm::min(it.corners[2], it.corners[3]));
@@ -474,8 +502,9 @@ void UISystem::Render(Renderer& r) {
         region = Rect{a.x, a.y, b.x - a.x, b.y - a.y};
     }
     // What a partial frame skips is still on the screen as the last whole frame drew it.
-    BeginSpriteFrame(!region);
+    // (The budget first: what the last frame drew is still on the screen while it applies.)
     SetSpriteCacheBudget(SpriteCacheBudgetFor(r.OutputWidth(), r.OutputHeight()));
+    BeginSpriteFrame(!region);
     std::vector<const Item*> shown;
     std::vector<SpriteWant> pictures;
     for (auto& it : items_) {
@@ -520,6 +549,7 @@ void UISystem::Render(Renderer& r) {
         else if (it.graphic->uiRole() & Component::RoleLine) it.graphic->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
+    EndSpriteFrame();
     drawn_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
         drawn_.push_back(Drawn{items_[i].graphic, i < itemHashes_.size() ? itemHashes_[i] : 0, Bounds(items_[i])});
@@ -590,18 +620,27 @@ void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
     r.DrawTriangles(tex, v, 4, idx, 6);
 }
 
-void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
+bool UISystem::TextRequestOf(Renderer& r, const Item& it, const ScreenMapping& m, TextRequest& req, Color& col) {
     auto* t = static_cast<Text*>(it.graphic);
-    Color col = t->color * t->tint;
-    if (col.a <= 0.001f || t->text().empty()) return;
+    col = t->color * t->tint;
+    if (col.a <= 0.001f || t->text().empty()) return false;
     TextRoom room = RoomOf(it, m);
-    if (room.scale <= 0.0f) return;
+    if (room.scale <= 0.0f) return false;
     // Fitted by the layout pass; a text drawn without one fits itself alone.
     int px = t->fit_.shownPx > 0 && t->fit_.key == FitKey(*t, room) ? t->fit_.shownPx : BestFit(r, *t, room);
-    TextRequest req = RequestFor(*t, room, px);
+    req = RequestFor(*t, room, px);
     auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     req.rgb = byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
     col = Color{1, 1, 1, col.a};
+    return true;
+}
+
+void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
+    auto* t = static_cast<Text*>(it.graphic);
+    TextRequest req;
+    Color col;
+    if (!TextRequestOf(r, it, m, req, col)) return;
+    TextRoom room = RoomOf(it, m);
     TexturePtr tex = r.RenderText(req);
     if (!tex) return;
     glm::vec2 c[4];

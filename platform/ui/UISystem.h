@@ -24,6 +24,7 @@ public:
     void QueueAhead(Renderer& r) override;
     std::optional<PixelRect> DirtyRegion(Renderer& r) const override;
     bool PrepareAhead(Renderer& r, double budgetMs) override;
+    bool PrepareShown(Renderer& r, double budgetMs) override;
 
     // Layout of every canvas, now.
     void Layout();
@@ -62,6 +63,8 @@ private:
     std::vector<Rect> drawnClips_;
     bool drawnValid_ = false;
     void DrawText(Renderer& r, const Item& it, const ScreenMapping& m);
+    // The text as drawn (size, colour); false when nothing of it shows.
+    bool TextRequestOf(Renderer& r, const Item& it, const ScreenMapping& m, TextRequest& req, Color& col);
     // Every text's drawn size: its own best fit (measured again only when it changed),
     // then its group's smallest; and where its block lands.
     void FitTexts(Renderer& r);

@@ -19,8 +19,8 @@ void ChooseFor(const std::string& scene) {
 
 class FirstFrameTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
-// The frame that performs a scene load is the first one drawn of the new screen: it
-// must already be the screen the player then sees, not its layout before the screens
+// The first frame drawn of a newly loaded scene must already be the screen the player
+// then sees, not its layout before the screens
 // started (dialogs over a dimmed screen, empty texts).
 TEST_P(FirstFrameTest, FirstDrawnFrameOfALoadedSceneIsTheSettledScreen) {
     const std::string scene = GetParam();
@@ -31,8 +31,11 @@ TEST_P(FirstFrameTest, FirstDrawnFrameOfALoadedSceneIsTheSettledScreen) {
     app.Step(0.0f);
     ChooseFor(scene);
     app.engine().LoadScene(scene);
-    app.Step(0.0f);  // no game time passes: nothing may move between the two pictures
+    // No game time passes: nothing may move between the two pictures. A screen with new
+    // pictures may take a few frames to make them before its first one is drawn.
+    app.Step(0.0f);
     ASSERT_EQ(d->Scene(), scene);
+    for (int i = 0; i < 40 && !app.engine().presentNeeded(); ++i) app.Step(0.0f);
     ASSERT_TRUE(app.engine().presentNeeded());
     std::vector<uint8_t> first = app.renderer().ReadPixels();
     for (int i = 0; i < 3; ++i) app.Step(0.0f);

@@ -120,6 +120,54 @@ TEST_F(PrepareAheadTest, IdleFramesPrepareTheNextScenesPicturesWithoutWakingThem
     EXPECT_EQ(g_calls, (std::vector<std::string>{"here.OnDestroy", "next.Awake", "next.Start"}));
 }
 
+// Many big new pictures at once: the scene makes them over several frames, a slice
+// each, while the window keeps the last screen (nothing is presented), and its first
+// drawn frame has nothing left to make and equals the settled screen.
+TEST_F(PrepareAheadTest, ALoadWithManyNewPicturesIsMadeInSlicesBeforeItsFirstFrame) {
+    Engine::RegisterScene("HeavyScreen", [] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        for (int i = 0; i < 24; ++i) {
+            // Distinct pictures, each about a third of the screen, with many shapes.
+            std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)";
+            for (int k = 0; k < 60; ++k)
+                svg += "<circle cx=\"" + std::to_string((k * 37 + i * 11) % 100) + "\" cy=\"" + std::to_string((k * 53 + i) % 100) +
+                       "\" r=\"" + std::to_string(5 + k % 20) + "\" fill=\"#" + std::to_string(100 + (k * 7 + i) % 800) + "\" opacity=\"0.6\"/>";
+            svg += "</svg>";
+            GameObject* o = GameObject::CreateUI("Picture" + std::to_string(i), canvas);
+            o->rect()->Anchor({0.5f, 0.5f}, {static_cast<float>(i % 4) * 10.0f, static_cast<float>(i / 4) * 10.0f}, {500, 500});
+            o->AddComponent<Image>()->sprite = Sprite::FromSvg("heavy-" + std::to_string(i), svg);
+        }
+    });
+    HeadlessApp app(1080, 1920);
+    app.engine().renderEnabled = true;
+    app.engine().LoadSceneNow("AheadHere");
+    app.Step();
+    ASSERT_TRUE(app.engine().presentNeeded());
+    const uint64_t before = SpritesMade();
+    app.engine().LoadScene("HeavyScreen");
+    app.Step(0.0f);
+    EXPECT_FALSE(app.engine().presentNeeded()) << "drawn with its pictures still to make";
+    EXPECT_TRUE(app.engine().settling());
+    EXPECT_LT(SpritesMade() - before, 24u) << "all made in the load frame";
+    int frames = 1;
+    while (!app.engine().presentNeeded() && frames < 200) {
+        const uint64_t made = SpritesMade();
+        app.Step(0.0f);
+        ++frames;
+        if (!app.engine().presentNeeded()) {
+            EXPECT_GT(SpritesMade(), made) << "a slice that made nothing";
+        }
+    }
+    ASSERT_TRUE(app.engine().presentNeeded());
+    EXPECT_FALSE(app.engine().settling());
+    EXPECT_EQ(SpritesMade() - before, 24u);
+    EXPECT_GT(frames, 2);
+    std::vector<uint8_t> first = app.renderer().ReadPixels();
+    app.engine().RenderNow();
+    EXPECT_EQ(app.renderer().ReadPixels(), first);
+    EXPECT_EQ(SpritesMade() - before, 24u);
+}
+
 // The picture cache keeps to its byte budget, dropping the least recently used first,
 // but never what the frame being drawn uses.
 TEST_F(PrepareAheadTest, PictureCacheKeepsToItsBudgetLeastRecentlyUsedFirst) {

@@ -242,6 +242,7 @@ TEST(FramePacingTest, WaitsOnlyAtRestAndNoLongerThanTheNextWakeUp) {
         {"a routine wakes at once: still a short sleep", {false, 0.0, false}, 8},
         {"a routine runs every frame", {false, 0.0, true}, 16},
         {"a routine runs every frame, another wakes later", {false, 0.05, true}, 50},
+        {"a loaded screen is made ready in slices: straight on", {false, 0.0, false, true}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(EventWaitMs(c.s), c.waitMs) << c.what;
 }

@@ -5,7 +5,7 @@
 namespace orv::sdl {
 
 int EventWaitMs(const PacingState& s) {
-    if (s.presentNeeded) return 0;
+    if (s.presentNeeded || s.settling) return 0;
     // At rest nothing is due: sleep until input (a minute at most, a bound for the int).
     int waitMs = static_cast<int>(std::clamp(s.secondsUntilWake * 1000.0, 0.0, 60000.0));
     if (s.hasActiveRoutines && s.secondsUntilWake < 0.02) waitMs = 16;

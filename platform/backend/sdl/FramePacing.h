@@ -8,6 +8,7 @@ struct PacingState {
     bool presentNeeded = false;      // the last frame drew something new
     double secondsUntilWake = 1e9;   // until the next waiting routine wakes
     bool hasActiveRoutines = false;  // some routine runs every frame
+    bool settling = false;           // a loaded scene is made ready in slices
 };
 
 // How long to wait for an event before the next frame, in milliseconds (0: only poll).

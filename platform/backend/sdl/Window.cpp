@@ -189,7 +189,7 @@ WindowLoop::WindowLoop(SDL_Window* window, SdlRenderer& renderer, Engine& engine
 
 bool WindowLoop::Iterate(bool mayWait) {
     InputFrame in = BeginFrameInput(ptr_);
-    PacingState pacing{engine_.presentNeeded(), engine_.SecondsUntilNextWake(), engine_.HasActiveRoutines()};
+    PacingState pacing{engine_.presentNeeded(), engine_.SecondsUntilNextWake(), engine_.HasActiveRoutines(), engine_.settling()};
     // The first frame is drawn at once: nothing is on the screen to wait with.
     const bool first = engine_.frameCount() == 0;
     int waitMs = mayWait && !first ? EventWaitMs(pacing) : 0;
@@ -287,7 +287,7 @@ void WebFrame(void* arg) {
     double ms = emscripten_get_now() - t0;
     w.maxMs = std::max(w.maxMs, ms);
     w.sumMs += ms;
-    sdl::PacingState pacing{e.presentNeeded(), e.SecondsUntilNextWake(), e.HasActiveRoutines()};
+    sdl::PacingState pacing{e.presentNeeded(), e.SecondsUntilNextWake(), e.HasActiveRoutines(), e.settling()};
     // A waiting routine is woken at least every quarter second: a frame's game time is
     // bounded by that much, so its wait keeps to the clock.
     double waitMs = sdl::EventWaitMs(pacing);
