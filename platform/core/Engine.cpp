@@ -119,11 +119,11 @@ std::map<std::string, std::vector<std::string>>& NextScenes() {
 // Per idle frame, for building a scene ahead and preparing its pictures.
 constexpr double kAheadBudgetMs = 8.0;
 // A loaded scene's pictures and texts are made in slices until this far into a frame;
-// its first frame is drawn in a frame that has at least kDrawRoomMs left for drawing.
+// its first frame is drawn in a frame of its own (a whole screen at 1080 x 1920 takes
+// about 10 ms in software), or in the last slice's when that took under kDrawAfterMs.
 // A scene whose making takes longer than kSettleFrames slices is drawn as it is.
-constexpr double kSliceMs = 10.0;
-constexpr double kDrawRoomMs = 9.0;
-constexpr double kFrameMs = 16.0;
+constexpr double kSliceMs = 9.0;
+constexpr double kDrawAfterMs = 3.0;
 constexpr int kSettleFrames = 30;
 }  // namespace
 
@@ -591,7 +591,7 @@ bool Engine::Settle(std::chrono::steady_clock::time_point frameBegan) {
         EngineSystem* sys = s.get();
         Guarded("Prepare", [&] { more = sys->PrepareShown(*renderer_, kSliceMs - spent()) || more; });
     }
-    if (--settleFrames_ <= 0 || (!more && spent() + kDrawRoomMs <= kFrameMs)) {
+    if (--settleFrames_ <= 0 || (!more && spent() <= kDrawAfterMs)) {
         settleFrames_ = 0;
         return false;
     }

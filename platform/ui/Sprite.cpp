@@ -297,7 +297,9 @@ bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
     const double threads = static_cast<double>(WorkerThreads());
-    bool first = true;
+    // One batch goes whatever it may take only in a slice of about a frame's budget: a
+    // frame already spent mostly elsewhere takes only what fits.
+    bool first = budgetMs >= 6.0;
     while (!c.forShow.empty()) {
         // A batch the helpers share: the biggest first, as many as the time left allows
         // (they take about their sum spread over the threads, at least the biggest alone).

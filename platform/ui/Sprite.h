@@ -112,7 +112,7 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs);
 // ahead, these count as on the screen: they push out whatever else they need room from.
 void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored = false, uint32_t tint = Sprite::kNoTint);
 // Makes queued pictures side by side until `budgetMs` is spent (at least one batch when
-// any waits and the budget is positive). True while more wait.
+// any waits and the budget is a slice of 6 ms or more). True while more wait.
 bool PrepareSpritesForShow(Renderer& r, double budgetMs);
 // A new screen begins: what the last one drew is no longer on the screen.
 void BeginSpriteScreen();

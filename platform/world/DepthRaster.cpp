@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/Workers.h"
+
 namespace orv {
 namespace {
 
@@ -234,27 +236,40 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
             for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) binned_[binNext_[size_t(ty) * ntx + tx]++] = i;
     }
 
-    color_.resize(size_t(stride) * tsy);
-    depth_.resize(size_t(stride) * tsy);
-    for (int ty = 0; ty < nty; ++ty)
+    // Rows of tiles side by side on the helper threads: each writes only its own part of
+    // the picture, in tile memory of the thread's own (kept for the next picture).
+    auto row = [&](int ty, std::vector<uint32_t>& color, std::vector<float>& depth) {
+        color.resize(size_t(stride) * tsy);
+        depth.resize(size_t(stride) * tsy);
         for (int tx = 0; tx < ntx; ++tx) {
             const uint32_t from = binStart_[size_t(ty) * ntx + tx], to = binStart_[size_t(ty) * ntx + tx + 1];
             if (from == to) continue;  // nothing here: the picture stays clear
             const int x0 = tx * tsx, y0 = ty * tsy;
             const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
             for (int y = 0; y <= y1 - y0; ++y) {
-                std::fill_n(color_.data() + size_t(y) * stride, x1 - x0 + 1, 0u);
-                std::fill_n(depth_.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
+                std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, 0u);
+                std::fill_n(depth.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
             }
             for (uint32_t j = from; j < to; ++j) {
                 const Setup& s = setups_[binned_[j]];
-                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth_.data(), color_.data(), stride);
-                else Fill<false>(s, x0, x1, y0, y1, depth_.data(), color_.data(), stride);
+                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth.data(), color.data(), stride);
+                else Fill<false>(s, x0, x1, y0, y1, depth.data(), color.data(), stride);
             }
             const int px0 = x0 / k, py0 = y0 / k;
-            Downsample(color_.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
+            Downsample(color.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
                        out_.data() + (size_t(py0) * w + px0) * 4, size_t(w) * 4);
         }
+    };
+    // A small picture is not worth waking the helpers for.
+    if (nty < 2 || binned_.size() < 64 || WorkerThreads() < 2) {
+        for (int ty = 0; ty < nty; ++ty) row(ty, color_, depth_);
+        return out_;
+    }
+    ParallelFor(size_t(nty), [&](size_t ty) {
+        thread_local std::vector<uint32_t> color;
+        thread_local std::vector<float> depth;
+        row(int(ty), color, depth);
+    });
     return out_;
 }
 
