@@ -300,6 +300,44 @@ TEST_F(WorldTest, ARenderTargetReadsBackTheLineOverTheBackground) {
     ExpectColor(At({360, 640}), app.engine().clearColor);
 }
 
+// A picture read back from a target is drawn as it was read: an opaque one is copied
+// (no blending is needed), one with clear pixels still shows what lies below them.
+TEST_F(WorldTest, APictureReadBackDrawsOverOthersAsItWasRead) {
+    struct Case {
+        const char* what;
+        Color background;  // the camera's clear
+        bool opaque;
+    };
+    for (const Case& c : {Case{"solid", Color::RGB(0x3366cc), true}, Case{"clear", Color::RGB(0x3366cc, 0.0f), false},
+                          Case{"half", Color::RGB(0x3366cc, 0.5f), false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = GameObject::Create("readCam");
+        Camera* cam = o->AddComponent<Camera>();
+        cam->cullingMask = 0;
+        cam->backgroundColor = c.background;
+        cam->targetTexture = RenderTexture::Create(16, 16);
+        TexturePtr tex = cam->RenderToTexture();
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->opaque, c.opaque);
+
+        Renderer& r = app.renderer();
+        RenderTexturePtr canvas = RenderTexture::Create(16, 16);
+        RenderTexture::SetActive(canvas);
+        r.Clear(Color::RGB(0xff0000));
+        const Vertex quad[4] = {{{0, 16}, Color::White(), {0, 1}}, {{0, 0}, Color::White(), {0, 0}},
+                                {{16, 0}, Color::White(), {1, 0}}, {{16, 16}, Color::White(), {1, 1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        r.DrawTriangles(tex.get(), quad, 4, idx, 6);
+        std::vector<uint8_t> px = RenderTexture::ReadPixels();
+        RenderTexture::SetActive(nullptr);
+        ASSERT_EQ(px.size(), 16u * 16u * 4u);
+        const float a = c.background.a;
+        const Color want{c.background.r * a + (1 - a), c.background.g * a, c.background.b * a, 1.0f};
+        ExpectColor(Color{px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1.0f}, want);
+        GameObject::DestroyImmediate(o);
+    }
+}
+
 TEST_F(WorldTest, ALineUnderTheCanvasRunsThroughButtonCentresInUiOrder) {
     GameObject* canvas = Canvas::CreateRoot("Canvas");
     auto image = [&](const std::string& name, glm::vec2 pos, glm::vec2 size, const Color& c) {

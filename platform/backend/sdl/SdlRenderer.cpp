@@ -223,9 +223,20 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Read back from a target cleared to a solid colour, every pixel is opaque: copied,
+    // not blended (several times faster in software, the same picture).
+    const size_t n = static_cast<size_t>(w) * h;
+    uint32_t all = rgba.size() >= n * 4 ? 0xffffffffu : 0u;
+    for (size_t i = 0; i < n && all; i += 1024) {
+        const size_t end = std::min(n, i + 1024);
+        for (size_t k = i; k < end; ++k) all &= rgba[k * 4 + 3];
+    }
+    const bool opaque = all == 0xff;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, w, h);
+    auto out = std::make_shared<SdlTexture>(t, w, h);
+    out->opaque = opaque;
+    return out;
 }
 
 TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
