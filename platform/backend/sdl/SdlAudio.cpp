@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend/sdl/Libraries.h"
 #include "platform/core/Log.h"
 
 namespace orv::sdl {
@@ -14,31 +15,34 @@ size_t g_decoded = 0;
 }
 
 MixClip::~MixClip() {
-    if (chunk) Mix_FreeChunk(chunk);
-    if (music) Mix_FreeMusic(music);
+    // A clip holds decoded sound only when the mixer was there to make it.
+    if (chunk) Mixer()->FreeChunk(chunk);
+    if (music) Mixer()->FreeMusic(music);
     g_decoded -= bytes;
 }
 
 size_t SdlAudio::DecodedBytes() { return g_decoded; }
 
 SdlAudio::SdlAudio() {
+    mix_ = Mixer();
+    if (!mix_) return;  // silent: the reason is logged
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("No audio: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Error(std::string("No audio: ") + Mix_GetError());
+    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Error(std::string("No audio: ") + SDL_GetError());
         return;
     }
-    Mix_AllocateChannels(32);
+    mix_->AllocateChannels(32);
     ok_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (ok_) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix_->HaltMusic();
+        mix_->HaltChannel(-1);
+        mix_->CloseAudio();
     }
 }
 
@@ -46,25 +50,25 @@ SoundClipPtr SdlAudio::LoadClip(const std::string& name, const std::string& path
     auto c = std::make_shared<MixClip>();
     c->name = name;
     if (!ok_) return c;  // silent clip: the app still runs without a sound card
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* loaded = mix_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!loaded) {
-        Log::Error("Cannot load sound " + path + ": " + Mix_GetError());
+        Log::Error("Cannot load sound " + path + ": " + SDL_GetError());
         return c;
     }
     // The loader hands over its whole conversion buffer (up to four times the sound for
     // a mono file): keep only the sound.
     auto* mem = static_cast<Uint8*>(SDL_malloc(loaded->alen));
-    if (mem && (c->chunk = Mix_QuickLoad_RAW(mem, loaded->alen))) {
+    if (mem && (c->chunk = mix_->QuickLoad_RAW(mem, loaded->alen))) {
         std::memcpy(mem, loaded->abuf, loaded->alen);
         c->chunk->allocated = 1;
-        Mix_FreeChunk(loaded);
+        mix_->FreeChunk(loaded);
     } else {
         SDL_free(mem);
         c->chunk = loaded;
     }
     int freq = 44100, channels = 2;
     Uint16 fmt;
-    Mix_QuerySpec(&freq, &fmt, &channels);
+    mix_->QuerySpec(&freq, &fmt, &channels);
     c->seconds = static_cast<float>(c->chunk->alen) / (freq * channels * 2);
     c->bytes = c->chunk->alen;
     g_decoded += c->bytes;
@@ -75,12 +79,12 @@ SoundClipPtr SdlAudio::LoadStream(const std::string& name, const std::string& pa
     auto c = std::make_shared<MixClip>();
     c->name = name;
     if (!ok_) return c;
-    c->music = Mix_LoadMUS(path.c_str());
+    c->music = mix_->LoadMUS(path.c_str());
     if (!c->music) {
-        Log::Error("Cannot load music " + path + ": " + Mix_GetError());
+        Log::Error("Cannot load music " + path + ": " + SDL_GetError());
         return c;
     }
-    double d = Mix_MusicDuration(c->music);
+    double d = mix_->MusicDuration(c->music);
     c->seconds = d > 0 ? static_cast<float>(d) : 0.0f;
     return c;
 }
@@ -94,7 +98,7 @@ SoundClipPtr SdlAudio::CreateClip(const std::string& name, const std::vector<int
     SDL_AudioCVT cvt;
     int freq = 44100, devCh = 2;
     Uint16 fmt = AUDIO_S16SYS;
-    Mix_QuerySpec(&freq, &fmt, &devCh);
+    mix_->QuerySpec(&freq, &fmt, &devCh);
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(channels), rate, fmt, Uint8(devCh), freq) < 0) return c;
     cvt.len = static_cast<int>(pcm.size() * 2);
     std::vector<Uint8> buf(static_cast<size_t>(cvt.len) * std::max(1, cvt.len_mult));
@@ -104,7 +108,7 @@ SoundClipPtr SdlAudio::CreateClip(const std::string& name, const std::vector<int
     int outLen = cvt.needed ? cvt.len_cvt : cvt.len;
     Uint8* mem = static_cast<Uint8*>(SDL_malloc(outLen));
     std::memcpy(mem, buf.data(), outLen);
-    c->chunk = Mix_QuickLoad_RAW(mem, outLen);
+    c->chunk = mix_->QuickLoad_RAW(mem, outLen);
     if (c->chunk) {
         c->chunk->allocated = 1;
         c->bytes = c->chunk->alen;
@@ -117,8 +121,8 @@ int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
     auto* c = dynamic_cast<MixClip*>(clip.get());
     if (!ok_ || !c) return 0;
     if (c->music) {
-        if (Mix_PlayMusic(c->music, loop ? -1 : 1) != 0) return 0;
-        Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        if (mix_->PlayMusic(c->music, loop ? -1 : 1) != 0) return 0;
+        mix_->VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         music_ = c->music;
         // The stream that played before has stopped.
         std::erase_if(voices_, [](const auto& v) { return v.second.music != nullptr; });
@@ -127,9 +131,9 @@ int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
         return id;
     }
     if (!c->chunk) return 0;
-    int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
+    int ch = mix_->PlayChannelTimed(-1, c->chunk, loop ? -1 : 0, -1);
     if (ch < 0) return 0;
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mix_->Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     // Forget voices that a newer one replaced on the same channel.
     for (auto it = voices_.begin(); it != voices_.end();)
         it = it->second.channel == ch ? voices_.erase(it) : std::next(it);
@@ -139,16 +143,16 @@ int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
 }
 
 bool SdlAudio::Playing(const Voice& v) const {
-    if (v.music) return Mix_PlayingMusic() && music_ == v.music;
-    return Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;
+    if (v.music) return mix_->PlayingMusic() && music_ == v.music;
+    return mix_->Playing(v.channel) && mix_->GetChunk(v.channel) == v.chunk;
 }
 
 void SdlAudio::Stop(int voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     if (Playing(it->second)) {
-        if (it->second.music) Mix_HaltMusic();
-        else Mix_HaltChannel(it->second.channel);
+        if (it->second.music) mix_->HaltMusic();
+        else mix_->HaltChannel(it->second.channel);
     }
     voices_.erase(it);
 }
@@ -163,8 +167,8 @@ void SdlAudio::SetVolume(int voice, float volume) {
     if (it == voices_.end()) return;
     int v = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
     if (it->second.music) {
-        if (Playing(it->second)) Mix_VolumeMusic(v);
-    } else Mix_Volume(it->second.channel, v);
+        if (Playing(it->second)) mix_->VolumeMusic(v);
+    } else mix_->Volume(it->second.channel, v);
 }
 
 }  // namespace orv::sdl

@@ -8,6 +8,8 @@
 
 namespace orv::sdl {
 
+struct MixerLibrary;
+
 class MixClip : public SoundClip {
 public:
     ~MixClip() override;
@@ -35,6 +37,7 @@ private:
     // A streamed voice has channel -1 and its music.
     struct Voice { int channel; Mix_Chunk* chunk; Mix_Music* music = nullptr; };
     bool Playing(const Voice& v) const;
+    const MixerLibrary* mix_ = nullptr;  // null: silent
     Mix_Music* music_ = nullptr;  // the stream last started
     std::map<int, Voice> voices_;
     int next_ = 1;

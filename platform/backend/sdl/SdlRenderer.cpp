@@ -1,13 +1,12 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/backend/sdl/Libraries.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
@@ -30,7 +29,6 @@ std::string FontPath(bool bold) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
     // The SVG reader may set SDL's error text on a helper thread; SDL keeps it per thread.
     SetHelperCleanup(&SDL_TLSCleanup);
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) software_ = std::string(info.name) == "software";
@@ -46,7 +44,7 @@ void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
 SdlRenderer::~SdlRenderer() {
     textCache_.clear();
     target_.reset();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+    for (auto& [k, f] : fonts_) Texts()->CloseFont(f.font);
     if (owns_) {
         SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -260,32 +258,45 @@ TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
 
 namespace {
 
-// An SVG rasterised in the one pixel format the textures use. SDL_image's SVG reader
-// and surface conversion keep no shared state, so this runs on any thread.
+// An SVG rasterised, in the reader's own pixel format (the callers convert it on their
+// way). SDL_image's SVG reader and surface conversion keep no shared state, so this runs
+// on any thread.
 SDL_Surface* SvgSurface(SDL_RWops* rw, int w, int h) {
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    const ImageLibrary* img = Images();
+    SDL_Surface* s = img ? img->LoadSizedSVG_RW(rw, w, h) : nullptr;
     SDL_RWclose(rw);
-    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (c) {
-            SDL_FreeSurface(s);
-            s = c;
-        }
-    }
     return s;
 }
 
-// The surface's pixels in a raster of their own (the surface is freed).
+// The surface's pixels in a raster of their own (the surface is freed). The SVG reader's
+// bytes in RGBA order are swapped into place while copied: a conversion first would be
+// one more picture-sized copy in memory not yet touched.
 RasterPtr MakeRaster(SDL_Surface* s) {
     if (!s) return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = c;
+        if (!s) return nullptr;
+    }
     RasterPtr out;
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->w > 0 && s->h > 0) {
+    if (s->w > 0 && s->h > 0) {
         out = std::make_unique<Raster>(s->w, s->h);
+        const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
         SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(out->argb.data() + static_cast<size_t>(y) * s->w, static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                        static_cast<size_t>(s->w) * 4);
+        for (int y = 0; y < s->h; ++y) {
+            uint32_t* to = out->argb.data() + static_cast<size_t>(y) * s->w;
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            if (!swap) {
+                std::memcpy(to, from, static_cast<size_t>(s->w) * 4);
+                continue;
+            }
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t p = from[x];
+                to[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            }
+        }
         SDL_UnlockSurface(s);
     }
     SDL_FreeSurface(s);
@@ -297,7 +308,8 @@ RasterPtr MakeRaster(SDL_Surface* s) {
 TexturePtr SdlRenderer::LoadImage(const std::string& path, int w, int h) {
     bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
     if (svg) return FromSurface(SvgSurface(SDL_RWFromFile(path.c_str(), "rb"), w, h));
-    return FromSurface(IMG_Load(path.c_str()));
+    const ImageLibrary* img = Images();
+    return img ? FromSurface(img->Load(path.c_str())) : nullptr;
 }
 
 TexturePtr SdlRenderer::LoadSvgText(const std::string& svg, int w, int h) {
@@ -339,30 +351,37 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
         it->second.used = ++fontUses_;
         return it->second.font;
     }
+    // The text library opens with the first font (the reason is logged when it cannot).
+    const TextLibrary* ttf = Texts();
+    if (!ttf || (!ttf->WasInit() && ttf->Init() != 0)) {
+        if (ttf && !fontError_) Log::Error(std::string("Cannot start the text library: ") + SDL_GetError());
+        fontError_ = true;
+        return nullptr;
+    }
     // Each open size holds its face and glyphs (about 200 kB), and fitting a text to
     // its box tries many sizes: the least recently used goes.
     if (fonts_.size() >= kMaxOpenFonts) {
         auto lru = std::min_element(fonts_.begin(), fonts_.end(),
                                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
-        TTF_CloseFont(lru->second.font);
+        ttf->CloseFont(lru->second.font);
         fonts_.erase(lru);
     }
     TTF_Font* f = nullptr;
     try {
         std::string& path = fontPaths_[bold ? 1 : 0];
         if (path.empty()) path = FontPath(bold);
-        f = TTF_OpenFont(path.c_str(), px);
+        f = ttf->OpenFont(path.c_str(), px);
     } catch (const std::exception& e) {
         if (!fontError_) Log::Error(e.what());
         fontError_ = true;
         return nullptr;
     }
     if (!f) {
-        if (!fontError_) Log::Error(std::string("Cannot open font: ") + TTF_GetError());
+        if (!fontError_) Log::Error(std::string("Cannot open font: ") + SDL_GetError());
         fontError_ = true;
         return nullptr;
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    ttf->SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = OpenFont{f, ++fontUses_};
     return f;
 }
@@ -381,11 +400,11 @@ glm::ivec2 SdlRenderer::MeasureText(const TextRequest& req) {
     if (f && req.wrapWidth <= 0 && !req.text.empty() && req.text.find('\n') == std::string::npos) {
         // One line: its size without drawing it (the same numbers, far cheaper; best fit
         // measures a text at several sizes).
-        if (TTF_SizeUTF8(f, req.text.c_str(), &out.x, &out.y) != 0) out = {0, 0};
+        if (Texts()->SizeUTF8(f, req.text.c_str(), &out.x, &out.y) != 0) out = {0, 0};
     } else if (f) {
         SDL_Surface* s = req.wrapWidth > 0
-                             ? TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, req.wrapWidth)
-                             : TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+                             ? Texts()->RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, req.wrapWidth)
+                             : Texts()->RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (s) { out = {s->w, s->h}; SDL_FreeSurface(s); }
     }
     if (measureCache_.size() > 4000) measureCache_.clear();
@@ -403,9 +422,10 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     }
     TTF_Font* f = Font(req.pixelSize, req.bold);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, WrapAlign(req.align));
+    const TextLibrary* ttf = Texts();
+    ttf->SetFontWrappedAlign(f, WrapAlign(req.align));
     SDL_Color col{Uint8(req.rgb >> 16), Uint8(req.rgb >> 8), Uint8(req.rgb), 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
+    SDL_Surface* s = ttf->RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
     TexturePtr t = FromSurface(s);
     if (t) {
         textCache_[key] = TextEntry{t, frame_, frameClip_ ? 0 : frame_};
@@ -452,8 +472,9 @@ bool SdlRenderer::SavePng(const std::string& path) {
     auto px = ReadPixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("Cannot save " + path + ": " + IMG_GetError());
+    const ImageLibrary* img = Images();
+    bool ok = img && img->SavePNG(s, path.c_str()) == 0;
+    if (!ok && img) Log::Error("Cannot save " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/backend/sdl/DeferredAudio.h"
 #include "platform/backend/sdl/FramePacing.h"
+#include "platform/backend/sdl/Libraries.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/WindowLoop.h"
@@ -71,34 +71,27 @@ bool StartVideo() {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
     Os::SetPreferredLocalesSource(PreferredLocales);
     Os::SetOpenUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return true;
 }
 
 [[maybe_unused]] void StopVideo() {
-    IMG_Quit();
     SDL_Quit();
 }
 
 constexpr int kMinWidth = 270, kMinHeight = 480;
 
 // Where the window was at the end of the last run, brought onto today's displays.
-// Returns whether it was fullscreen (applied once the loop knows the windowed place).
-bool RestorePlace(SDL_Window* win) {
+std::optional<sdl::WindowPlace> RestoredPlace() {
     std::optional<sdl::WindowPlace> saved = sdl::LoadWindowPlace();
-    if (!saved) return false;
+    if (!saved) return std::nullopt;
     std::vector<sdl::DisplayArea> displays;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
     }
-    std::optional<sdl::WindowPlace> p = sdl::PlaceOnScreen(*saved, displays, kMinWidth, kMinHeight);
-    if (!p) return false;
-    SDL_SetWindowSize(win, p->width, p->height);
-    SDL_SetWindowPosition(win, p->x, p->y);
-    return p->fullscreen;
+    return sdl::PlaceOnScreen(*saved, displays, kMinWidth, kMinHeight);
 }
 
 // The windowed place (a fullscreen window keeps the place it had before).
@@ -116,24 +109,41 @@ bool HasDisplay() {
     return d && std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0;
 }
 
-// Portrait, nine tenths of the usable screen height.
-[[maybe_unused]] SDL_Window* CreateMainWindow(const std::string& title) {
+// Where the last run left it, else portrait, nine tenths of the usable screen height.
+// Made there at once: a window moved after it is made is drawn twice, and the move costs
+// a round trip to the display. `fullscreen` is whether it was (applied once the loop
+// knows the windowed place).
+[[maybe_unused]] SDL_Window* CreateMainWindow(const std::string& title, bool& fullscreen) {
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::max(480, static_cast<int>(usable.h * 0.9));
     int w = h * 720 / 1280;
-    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    fullscreen = false;
+    if (std::optional<sdl::WindowPlace> p = RestoredPlace()) {
+        x = p->x;
+        y = p->y;
+        w = p->width;
+        h = p->height;
+        fullscreen = p->fullscreen;
+    }
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(win, kMinWidth, kMinHeight);
-    if (SDL_Surface* icon = IMG_Load(Files::AssetPath("icons/orvalis.png").c_str())) {
+    return win;
+}
+
+// Set once the first frame is on the screen: reading the picture and handing it to the
+// window manager would hold that frame back by a few milliseconds.
+[[maybe_unused]] void SetIcon(SDL_Window* win) {
+    const sdl::ImageLibrary* img = sdl::Images();
+    if (SDL_Surface* icon = img ? img->Load(Files::AssetPath("icons/orvalis.png").c_str()) : nullptr) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
     }
-    return win;
 }
 
 struct RendererChoice {
@@ -440,8 +450,8 @@ int RunWindow(const WindowOptions& opts) {
         StopVideo();
         return 2;
     }
-    SDL_Window* win = CreateMainWindow(opts.title);
-    bool fullscreen = win && RestorePlace(win);
+    bool fullscreen = false;
+    SDL_Window* win = CreateMainWindow(opts.title, fullscreen);
     if (!win) {
         SDL_Quit();
         return 1;
@@ -471,6 +481,7 @@ int RunWindow(const WindowOptions& opts) {
                 if (!reported && engine.presentNeeded()) {
                     reported = true;
                     ReportFirstFrame();
+                    SetIcon(win);
                     audio->Start();
                 }
             }
