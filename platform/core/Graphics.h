@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -23,6 +24,13 @@ struct Color {
 
 struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
 
+// A part of a picture drawn on its own: an opaque one is copied, a mixed one blended;
+// what is wholly transparent is in no part.
+struct PicturePart {
+    PixelRect rect;
+    bool opaque = false;
+};
+
 // A texture owned by the back end; freed when the last reference goes.
 class Texture {
 public:
@@ -35,6 +43,9 @@ public:
     bool blank = false;
     // The part with visible pixels (w == 0: all of it): only that part needs drawing.
     PixelRect visible;
+    // When not empty, drawing these instead of the visible part skips the transparent
+    // inside of the picture and copies its opaque regions without blending.
+    std::vector<PicturePart> parts;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -48,8 +59,13 @@ struct Raster {
     bool opaque = false;
     bool blank = false;
     PixelRect visible;  // the box of the pixels that are not fully transparent
-    // Sets opaque, blank and visible from the pixels.
+    std::vector<PicturePart> parts;  // see Texture::parts
+    // Sets opaque, blank, visible and parts from the pixels.
     void Measure() {
+        MeasureBox();
+        FindParts();
+    }
+    void MeasureBox() {
         uint32_t all = 0xffffffffu, any = 0;
         int x0 = width, y0 = height, x1 = -1, y1 = -1;
         for (int y = 0; y < height; ++y) {
@@ -75,6 +91,64 @@ struct Raster {
         blank = (any >> 24) == 0;
         visible = blank ? PixelRect{0, 0, 0, 0} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
+    // Blocks of kPartTile pixels a side, each wholly transparent, wholly opaque or mixed,
+    // joined into rectangles of one kind. Kept only where that saves much of the
+    // blending and takes few draws.
+    static constexpr int kPartTile = 32;
+    void FindParts() {
+        parts.clear();
+        if (opaque || blank || width < 2 * kPartTile || height < 2 * kPartTile) return;
+        const int tx = (width + kPartTile - 1) / kPartTile, ty = (height + kPartTile - 1) / kPartTile;
+        std::vector<uint8_t> kind(static_cast<size_t>(tx) * ty);  // 0 clear, 1 opaque, 2 mixed
+        for (int by = 0; by < ty; ++by)
+            for (int bx = 0; bx < tx; ++bx) {
+                uint32_t all = 0xff, any = 0;
+                const int x0 = bx * kPartTile, x1 = std::min(width, x0 + kPartTile);
+                const int y0 = by * kPartTile, y1 = std::min(height, y0 + kPartTile);
+                for (int y = y0; y < y1 && (all == 0xff || any == 0); ++y) {
+                    const uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+                    for (int x = x0; x < x1; ++x) {
+                        const uint32_t a = row[x] >> 24;
+                        all &= a;
+                        any |= a;
+                    }
+                }
+                kind[static_cast<size_t>(by) * tx + bx] = any == 0 ? 0 : all == 0xff ? 1 : 2;
+            }
+        // Runs of one kind along each row of blocks, joined with the same run below.
+        struct Open { int x0, x1, kind; size_t part; };
+        std::vector<Open> above, here;
+        size_t saved = 0, mixed = 0;
+        for (int by = 0; by < ty; ++by) {
+            here.clear();
+            for (int bx = 0; bx < tx;) {
+                const int k = kind[static_cast<size_t>(by) * tx + bx];
+                int end = bx + 1;
+                while (end < tx && kind[static_cast<size_t>(by) * tx + end] == k) ++end;
+                const int px0 = bx * kPartTile, px1 = std::min(width, end * kPartTile);
+                const int py0 = by * kPartTile, py1 = std::min(height, py0 + kPartTile);
+                const size_t area = static_cast<size_t>(px1 - px0) * (py1 - py0);
+                (k == 2 ? mixed : saved) += area;
+                if (k != 0) {
+                    size_t part = parts.size();
+                    bool joined = false;
+                    for (const Open& o : above)
+                        if (o.x0 == bx && o.x1 == end && o.kind == k) {
+                            part = o.part;
+                            parts[part].rect.h = py1 - parts[part].rect.y;
+                            joined = true;
+                            break;
+                        }
+                    if (!joined) parts.push_back({PixelRect{px0, py0, px1 - px0, py1 - py0}, k == 1});
+                    here.push_back({bx, end, k, part});
+                }
+                bx = end;
+            }
+            std::swap(above, here);
+        }
+        // Worth it when a third of the picture needs no blending, in a few draws.
+        if (parts.size() > 24 || saved * 2 < mixed) parts.clear();
+    }
     // Colours multiplied by 0xRRGGBB, as a tinted draw would.
     void Tint(uint32_t rgb) {
         const uint32_t mr = (rgb >> 16) & 255, mg = (rgb >> 8) & 255, mb = rgb & 255;
@@ -90,6 +164,7 @@ struct Raster {
             for (int a = 0, b = width - 1; a < b; ++a, --b) std::swap(row[a], row[b]);
         }
         if (visible.w > 0) visible.x = width - visible.x - visible.w;
+        for (PicturePart& p : parts) p.rect.x = width - p.rect.x - p.rect.w;
     }
 };
 using RasterPtr = std::unique_ptr<Raster>;

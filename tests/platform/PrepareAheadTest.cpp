@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <stdexcept>
@@ -166,6 +168,95 @@ TEST_F(PrepareAheadTest, ALoadWithManyNewPicturesIsMadeInSlicesBeforeItsFirstFra
     app.engine().RenderNow();
     EXPECT_EQ(app.renderer().ReadPixels(), first);
     EXPECT_EQ(SpritesMade() - before, 24u);
+}
+
+// Pictures for the drawing-by-parts tests: w x h, alpha from a rule per pixel.
+RasterPtr RasterOf(int w, int h, uint32_t (*alpha)(int x, int y, int w, int h)) {
+    auto r = std::make_unique<Raster>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            r->argb[size_t(y) * w + x] = alpha(x, y, w, h) << 24 | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 5 % 256) << 8 | 0x40;
+    r->Measure();
+    return r;
+}
+
+uint32_t RoundedPanel(int x, int y, int w, int h) {
+    const float r = 24.0f;
+    const float cx = std::clamp(x + 0.5f, r, w - r), cy = std::clamp(y + 0.5f, r, h - r);
+    const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+    return d <= r - 1 ? 255u : d >= r ? 0u : uint32_t((r - d) * 255);
+}
+uint32_t FrameWithPanes(int x, int y, int w, int h) {
+    const bool bar = x < 20 || x >= w - 20 || y < 20 || y >= h - 20 || std::abs(x - w / 2) < 8;
+    return bar ? 255u : (x == w / 4 && y == h / 2) ? 128u : 0u;  // a speck in a clear pane
+}
+uint32_t Glass(int, int, int, int) { return 40u; }
+
+// A picture's parts hold each visible pixel once, and an opaque part only opaque ones.
+TEST(PictureParts, PartsCoverEveryVisiblePixelOnceAndOpaquePartsAreOpaque) {
+    struct Case { const char* what; RasterPtr raster; bool split; };
+    Case cases[] = {
+        {"a rounded panel", RasterOf(300, 200, RoundedPanel), true},
+        {"a frame with clear panes", RasterOf(320, 256, FrameWithPanes), true},
+        {"translucent glass all over", RasterOf(300, 200, Glass), false},
+        {"too small to split", RasterOf(40, 40, RoundedPanel), false},
+    };
+    auto mirrored = RasterOf(300, 200, FrameWithPanes);
+    mirrored->MirrorX();
+    for (auto& c : cases) {
+        const Raster& r = *c.raster;
+        EXPECT_EQ(!r.parts.empty(), c.split) << c.what;
+        if (r.parts.empty()) continue;
+        std::vector<int> cover(r.argb.size(), 0);
+        for (const PicturePart& p : r.parts)
+            for (int y = p.rect.y; y < p.rect.y + p.rect.h; ++y)
+                for (int x = p.rect.x; x < p.rect.x + p.rect.w; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < r.width && y < r.height) << c.what;
+                    ++cover[size_t(y) * r.width + x];
+                    if (p.opaque) {
+                        EXPECT_EQ(r.argb[size_t(y) * r.width + x] >> 24, 255u) << c.what << " at " << x << "," << y;
+                    }
+                }
+        for (size_t i = 0; i < cover.size(); ++i) {
+            EXPECT_LE(cover[i], 1) << c.what;
+            if (r.argb[i] >> 24) {
+                EXPECT_EQ(cover[i], 1) << c.what << " leaves out pixel " << i;
+            }
+        }
+    }
+    // Mirrored, the parts are mirrored with the pixels.
+    auto upright = RasterOf(300, 200, FrameWithPanes);
+    ASSERT_EQ(mirrored->parts.size(), upright->parts.size());
+    for (size_t i = 0; i < upright->parts.size(); ++i)
+        EXPECT_EQ(mirrored->parts[i].rect.x, 300 - upright->parts[i].rect.x - upright->parts[i].rect.w);
+}
+
+// Drawn by parts, a picture looks as drawn whole (blending an opaque pixel may differ
+// from copying it by one level).
+TEST(PictureParts, DrawnByPartsEqualsDrawnWhole) {
+    HeadlessApp app(400, 300);
+    Renderer& r = app.renderer();
+    for (auto rule : {RoundedPanel, FrameWithPanes}) {
+        auto split = RasterOf(320, 256, rule);
+        ASSERT_FALSE(split->parts.empty());
+        auto whole = std::make_unique<Raster>(*split);
+        whole->parts.clear();
+        auto draw = [&](RasterPtr px) {
+            TexturePtr t = r.TextureFromRaster(std::move(px));
+            r.SetTarget(nullptr);
+            r.Clear(Color::RGB(0x2a6f3c));
+            Vertex v[4] = {{{10, 10}, Color::White(), {0, 0}}, {{10, 266}, Color::White(), {0, 1}},
+                           {{330, 266}, Color::White(), {1, 1}}, {{330, 10}, Color::White(), {1, 0}}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            r.DrawTriangles(t.get(), v, 4, idx, 6);
+            return r.ReadPixels();
+        };
+        std::vector<uint8_t> a = draw(std::move(split)), b = draw(std::move(whole));
+        ASSERT_EQ(a.size(), b.size());
+        int worst = 0;
+        for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        EXPECT_LE(worst, 1);
+    }
 }
 
 // The picture cache keeps to its byte budget, dropping the least recently used first,

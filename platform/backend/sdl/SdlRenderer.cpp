@@ -144,8 +144,22 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
         // Made for this size: a copy pixel for pixel, on whole pixels, is several times
         // cheaper in software than a copy scaled by a fraction of a pixel.
         // (Whole pixels as SDL takes a fractional rect: truncated.)
-        SDL_Rect whole{static_cast<int>(dst.x) + (part.x - src.x), static_cast<int>(dst.y) + (part.y - src.y), part.w, part.h};
-        SDL_RenderCopy(r_, t, &part, &whole);
+        const int ox = static_cast<int>(dst.x) - src.x, oy = static_cast<int>(dst.y) - src.y;
+        if (!tex->parts.empty() && ch(c.a) == 255) {
+            // Its opaque regions copied, its mixed ones blended, its clear inside skipped.
+            for (const PicturePart& p : tex->parts) {
+                const int x0 = std::max(p.rect.x, src.x), y0 = std::max(p.rect.y, src.y);
+                const int x1 = std::min(p.rect.x + p.rect.w, src.x + src.w), y1 = std::min(p.rect.y + p.rect.h, src.y + src.h);
+                if (x1 <= x0 || y1 <= y0) continue;
+                SDL_Rect from{x0, y0, x1 - x0, y1 - y0}, to{x0 + ox, y0 + oy, x1 - x0, y1 - y0};
+                if (p.opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r_, t, &from, &to);
+                if (p.opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+        } else {
+            SDL_Rect whole{part.x + ox, part.y + oy, part.w, part.h};
+            SDL_RenderCopy(r_, t, &part, &whole);
+        }
     } else {
         const float kx = dst.w / src.w, ky = dst.h / src.h;
         SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
@@ -340,6 +354,7 @@ TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
     out->opaque = raster->opaque;
     out->blank = raster->blank;
     if (raster->visible.w * raster->visible.h < raster->width * raster->height) out->visible = raster->visible;
+    out->parts = std::move(raster->parts);
     return out;
 }
 
