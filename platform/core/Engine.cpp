@@ -117,7 +117,7 @@ std::map<std::string, std::vector<std::string>>& NextScenes() {
     return n;
 }
 // Per idle frame, for building a scene ahead and preparing its pictures.
-constexpr double kAheadBudgetMs = 8.0;
+constexpr double kAheadBudgetMs = 6.0;
 // A loaded scene's pictures and texts are made in slices until this far into a frame;
 // its first frame is drawn in a frame of its own (a whole screen at 1080 x 1920 takes
 // about 10 ms in software), or in the last slice's when that took under kDrawAfterMs.

@@ -266,12 +266,67 @@ void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored, uin
 bool SpritePreparationPending() { return !C().queue.empty(); }
 
 namespace {
-// Milliseconds a megapixel takes one thread, as last seen: work that would not end
-// within a frame's budget waits for the next frame.
-double g_msPerMegapixel = 30.0;
-void LearnSpeed(double ms, size_t pixels) {
-    if (pixels > 20000) g_msPerMegapixel = 0.7 * g_msPerMegapixel + 0.3 * ms / (pixels * 1e-6);
+
+// How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
+int StripsFor(int w, int h) {
+    const int threads = static_cast<int>(WorkerThreads());
+    if (threads < 2 || static_cast<long>(w) * h < 150000 || h < 64) return 1;
+    // More strips than helpers: whoever is free takes the next, beside the smaller pictures.
+    return std::min(threads * 2, static_cast<int>(static_cast<long>(w) * h / 50000));
 }
+
+// Milliseconds a megapixel of a picture takes one thread, as last seen for it (pictures
+// differ tenfold: a flat panel against a detailed scene), so that work that would not
+// end within a frame's budget waits for the next frame. A picture not made yet is
+// expected to be as slow as the slowest seen so far.
+std::map<std::string, double>& Speeds() { static std::map<std::string, double> m; return m; }
+double g_slowest = 80.0;
+double MsPerMegapixel(const Sprite& s) {
+    auto it = Speeds().find(s.name());
+    return it != Speeds().end() ? it->second : g_slowest;
+}
+void LearnSpeed(const Sprite& s, double ms, double pixels) {
+    if (pixels < 20000) return;  // too small to tell
+    const double rate = ms / (pixels * 1e-6);
+    auto [it, fresh] = Speeds().emplace(s.name(), rate);
+    if (!fresh) it->second = 0.5 * it->second + 0.5 * rate;
+    g_slowest = std::max(g_slowest * 0.98, rate);  // forgets a one-off stall slowly
+}
+
+// Milliseconds a megapixel of new texture takes (on the calling thread, one after another).
+double g_textureMsPerMegapixel = 2.0;
+void LearnTextureSpeed(double ms, double pixels) {
+    if (pixels >= 100000) g_textureMsPerMegapixel = 0.7 * g_textureMsPerMegapixel + 0.3 * ms / (pixels * 1e-6);
+}
+
+// The time a batch of pictures takes: its longest piece of work on the helpers (a big
+// SVG's strip), or all of its work spread over the threads; then its textures, made one
+// after another.
+struct BatchCost {
+    double longest = 0, sum = 0, textures = 0;
+    static double Threads() { return static_cast<double>(WorkerThreads()); }
+    static void Of(const SpriteWant& w, double& total, double& piece) {
+        total = static_cast<double>(w.w) * w.h * 1e-6 * MsPerMegapixel(*w.sprite);
+        const int strips = w.sprite->Tintable() ? 1 : StripsFor(w.w, w.h);
+        piece = strips > 1 ? total / std::min(static_cast<double>(strips), Threads()) : total;
+    }
+    static double Texture(const SpriteWant& w) { return static_cast<double>(w.w) * w.h * 1e-6 * g_textureMsPerMegapixel; }
+    double With(const SpriteWant& w) const {
+        double total, piece;
+        Of(w, total, piece);
+        return std::max(std::max(longest, piece), (sum + total) / Threads()) + textures + Texture(w);
+    }
+    void Add(const SpriteWant& w) {
+        double total, piece;
+        Of(w, total, piece);
+        longest = std::max(longest, piece);
+        sum += total;
+        textures += Texture(w);
+    }
+    double Ms() const { return std::max(longest, sum / Threads()) + textures; }
+};
+
+
 }  // namespace
 
 void BeginSpriteScreen() {
@@ -283,7 +338,7 @@ void BeginSpriteScreen() {
 }
 
 void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
-    if (!s || s->texture() || s->Cached(w, h, mirrored, tint)) return;
+    if (!s || s->HoldForShow(w, h, mirrored, tint)) return;
     auto& q = C().forShow;
     for (const SpriteWant& o : q)
         if (o.sprite == s && o.w == w && o.h == h && o.mirrored == mirrored && o.tint == tint) return;
@@ -296,7 +351,6 @@ bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
     if (budgetMs <= 0) return !c.forShow.empty();
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
-    const double threads = static_cast<double>(WorkerThreads());
     // One batch goes whatever it may take only in a slice of about a frame's budget: a
     // frame already spent mostly elsewhere takes only what fits.
     bool first = budgetMs >= 6.0;
@@ -307,28 +361,18 @@ bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
                          [](const SpriteWant& a, const SpriteWant& b) { return a.w * a.h > b.w * b.h; });
         const double left = budgetMs - spent();
         std::vector<SpriteWant> batch;
-        double sum = 0, most = 0;
-        size_t pixels = 0, biggest = 0;
+        BatchCost cost;
         for (auto it = c.forShow.begin(); it != c.forShow.end();) {
-            const size_t px = static_cast<size_t>(it->w) * it->h;
-            const double ms = px * 1e-6 * g_msPerMegapixel;
-            const double est = std::max(std::max(most, ms / threads), (sum + ms) / threads);
-            if (!(first && batch.empty()) && est > left) { ++it; continue; }
-            sum += ms;
-            most = std::max(most, ms / threads);
-            pixels += px;
-            biggest = std::max(biggest, px);
+            if (!(first && batch.empty()) && cost.With(*it) > left) { ++it; continue; }
+            cost.Add(*it);
             batch.push_back(std::move(*it));
             it = c.forShow.erase(it);
         }
         if (batch.empty()) break;
         first = false;
-        const double before = spent();
         g_forShow = true;
         PrepareSprites(r, batch);
         g_forShow = false;
-        // The batch took about the biggest picture's time, or the threads' share of all.
-        LearnSpeed(spent() - before, std::max(biggest, static_cast<size_t>(pixels / threads)));
         if (spent() >= budgetMs) break;
     }
     return !c.forShow.empty();
@@ -338,7 +382,6 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     auto& c = C();
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
-    double& msPerMegapixel = g_msPerMegapixel;
     const size_t round = WorkerThreads();
     bool first = true;
     // Room: what is free, and what pictures drawn before but not on the screen now take.
@@ -348,7 +391,7 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
     while (!c.queue.empty()) {
         std::vector<SpriteWant> batch;
         size_t room = (c.budget > c.bytes ? c.budget - c.bytes : 0) + evictable;
-        double longest = 0;
+        BatchCost cost;
         while (!c.queue.empty() && batch.size() < round) {
             const SpriteWant& want = c.queue.front();
             // Prepared ahead only into free room: it never pushes out what is in use.
@@ -357,9 +400,8 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
                 c.queue.pop_front();
                 continue;
             }
-            double ms = static_cast<double>(want.w) * want.h * 1e-6 * msPerMegapixel;
-            if (!(first && batch.empty()) && spent() + std::max(longest, ms) > budgetMs) break;
-            longest = std::max(longest, ms);
+            if (!(first && batch.empty()) && spent() + cost.With(want) > budgetMs) break;
+            cost.Add(want);
             room -= bytes;
             evictable -= std::min(evictable, bytes);
             batch.push_back(std::move(c.queue.front()));
@@ -367,13 +409,9 @@ bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
         }
         if (batch.empty()) break;
         first = false;
-        double before = spent();
         g_preparing = true;
         PrepareSprites(r, batch);
         g_preparing = false;
-        size_t most = 0;
-        for (auto& b : batch) most = std::max(most, static_cast<size_t>(b.w) * b.h);
-        LearnSpeed(spent() - before, most);
         if (spent() >= budgetMs) break;
     }
     return !c.queue.empty();
@@ -443,6 +481,19 @@ bool Sprite::Cached(int w, int h, bool mirrored, uint32_t tint) const {
     return C().entries.count(KeyOf(key_, w, h, mirrored, tint)) > 0 || C().failed.count(key_) > 0;
 }
 
+bool Sprite::HoldForShow(int w, int h, bool mirrored, uint32_t tint) const {
+    if (texture_) return true;
+    if (IsPng()) w = h = 0;
+    mirrored = mirrored && RasterAside();
+    if (!Tintable()) tint = kNoTint;
+    auto& c = C();
+    auto it = c.entries.find(KeyOf(key_, w, h, mirrored, tint));
+    if (it == c.entries.end()) return c.failed.count(key_) > 0;
+    it->second.forShow = true;
+    c.anyForShow = true;
+    return true;
+}
+
 TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const {
     auto& c = C();
     if (!t) {
@@ -477,18 +528,6 @@ TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t
     return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint);
 }
 
-namespace {
-
-// How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
-int StripsFor(int w, int h) {
-    const int threads = static_cast<int>(WorkerThreads());
-    if (threads < 2 || static_cast<long>(w) * h < 150000 || h < 64) return 1;
-    // More strips than helpers: whoever is free takes the next, beside the smaller pictures.
-    return std::min(threads * 2, static_cast<int>(static_cast<long>(w) * h / 50000));
-}
-
-}  // namespace
-
 std::string Sprite::SvgSource() const {
     if (!svg_.empty()) return svg_;
     auto t = Files::ReadText(path_);
@@ -513,6 +552,7 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         RasterPtr out, outMirrored;
         std::string source;  // the SVG of a picture cut into strips
         std::vector<RasterPtr> strips;
+        std::vector<double> ms;  // each piece's time
     };
     std::vector<Job> jobs;
     std::map<Key, size_t> taken;
@@ -527,7 +567,7 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         const uint32_t tint = s->Tintable() ? want.tint : Sprite::kNoTint;
         if (s->Cached(w, h, want.mirrored, tint)) continue;
         auto [at, fresh] = taken.emplace(KeyOf(s->name(), w, h, false, tint), jobs.size());
-        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr, {}, {}});
+        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr, {}, {}, {}});
         (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
     if (jobs.empty()) return;
@@ -552,13 +592,20 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         }
     }
     // The rasterisers only read the sprites and the picture files.
+    for (Job& j : jobs) j.ms.assign(std::max<size_t>(j.strips.size(), 1), 0.0);
     ParallelFor(pieces.size(), [&](size_t i) {
         const Piece& p = pieces[i];
         Job& j = jobs[p.job];
+        const auto began = std::chrono::steady_clock::now();
         if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
         else j.strips[static_cast<size_t>(p.strip)] = j.sprite->RasterizeStrip(r, j.source, j.w, j.h, p.y0, p.rows);
+        j.ms[p.strip < 0 ? 0 : static_cast<size_t>(p.strip)] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     });
     for (Job& j : jobs) {
+        double ms = 0;
+        for (double t : j.ms) ms += t;
+        LearnSpeed(*j.sprite, ms, static_cast<double>(j.w) * j.h);
         if (!j.strips.empty()) {
             bool whole = true;
             for (auto& st : j.strips) whole = whole && st;
@@ -580,8 +627,13 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
             else j.outMirrored = std::move(j.out);
             j.outMirrored->MirrorX();
         }
+        // Made into textures here, on this thread: a few ms a megapixel, mostly the
+        // system's first touch of the new memory.
+        const auto made = std::chrono::steady_clock::now();
         if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint);
         if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint);
+        LearnTextureSpeed(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count(),
+                          static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
     }
 }
 

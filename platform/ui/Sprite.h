@@ -34,6 +34,8 @@ public:
     TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
     // Whether TextureFor(w, h, mirrored, tint) would be answered without drawing.
     bool Cached(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
+    // Cached, and then kept until the screen about to be drawn is (QueueSpriteForShow).
+    bool HoldForShow(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
     static constexpr uint32_t kNoTint = 0xffffff;
     // Whether its colours can be made tinted (painted by code, cheap to paint again).
     bool Tintable() const { return static_cast<bool>(painter_); }
