@@ -214,7 +214,8 @@ TEST_F(Game1LevelsScreen, AThumbnailLooksAsTheCameraShowsItsProjection) {
     };
     const std::vector<uint8_t> empty = whole({});
     for (int k = 1; k <= 23; ++k) {
-        const Game1Task& t = *Task(k);
+        const std::shared_ptr<Game1Task> task = Task(k);  // the catalogue is built anew on each call
+        const Game1Task& t = *task;
         for (const auto& points : {Game1LevelRenderTask::PointsX0(t), Game1LevelRenderTask::PointsY0(t),
                                    Game1LevelRenderTask::PointsZ0(t)}) {
             orv::SpritePtr s = rig->DrawProjection(points);
