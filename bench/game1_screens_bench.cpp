@@ -17,8 +17,9 @@ void SetUpAppScenes() {
     orv::game1::RegisterGame1Scenes();
 }
 
-// The task list: the scene built, then its first frame, in which the controller clones
-// 23 entries and renders their 69 thumbnails through the render-target camera.
+// The task list on a later visit: the scene built, then its first frame, in which the
+// controller clones 23 entries and sets their thumbnails, drawn on the first visit of the
+// run (BM_DrawGame1Thumbnails69 measures drawing them).
 void BM_BuildAndStartGame1SceneLevels(benchmark::State& state) {
     orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
     orv::SceneDriver d;
