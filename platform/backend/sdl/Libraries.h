@@ -12,7 +12,9 @@
 namespace orv::sdl {
 
 // The functions used, each list once: the tables and their loading are made from them.
-#define ORV_IMAGE_FUNCTIONS(X) X(IMG, Load) X(IMG, LoadSizedSVG_RW) X(IMG, SavePNG)
+// (SVGs are read by SDL_image's own SVG reader, linked in from its static library: the
+// pictures of the first frame need no library opened.)
+#define ORV_IMAGE_FUNCTIONS(X) X(IMG, Load) X(IMG, SavePNG)
 #define ORV_TEXT_FUNCTIONS(X)                                                                               \
     X(TTF, Init) X(TTF, WasInit) X(TTF, OpenFont) X(TTF, CloseFont) X(TTF, SetFontHinting)     \
     X(TTF, SetFontWrappedAlign) X(TTF, SizeUTF8) X(TTF, RenderUTF8_Blended_Wrapped)

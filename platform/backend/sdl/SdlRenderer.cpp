@@ -277,8 +277,7 @@ namespace {
 // on any thread.
 SDL_Surface* SvgSurface(SDL_RWops* rw, int w, int h) {
     if (!rw) return nullptr;
-    const ImageLibrary* img = Images();
-    SDL_Surface* s = img ? img->LoadSizedSVG_RW(rw, w, h) : nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return s;
 }
