@@ -438,6 +438,10 @@ int RunWindow(const WindowOptions& opts) {
 }
 #else
 int RunWindow(const WindowOptions& opts) {
+    // The first frame's texts need the text library, which needs no display: opened before
+    // the video start, it takes no time after the display server's first answers, which
+    // come late while the server is still busy (with a window just closed, say).
+    if (const sdl::TextLibrary* ttf = sdl::Texts(); ttf && !ttf->WasInit()) ttf->Init();
     if (!StartVideo()) {
         if (opts.requireDisplay && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             std::cerr << kNoDisplay << "\n";
