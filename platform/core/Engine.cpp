@@ -625,6 +625,8 @@ void Engine::Frame(float dt, const InputFrame& input) {
         return;
     }
     const auto began = std::chrono::steady_clock::now();
+    // A screen not shown yet stands still: its time starts with its first frame.
+    if (settleFrames_ > 0) dt = 0.0f;
     ++frame_;
     timerWake_ = -1.0;
     dt_ = dt;

@@ -21,6 +21,9 @@ bool Press(Button* b) {
 
 void BackKeyHandler::Update() {
     bool pressed = Input::GetKeyDown("Escape");
+    // Nothing pressed and nothing held back: the screen is not searched (a search of a
+    // big screen every frame costs more than the rest of a resting frame).
+    if (!pressed && !waiting_ && !Input::GetKeyDown("F1")) return;
     // A scene load is already on its way.
     if (Engine* e = Engine::Current(); e && !e->pendingScene().empty()) return;
     if (Locked()) {
