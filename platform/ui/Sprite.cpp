@@ -49,6 +49,7 @@ struct Cache {
     std::deque<SpriteWant> queue;
     std::vector<SpriteWant> forShow;
     bool anyForShow = false;  // some entry is marked forShow
+    bool showStalled = false;  // the last slice for the screen to show made nothing
     std::map<std::string, SpritePtr> remembered;
 };
 Cache& C() { static Cache c; return c; }
@@ -352,8 +353,10 @@ bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
     // One batch goes whatever it may take only in a slice of about a frame's budget: a
-    // frame already spent mostly elsewhere takes only what fits.
-    bool first = budgetMs >= 6.0;
+    // frame already spent mostly elsewhere takes only what fits, but the next one after
+    // a slice that made nothing goes on anyway.
+    bool first = budgetMs >= 6.0 || c.showStalled;
+    const uint64_t madeBefore = c.made;
     while (!c.forShow.empty()) {
         // A batch the helpers share: the biggest first, as many as the time left allows
         // (they take about their sum spread over the threads, at least the biggest alone).
@@ -375,6 +378,7 @@ bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
         g_forShow = false;
         if (spent() >= budgetMs) break;
     }
+    c.showStalled = !c.forShow.empty() && c.made == madeBefore;
     return !c.forShow.empty();
 }
 

@@ -151,14 +151,14 @@ TEST_F(PrepareAheadTest, ALoadWithManyNewPicturesIsMadeInSlicesBeforeItsFirstFra
     EXPECT_FALSE(app.engine().presentNeeded()) << "drawn with its pictures still to make";
     EXPECT_TRUE(app.engine().settling());
     EXPECT_LT(SpritesMade() - before, 24u) << "all made in the load frame";
-    int frames = 1;
+    int frames = 1, idle = 0;
     while (!app.engine().presentNeeded() && frames < 200) {
         const uint64_t made = SpritesMade();
         app.Step(0.0f);
         ++frames;
-        if (!app.engine().presentNeeded()) {
-            EXPECT_GT(SpritesMade(), made) << "a slice that made nothing";
-        }
+        // A slice of a busy frame may make nothing, but never two in a row.
+        idle = SpritesMade() > made || app.engine().presentNeeded() ? 0 : idle + 1;
+        EXPECT_LT(idle, 2) << "slices that made nothing";
     }
     ASSERT_TRUE(app.engine().presentNeeded());
     EXPECT_FALSE(app.engine().settling());
