@@ -136,11 +136,15 @@ bool HasDisplay() {
     return win;
 }
 
-// Set once the first frame is on the screen: reading the picture and handing it to the
-// window manager would hold that frame back by a few milliseconds.
+// Set once the first frame is on the screen: drawing the picture and handing it to the
+// window manager would hold that frame back by a few milliseconds. Drawn from its SVG by
+// the reader the pictures use, so playing opens no other picture library.
 [[maybe_unused]] void SetIcon(SDL_Window* win) {
-    const sdl::ImageLibrary* img = sdl::Images();
-    if (SDL_Surface* icon = img ? img->Load(Files::AssetPath("icons/orvalis.png").c_str()) : nullptr) {
+    SDL_RWops* rw = SDL_RWFromFile(Files::AssetPath("icons/orvalis.svg").c_str(), "rb");
+    if (!rw) return;
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 256, 256);
+    SDL_RWclose(rw);
+    if (icon) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
     }
