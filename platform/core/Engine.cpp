@@ -375,7 +375,9 @@ void Engine::RunStarts(uint64_t fromSerial) {
 
 void Engine::RunUpdates() {
     if (sortDirty_) {
-        updateOrder_ = all_;
+        updateOrder_.clear();
+        for (Component* c : all_)
+            if (c->HasUpdate()) updateOrder_.push_back(c);
         std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](Component* a, Component* b) {
             int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
             return oa != ob ? oa < ob : a->serial_ < b->serial_;

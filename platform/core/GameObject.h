@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     virtual std::string Describe() const { return ""; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Whether its type has an Update of its own: those without are not called each frame.
+    virtual bool HasUpdate() const { return true; }
     // After a clone: turn references into the original subtree into references into the copy.
     virtual void RemapReferences(const CloneMap&) {}
 
@@ -102,6 +105,8 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    // Inherited from Component unchanged, &Derived::Update is still Component's.
+    bool HasUpdate() const override { return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>; }
 };
 
 class GameObject {
