@@ -30,6 +30,7 @@ private:
     orv::SpritePtr source_;
     orv::SpritePtr fitted_;
     glm::ivec2 size_{0, 0};
+    uint64_t sizesSeen_ = ~uint64_t{0};  // RectTransform::SizeChanges() when last fitted
 };
 
 // A library picture declared at the given size (canvas units); the picture itself when

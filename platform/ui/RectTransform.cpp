@@ -22,7 +22,7 @@ void RectTransform::CopyFrom(const Transform& o) {
     pivot = r.pivot;
     anchoredPosition = r.anchoredPosition;
     sizeDelta = r.sizeDelta;
-    rect_ = r.rect_;
+    Resize(r.rect_);
     drivenByLayout = r.drivenByLayout;
 }
 
@@ -69,7 +69,7 @@ void RectTransform::ComputeFromParent(const Rect& pr) {
     glm::vec2 pos = ref + anchoredPosition;
     localPosition.x = pos.x;
     localPosition.y = pos.y;
-    rect_ = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Resize(Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y});
 }
 
 void RectTransform::WorldCorners(glm::vec2 out[4]) const {

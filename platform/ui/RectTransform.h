@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Transform.h"
@@ -54,12 +55,20 @@ public:
 
     // Called by the layout pass with the parent's computed rect.
     void ComputeFromParent(const Rect& parentRect);
-    void SetComputed(const Rect& r) { rect_ = r; }
+    void SetComputed(const Rect& r) { Resize(r); }
+    // Counts the layout results that changed a rect's size, so that what depends on a
+    // size can tell at a glance whether any changed since it last looked.
+    static uint64_t SizeChanges() { return sizeChanges_; }
 
     // Set by layout groups: they own these children's rects.
     bool drivenByLayout = false;
 
 private:
+    void Resize(const Rect& r) {
+        if (r.width != rect_.width || r.height != rect_.height) ++sizeChanges_;
+        rect_ = r;
+    }
+    static inline uint64_t sizeChanges_ = 0;
     Rect rect_{-50, -50, 100, 100};
 };
 
