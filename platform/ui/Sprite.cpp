@@ -226,6 +226,10 @@ SpritePtr RememberedSprite(const std::string& key) {
 void RememberSprite(const std::string& key, SpritePtr sprite) { C().remembered[key] = std::move(sprite); }
 
 void SetSpriteCacheBudget(size_t bytes) {
+    // Set again by every frame: only a new budget is applied here (a cache over its budget
+    // with everything on the screen would otherwise be walked every frame); the rest
+    // goes as new pictures come in.
+    if (bytes == C().budget) return;
     C().budget = bytes;
     EvictOver(C(), bytes);
 }
