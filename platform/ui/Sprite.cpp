@@ -66,6 +66,7 @@ void Touch(Cache& c, Cache::Entry& e) {
         e.stamp = c.epoch;
         if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
         e.forShow = g_forShow;
+        c.anyForShow = c.anyForShow || g_forShow;
     }
     c.lru.splice(c.lru.end(), c.lru, e.pos);
 }
@@ -257,7 +258,7 @@ void BeginSpriteFrame(bool whole) {
 
 void EndSpriteFrame() {
     // What was made for this frame and is on it now counts by the frame; what it did not
-    // draw after all (hidden meanwhile) may go like any other.
+    // draw after all (hidden meanwhile) may go like any other. (A new screen also lets go.)
     auto& c = C();
     if (!c.anyForShow) return;
     c.anyForShow = false;
@@ -328,9 +329,7 @@ struct BatchCost {
         sum += total;
         textures += Texture(w);
     }
-    double Ms() const { return std::max(longest, sum / Threads()) + textures; }
 };
-
 
 }  // namespace
 
@@ -339,7 +338,7 @@ void BeginSpriteScreen() {
     ++c.epoch;
     c.wholeEpoch = c.epoch;
     c.forShow.clear();
-    for (auto& [k, e] : c.entries) e.forShow = false;
+    EndSpriteFrame();
 }
 
 void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
