@@ -130,18 +130,6 @@ void Game2ItemPicture::Fit() {
     if (img->sprite != fitted_) img->SetSprite(fitted_);
 }
 
-void Game2ItemPicture::Update() {
-    Image* img = Target();
-    // Hundreds of these on a hard level: most frames change neither picture nor slot.
-    if (!img || (img->sprite == fitted_ && sizesSeen_ == RectTransform::SizeChanges())) return;
-    sizesSeen_ = RectTransform::SizeChanges();
-    RectTransform* rt = rectTransform();
-    if (!rt) return;
-    glm::vec2 s = rt->size();
-    glm::ivec2 now{static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
-    if (img->sprite != fitted_ || now != size_) Fit();
-}
-
 std::string Game2ItemPicture::Describe() const {
     SpritePtr p = Picture();
     return "picture=" + (p ? p->name() : std::string("none")) + " size=" + std::to_string(size_.x) + "x" +

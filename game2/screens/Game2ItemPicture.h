@@ -14,14 +14,16 @@ namespace orv::game2 {
 // keeps it crisp and undistorted where it must be.
 class Game2ItemPicture : public orv::ComponentT<Game2ItemPicture> {
 public:
+    Game2ItemPicture() { uiRole_ = RoleSizeWatch; }
     const char* TypeName() const override { return "Game2ItemPicture"; }
     std::string Describe() const override;
 
     // The library picture the item shows (what the picture builder set).
     orv::SpritePtr Picture() const;
-    // Redeclares the picture for the slot size of the last layout pass.
+    // Redeclares the picture for the slot size of the last layout pass (the builder calls
+    // it once the pictures are set; the layout pass whenever the slot changes size).
     void Fit();
-    void Update() override;
+    void OnRectSizeChanged() override { Fit(); }
     void RemapReferences(const orv::CloneMap& m) override { image_ = m.Map(image_); }
 
 private:
@@ -30,7 +32,6 @@ private:
     orv::SpritePtr source_;
     orv::SpritePtr fitted_;
     glm::ivec2 size_{0, 0};
-    uint64_t sizesSeen_ = ~uint64_t{0};  // RectTransform::SizeChanges() when last fitted
 };
 
 // A library picture declared at the given size (canvas units); the picture itself when

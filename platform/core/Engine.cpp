@@ -178,6 +178,7 @@ void Engine::FlushAwakes() {
     toAwake_.clear();
     std::stable_sort(list.begin(), list.end(),
                      [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    if (!list.empty()) GameObject::NoteHierarchyChange();  // what wakes may start
     for (Component* c : list) {
         if (c->destroyed_ || c->awoken_ || !c->gameObject()->activeInHierarchy()) continue;
         c->awoken_ = true;
@@ -244,6 +245,7 @@ void Engine::DestroyNow(GameObject* o) {
 // compacted once afterwards, so destroying many objects in a row stays linear.
 void Engine::DestroyTree(GameObject* o) {
     if (!o) return;
+    GameObject::NoteHierarchyChange();
     std::vector<Component*> comps;
     CollectDestroyCalls(o, comps);
     std::unordered_set<Component*> gone(comps.begin(), comps.end());
@@ -357,6 +359,10 @@ double Engine::SecondsUntilNextWake() const {
 
 void Engine::RunStarts(uint64_t fromSerial) {
     if (toStart_.empty()) return;
+    // What waits (on hidden objects, or switched off) can start only after some object
+    // or component changed.
+    if (fromSerial == 0 && startsSeen_ == GameObject::HierarchyChanges()) return;
+    const uint64_t seen = GameObject::HierarchyChanges();  // what a Start adds is looked at next frame
     auto list = toStart_;
     std::erase_if(list, [fromSerial](Component* c) { return c->serial_ <= fromSerial; });
     std::stable_sort(list.begin(), list.end(),
@@ -371,6 +377,7 @@ void Engine::RunStarts(uint64_t fromSerial) {
         Guarded(c->TypeName(), [c] { c->Start(); });
     }
     std::erase_if(toStart_, [&](Component* c) { return started.count(c) > 0; });
+    if (fromSerial == 0) startsSeen_ = seen;
 }
 
 void Engine::RunUpdates() {

@@ -162,6 +162,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> all_;       // every live component, creation order
     std::vector<Component*> toStart_;
+    uint64_t startsSeen_ = 0;  // GameObject::HierarchyChanges() when what waits was last looked at
     std::vector<Component*> toAwake_;   // deferred while a scene is being built
     std::vector<GameObject*> toDestroy_;
     std::vector<std::shared_ptr<RoutineState>> routines_;

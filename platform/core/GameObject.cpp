@@ -16,6 +16,7 @@ RectTransform* Component::rectTransform() const { return owner_ ? owner_->rect()
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    GameObject::NoteHierarchyChange();
     if (owner_ && owner_->activeInHierarchy() && awoken_) {
         if (e) Guarded("OnEnable", [this] { OnEnable(); });
         else Guarded("OnDisable", [this] { OnDisable(); });
@@ -45,6 +46,7 @@ RectTransform* GameObject::rect() const { return transform_->AsRect(); }
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     std::unique_ptr<GameObject> o(new GameObject(name));
     GameObject* raw = o.get();
+    NoteHierarchyChange();
     if (parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -68,6 +70,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
+    NoteHierarchyChange();
     bool was = activeInHierarchy();
     active_ = active;
     RefreshActive();
@@ -96,6 +99,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = parent_->children_;
     int cur = SiblingIndex();
     if (cur < 0) return;
+    NoteHierarchyChange();
     auto self = std::move(list[cur]);
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -107,6 +111,7 @@ void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsDescendantOf(this)) throw std::logic_error("SetParent would make a cycle");
+    NoteHierarchyChange();
     Engine* e = Engine::Current();
     bool was = activeInHierarchy();
     std::unique_ptr<GameObject> self;
@@ -185,6 +190,7 @@ GameObject* GameObject::Find(const std::string& path) {
 Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    NoteHierarchyChange();
     components_.push_back(std::move(c));
     if (auto* e = Engine::Current()) e->OnComponentAdded(raw);
     return raw;
@@ -193,6 +199,7 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> c) {
 GameObject* GameObject::CloneInto(const GameObject* o, GameObject* parent, CloneMap& map) {
     std::unique_ptr<GameObject> copy(new GameObject(o->name_));
     GameObject* raw = copy.get();
+    NoteHierarchyChange();
     raw->transform_ = o->transform_->NewFor(raw);
     raw->active_ = o->active_;
     raw->layer_ = o->layer_;

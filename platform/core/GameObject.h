@@ -68,9 +68,11 @@ public:
     virtual bool HasUpdate() const { return true; }
     // After a clone: turn references into the original subtree into references into the copy.
     virtual void RemapReferences(const CloneMap&) {}
+    // The layout pass gave its object's rect another size (components with RoleSizeWatch).
+    virtual void OnRectSizeChanged() {}
 
     // What the UI pass needs to know without a dynamic_cast (set by the UI classes).
-    enum UiRole : uint8_t { RoleNone = 0, RoleImage = 1, RoleText = 2, RoleLayoutGroup = 4, RoleFitter = 8, RoleMask = 16, RoleLine = 32, RoleLayoutElement = 64 };
+    enum UiRole : uint8_t { RoleNone = 0, RoleImage = 1, RoleText = 2, RoleLayoutGroup = 4, RoleFitter = 8, RoleMask = 16, RoleLine = 32, RoleLayoutElement = 64, RoleSizeWatch = 128 };
     uint8_t uiRole() const { return uiRole_; }
 
     bool enabled() const { return enabled_; }
@@ -156,6 +158,11 @@ public:
     bool IsDescendantOf(const GameObject* ancestor) const;
     // Full path from the root, for messages.
     std::string Path() const;
+    // Counts what changed the shape of any tree: objects made, destroyed, moved, shown or
+    // hidden, components added or switched. What the layout pass keeps of a subtree
+    // holds only while this stays the same.
+    static uint64_t HierarchyChanges() { return hierarchyChanges_; }
+    static void NoteHierarchyChange() { ++hierarchyChanges_; }
 
     // Direct child by name, or a relative path "A/B" below this object.
     GameObject* FindChild(const std::string& nameOrPath) const;
@@ -183,6 +190,7 @@ private:
     static GameObject* CloneInto(const GameObject* original, GameObject* parent, CloneMap& map);
     void RefreshActive();  // recompute the cached activeInHierarchy of this subtree
 
+    static inline uint64_t hierarchyChanges_ = 1;
     std::string name_;
     bool active_ = true;
     bool activeInHierarchy_ = true;

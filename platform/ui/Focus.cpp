@@ -60,12 +60,12 @@ FocusSystem* FocusSystem::Current() {
     return e ? e->GetSystem<FocusSystem>() : nullptr;
 }
 
-std::vector<FocusSystem::Candidate> FocusSystem::Candidates() const {
+std::vector<FocusSystem::Candidate> FocusSystem::Candidates(bool whole) const {
     std::vector<Candidate> out;
     Engine* e = Engine::Current();
     auto* ui = e ? e->GetSystem<UISystem>() : nullptr;
     if (!ui) return out;
-    const auto& items = ui->BuildItems();
+    const auto& items = ui->BuildItems(whole);
     size_t first = 0;
     for (size_t i = items.size(); i-- > 0;) {
         if (items[i].graphic->raycastTarget && CoversCanvas(items[i])) { first = i + 1; break; }
@@ -204,7 +204,10 @@ void FocusSystem::HandleInput(const InputFrame& in) {
 void FocusSystem::PrepareFrame() {
     uint64_t h = 0;
     if (shown_) {
-        auto cs = Candidates();
+        // Each frame sees what is in view; what the list holds out of view only when that
+        // is where the ring is.
+        auto cs = Candidates(false);
+        if (!Valid(cs)) cs = Candidates();
         if (!Valid(cs)) {
             // The layer changed under the ring (a panel opened, a scene loaded): its first button.
             focused_ = nullptr;

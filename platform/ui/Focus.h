@@ -41,7 +41,8 @@ public:
         glm::vec2 group;       // where its block sits in reading order: its list's viewport, or itself
     };
     // The buttons the ring may visit now, in reading order.
-    std::vector<Candidate> Candidates() const;
+    // Whole: also the buttons inside list entries scrolled out of view.
+    std::vector<Candidate> Candidates(bool whole = true) const;
 
 private:
     bool Valid(const std::vector<Candidate>& c) const;

@@ -7,8 +7,9 @@
 
 namespace orv {
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren(RectTransform& self) const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren(RectTransform& self) const {
+    std::vector<RectTransform*>& out = kids_;
+    out.clear();
     for (auto& ch : self.gameObject()->children()) {
         if (!ch->activeSelf() || !ch->rect()) continue;
         if (auto* le = static_cast<LayoutElement*>(ch->FirstWithRole(Component::RoleLayoutElement)); le && le->ignoreLayout) continue;
@@ -61,7 +62,7 @@ glm::vec2 GridLayoutGroup::PreferredSize(RectTransform& self) {
 }
 
 void GridLayoutGroup::Arrange(RectTransform& self) {
-    auto kids = LayoutChildren(self);
+    const auto& kids = LayoutChildren(self);
     int n = static_cast<int>(kids.size());
     if (n == 0) return;
     int cols = ColumnsFor(self.rect().width, n);
@@ -102,7 +103,7 @@ Sizes ChildSizes(RectTransform* c, bool horizontal, bool forceExpand, bool contr
 
 glm::vec2 LinearLayoutGroup::PreferredSize(RectTransform& self) {
     bool h = Horizontal();
-    auto kids = LayoutChildren(self);
+    const auto& kids = LayoutChildren(self);
     float along = 0, across = 0;
     for (auto* c : kids) {
         Sizes a = ChildSizes(c, h, false, h ? childControlWidth : childControlHeight);
@@ -118,7 +119,7 @@ glm::vec2 LinearLayoutGroup::PreferredSize(RectTransform& self) {
 
 void LinearLayoutGroup::Arrange(RectTransform& self) {
     bool h = Horizontal();
-    auto kids = LayoutChildren(self);
+    const auto& kids = LayoutChildren(self);
     if (kids.empty()) return;
     float total = h ? self.rect().width - padding.left - padding.right : self.rect().height - padding.top - padding.bottom;
     float cross = h ? self.rect().height - padding.top - padding.bottom : self.rect().width - padding.left - padding.right;

@@ -31,8 +31,11 @@ public:
     // Preferred size of the whole group (for content size fitters).
     virtual glm::vec2 PreferredSize(RectTransform& self) = 0;
 protected:
-    std::vector<RectTransform*> LayoutChildren(RectTransform& self) const;
+    // The children it places, into a buffer kept for the next pass (valid until the next call).
+    const std::vector<RectTransform*>& LayoutChildren(RectTransform& self) const;
     static void Place(RectTransform& child, const RectTransform& parent, float xFromLeft, float yFromTop, float w, float h);
+private:
+    mutable std::vector<RectTransform*> kids_;
 };
 
 class GridLayoutGroup : public ComponentT<GridLayoutGroup, LayoutGroup> {

@@ -56,19 +56,19 @@ public:
     // Called by the layout pass with the parent's computed rect.
     void ComputeFromParent(const Rect& parentRect);
     void SetComputed(const Rect& r) { Resize(r); }
-    // Counts the layout results that changed a rect's size, so that what depends on a
-    // size can tell at a glance whether any changed since it last looked.
-    static uint64_t SizeChanges() { return sizeChanges_; }
 
     // Set by layout groups: they own these children's rects.
     bool drivenByLayout = false;
 
 private:
-    void Resize(const Rect& r) {
-        if (r.width != rect_.width || r.height != rect_.height) ++sizeChanges_;
-        rect_ = r;
-    }
-    static inline uint64_t sizeChanges_ = 0;
+    friend class UISystem;
+    // What the last whole layout visit found of this subtree: everything in it lay inside
+    // this rect, at this size, while the trees were as HierarchyChanges() says. While that
+    // holds, a subtree scrolled wholly out of its clip is neither laid out nor drawn.
+    struct Kept { uint64_t changes = 0; glm::vec2 size{0.0f}; bool inside = false; };
+    Kept kept_;
+    bool laidOut_ = false;  // by a layout pass, ever
+    void Resize(const Rect& r) { rect_ = r; }
     Rect rect_{-50, -50, 100, 100};
 };
 

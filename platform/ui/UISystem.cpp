@@ -25,6 +25,10 @@ inline void Mix2F(uint64_t& h, float a, float b) {
     std::memcpy(&w, &b, 4);
     Mix(h, uint64_t(u) << 32 | w);
 }
+// Whether a box lies wholly outside a rect grown by a margin on every side.
+bool Apart(const UISystem::Box& b, const Rect& c, float margin) {
+    return b.hi.x < c.x - margin || b.lo.x > c.x + c.width + margin || b.hi.y < c.y - margin || b.lo.y > c.y + c.height + margin;
+}
 bool PointInQuad(const glm::vec2 q[4], glm::vec2 p) {
     // Works for either winding (mirrored quads wind the other way).
     float sign = 0;
@@ -131,20 +135,24 @@ void ForceRebuildLayout() {
         if (auto* ui = e->GetSystem<UISystem>()) ui->Layout();
 }
 
-void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, int clip, bool layoutOnly) {
+void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, int clip, bool layoutOnly, Box* box) {
     RectTransform* rt = o->rect();
     if (!rt) return;
     LayoutGroup* group = nullptr;
     ContentSizeFitter* fit = nullptr;
-    bool mask = false, graphics = false;
+    bool mask = false, graphics = false, watch = false;
     for (auto& c : o->components()) {
         uint8_t role = c->uiRole();
         if (!role) continue;
         if (role & Component::RoleLayoutGroup) group = static_cast<LayoutGroup*>(c.get());
         else if (role & Component::RoleFitter) fit = static_cast<ContentSizeFitter*>(c.get());
         else if (role & Component::RoleMask) mask = true;
+        else if (role & Component::RoleSizeWatch) watch = true;
         else graphics = true;
     }
+    const glm::vec2 before = rt->size();
+    const bool first = !rt->laidOut_;
+    rt->laidOut_ = true;
     rt->ComputeFromParent(parentRect);
     if (fit && group) {
         glm::vec2 pref = group->PreferredSize(*rt);
@@ -153,7 +161,6 @@ void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, in
         if (fit->verticalFit) rt->sizeDelta.y = pref.y - psize.y * (rt->anchorMax.y - rt->anchorMin.y);
         rt->ComputeFromParent(parentRect);
     }
-    if (group && group->enabled()) group->Arrange(*rt);
     // Local affine from position, rotation (flattened onto the canvas) and scale.
     glm::vec2 lx{rt->localScale.x, 0.0f}, ly{0.0f, rt->localScale.y};
     const glm::quat& q = rt->localRotation;
@@ -165,24 +172,38 @@ void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, in
     glm::vec2 lt{rt->localPosition.x, rt->localPosition.y};
     Affine world{pw.x * lx.x + pw.y * lx.y, pw.x * ly.x + pw.y * ly.y, pw.x * lt.x + pw.y * lt.y + pw.t};
     const Rect& r = rt->rect();
-    if (!layoutOnly && (graphics || mask)) {
+    glm::vec2 wc[4];
+    Box own;
+    if (!layoutOnly) {
         glm::vec2 lc[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-        glm::vec2 wc[4];
         for (int i = 0; i < 4; ++i) {
             wc[i] = world.x * lc[i].x + world.y * lc[i].y + world.t;
+            own.Add(wc[i]);
         }
+    }
+    // Scrolled wholly out of its clip, with nothing of it reaching past its rect when it
+    // was last laid out, and no text inside (texts are fitted with their rows, wherever
+    // they are): only the element itself is kept (what finds buttons sees it), what it
+    // holds waits until it comes back into view.
+    const bool keep = skipHidden_ && !layoutOnly && clip >= 0 && rt->kept_.inside &&
+                      rt->kept_.changes == GameObject::HierarchyChanges() && rt->kept_.size == rt->size() &&
+                      before == rt->size() && Apart(own, clips_[clip], kHiddenMargin);
+    if (!keep && group && group->enabled()) group->Arrange(*rt);
+    if (watch && (first || before != rt->size()))
+        for (auto& c : o->components())
+            if ((c->uiRole() & Component::RoleSizeWatch) && c->enabled()) c->OnRectSizeChanged();
+    if (!layoutOnly && (graphics || mask)) {
         if (graphics) {
             float sx = glm::length(world.x);
             for (auto& c : o->components()) {
                 uint8_t role = c->uiRole();
                 if (!(role & (Component::RoleImage | Component::RoleText | Component::RoleLine)) || !c->enabled()) continue;
+                if (role & Component::RoleText) own.texts = true;
                 items_.push_back(Item{static_cast<Graphic*>(c.get()), {wc[0], wc[1], wc[2], wc[3]}, clip, sx});
             }
         }
-        if (mask) {
-            glm::vec2 lo = glm::min(glm::min(wc[0], wc[1]), glm::min(wc[2], wc[3]));
-            glm::vec2 hi = glm::max(glm::max(wc[0], wc[1]), glm::max(wc[2], wc[3]));
-            Rect cr{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        if (mask && !keep) {
+            Rect cr{own.lo.x, own.lo.y, own.hi.x - own.lo.x, own.hi.y - own.lo.y};
             if (clip >= 0) {
                 const Rect& pc = clips_[clip];
                 float x0 = std::max(cr.x, pc.x), y0 = std::max(cr.y, pc.y);
@@ -193,20 +214,35 @@ void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, in
             clip = static_cast<int>(clips_.size()) - 1;
         }
     }
+    if (keep) {
+        if (box) box->Add(own);
+        return;
+    }
+    Box inner;
     for (auto& ch : o->children())
-        if (ch->activeSelf()) Visit(ch.get(), world, r, clip, layoutOnly);
+        if (ch->activeSelf()) Visit(ch.get(), world, r, clip, layoutOnly, layoutOnly ? nullptr : &inner);
+    if (layoutOnly) return;
+    const float e = 0.5f;  // rounding in the corners' sums
+    rt->kept_ = RectTransform::Kept{GameObject::HierarchyChanges(), rt->size(),
+                                    !inner.texts && (inner.Empty() || (inner.lo.x >= own.lo.x - e && inner.lo.y >= own.lo.y - e &&
+                                                                       inner.hi.x <= own.hi.x + e && inner.hi.y <= own.hi.y + e))};
+    if (box) {
+        box->Add(own);
+        box->Add(inner);
+    }
 }
 
 void UISystem::Layout() {
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
-    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, true);
+    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, true, nullptr);
 }
 
-void UISystem::Build(bool withSignature) {
+void UISystem::Build(bool withSignature, bool whole) {
     items_.clear();
     clips_.clear();
+    skipHidden_ = !whole;
     Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
-    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false);
+    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false, nullptr);
     built_ = true;
     if (!withSignature) return;
     // Fitting measures text: done for the frames that are drawn, not for hit tests or a look ahead.

@@ -42,14 +42,33 @@ public:
         int clip;               // index into clips_, -1 none
         float pixelScale;       // canvas units to output pixels, including the element's scale
     };
-    // What is drawn, in drawing order, laid out now.
-    const std::vector<Item>& BuildItems() { Build(false); return items_; }
+    // What is drawn, in drawing order, laid out now. Whole: also what lies inside elements
+    // scrolled out of view (their contents are otherwise left out).
+    const std::vector<Item>& BuildItems(bool whole = false) { Build(false, whole); return items_; }
+
+    // A canvas box, empty until something is added.
+    struct Box {
+        glm::vec2 lo{1e30f}, hi{-1e30f};
+        bool texts = false;  // a text lies in it
+        bool Empty() const { return lo.x > hi.x; }
+        void Add(glm::vec2 p) { lo = glm::min(lo, p); hi = glm::max(hi, p); }
+        void Add(const Box& b) {
+            texts = texts || b.texts;
+            if (!b.Empty()) { lo = glm::min(lo, b.lo); hi = glm::max(hi, b.hi); }
+        }
+    };
+    // How far outside its clip an element must lie before what it holds is left out
+    // (texts and marks may reach a little past their rects).
+    static constexpr float kHiddenMargin = 16.0f;
 
 private:
-    void Build(bool withSignature);
+    void Build(bool withSignature, bool whole = false);
     // A 2D affine map: canvas = x * local.x + y * local.y + t.
     struct Affine { glm::vec2 x{1, 0}, y{0, 1}, t{0, 0}; };
-    void Visit(GameObject* o, const Affine& parentWorld, const Rect& parentRect, int clip, bool layoutOnly);
+    // Lays out (and, unless layoutOnly, lists) a subtree; adds the canvas box of what it
+    // covers to box.
+    void Visit(GameObject* o, const Affine& parentWorld, const Rect& parentRect, int clip, bool layoutOnly, Box* box);
+    bool skipHidden_ = false;
     void DrawImage(Renderer& r, const Item& it, const ScreenMapping& m);
     static glm::ivec2 PictureSize(const Item& it, const ScreenMapping& m);
     static bool Mirrored(const Item& it);

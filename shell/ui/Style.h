@@ -79,13 +79,14 @@ SpritePtr Picture(const std::string& asset);
 // Keeps a rounded picture fitted to its rect when a layout or a screen changes its size.
 class RoundedShape : public ComponentT<RoundedShape> {
 public:
+    RoundedShape() { uiRole_ = RoleSizeWatch; }
     const char* TypeName() const override { return "RoundedShape"; }
     Color face = colors::Card;
     Color lip = colors::CardLip;
     float radius = metrics::kRadius;
     float lipHeight = metrics::kLip;
     void Refit(bool force = false);
-    void Update() override { Refit(); }
+    void OnRectSizeChanged() override { Refit(); }
     void MarkMade(glm::vec2 size) { made_ = {static_cast<int>(size.x + 0.5f), static_cast<int>(size.y + 0.5f)}; }
 private:
     glm::ivec2 made_{0, 0};

@@ -158,6 +158,32 @@ TEST_F(Keyboard, AListEntryOutOfViewScrollsInWhenTheRingReachesIt) {
     EXPECT_NE(d->TakeSounds(), Sounds{}) << "the entry took the tap";
 }
 
+// Pellow's answers below the view hold only pictures; the ring still reaches them: by
+// Shift+Tab from the first button to the very last, and by the arrows row by row down
+// to the last row, which scrolls in and takes a tap.
+TEST_F(Keyboard, TheRingReachesPellowsAnswersOutOfView) {
+    Run();
+    auto& gc = orv::GameContext::Instance();
+    gc.Game2Context().CurrentLevel = orv::game2::Game2LevelsService().GetLevels(gc.Game2Context()).back();
+    d->LoadScene("Game2SceneGame");
+    d->Frames(2);
+    auto* pellow = Pellow();
+    const int n = static_cast<int>(pellow->allButtons.size());
+    ASSERT_GT(n, 6);
+    d->Key("Tab");
+    d->Key("Shift+Tab");
+    EXPECT_EQ(Focused(), pellow->AnswerButton(n - 1));
+    orv::FocusSystem::Current()->Focus(pellow->AnswerButton(0));
+    for (int i = 0; i < n / 2 + 1; ++i) d->Key("Down");
+    d->Frames(1);
+    ASSERT_EQ(Focused(), pellow->AnswerButton((n - 1) / 2 * 2));
+    glm::vec2 p = FocusedCenter();
+    d->TakeSounds();
+    d->Tap(p.x, 1280.0f - p.y);
+    d->Frames(1);
+    EXPECT_NE(d->TakeSounds(), Sounds{}) << "the answer took the tap";
+}
+
 TEST_F(Keyboard, CtrlQAndClosingTheWindowQuitFromAnyScreen) {
     struct Case { const char* scene; bool byKey; };
     const Case cases[] = {{"MainScene", true},       {"MainScene", false},      {"Game1SceneLevels", true},

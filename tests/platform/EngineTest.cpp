@@ -97,6 +97,31 @@ TEST_F(EngineTest, SceneBuildDefersAwakeAndStartRunsByExecutionOrder) {
     EXPECT_EQ(g_calls.back(), "hidden.Start");
 }
 
+// Adds a probe to its object when it starts.
+class Spawner : public ComponentT<Spawner> {
+public:
+    const char* TypeName() const override { return "Spawner"; }
+    void Start() override { AddProbe(gameObject(), "spawned"); }
+};
+
+// What waits to start (added by another's Start, or switched off) starts in the first
+// frame after it can, however many quiet frames came before.
+TEST_F(EngineTest, WaitingComponentsStartOnceTheyCan) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Spawner>();
+    Probe* off = AddProbe(a, "off");
+    off->SetEnabled(false);
+    Step();
+    g_calls.clear();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawned.Start"}));
+    Step(5);
+    g_calls.clear();
+    off->SetEnabled(true);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"off.Start"}));
+}
+
 TEST_F(EngineTest, SceneLoadDestroysOldObjectsButKeepsKeptOnes) {
     Engine::RegisterScene("T2a", [] {
         AddProbe(GameObject::Create("Old"), "old");

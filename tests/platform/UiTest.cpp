@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
@@ -212,6 +213,110 @@ TEST_F(UiTest, MirroredAndTintedPicturesShowAsTheirPlainOnesWouldDrawn) {
     const uint8_t* centre = px(tinted, 360, 640);
     EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}),
               (std::vector<int>{0xf0 * tint[0] / 255, 0xe0 * tint[1] / 255, 0xc0 * tint[2] / 255}));
+}
+
+// A list scrolled past its entries: what an entry out of view holds is neither laid out
+// nor drawn, unless something of it reaches into view; the entry itself stays listed,
+// and all of it comes back as it should when it scrolls in, changed meanwhile or not.
+TEST_F(UiTest, WhatAnEntryOutOfViewHoldsIsLeftOutUntilItComesBack) {
+    app.engine().renderEnabled = true;
+    GameObject* view = GameObject::CreateUI("View", canvas);
+    view->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 300});
+    view->AddComponent<Image>()->color = Color::RGB(0x203040);
+    view->AddComponent<RectMask2D>();
+    auto* sr = view->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::CreateUI("Content", view);
+    content->rect()->anchorMin = {0, 1};
+    content->rect()->anchorMax = {1, 1};
+    content->rect()->pivot = {0.5f, 1};
+    content->rect()->sizeDelta = {0, 10 * 110 - 10};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {400, 100};
+    grid->spacing = {0, 10};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    sr->content = content->rect();
+    sr->viewport = view->rect();
+    std::vector<GameObject*> entries, inner;
+    for (int i = 0; i < 10; ++i) {
+        Button* b = MakeButton("Entry" + std::to_string(i), {0, 0}, {400, 100}, content);
+        b->GetComponent<Image>()->color = Color::RGB(0x404040 + 0x101010 * i);
+        GameObject* in = GameObject::CreateUI("Inner", b->gameObject());
+        in->rect()->Stretch(20, 20, 20, 20);
+        in->AddComponent<Image>()->color = Color::RGB(0x30a050);
+        entries.push_back(b->gameObject());
+        inner.push_back(in);
+    }
+    // Entry 3 starts 30 units below the view; its badge hangs 60 units above it.
+    GameObject* badge = GameObject::CreateUI("Badge", entries[3]);
+    badge->rect()->Anchor({0.5f, 1}, {0, 30}, {80, 60});
+    badge->AddComponent<Image>()->color = Color::RGB(0xe0c020);
+    app.Step();
+    app.Step();
+
+    auto* ui = app.engine().GetSystem<UISystem>();
+    auto listed = [&](GameObject* o, bool whole) {
+        for (auto& it : ui->BuildItems(whole))
+            if (it.graphic->gameObject() == o) return true;
+        return false;
+    };
+    EXPECT_TRUE(listed(inner[0], false));
+    EXPECT_FALSE(listed(inner[8], false));
+    EXPECT_TRUE(listed(entries[8], false));
+    EXPECT_TRUE(listed(inner[8], true));
+    EXPECT_TRUE(listed(badge, false));
+
+    // Each frame against one that lays out and draws everything.
+    auto whole = [&] {
+        GameObject::NoteHierarchyChange();
+        app.engine().RenderNow();
+        return app.renderer().ReadPixels();
+    };
+    inner[8]->GetComponent<Image>()->color = Color::RGB(0xd03020);
+    inner[9]->rect()->Stretch(40, 40, 10, 10);
+    // New in entry 4 (out of view), and reaching into view.
+    GameObject* late = GameObject::CreateUI("Late", entries[4]);
+    late->rect()->Anchor({0.5f, 1}, {0, 150}, {80, 60});
+    late->AddComponent<Image>()->color = Color::RGB(0x2060e0);
+    app.Step();
+    EXPECT_TRUE(listed(late, false));
+    for (float y : {0.0f, 400.0f, 790.0f, 120.0f}) {
+        content->rect()->anchoredPosition.y = y;
+        app.Step();
+        std::vector<uint8_t> seen = app.renderer().ReadPixels();
+        EXPECT_TRUE(seen == whole()) << "scrolled to " << y;
+        app.Step();
+        EXPECT_TRUE(app.renderer().ReadPixels() == whole()) << "resting at " << y;
+    }
+}
+
+// A component that watches its rect hears of each size the layout gives it, before the
+// frame with that size is drawn, and of nothing else.
+class SizeWatcher : public ComponentT<SizeWatcher> {
+public:
+    SizeWatcher() { uiRole_ = RoleSizeWatch; }
+    std::vector<glm::vec2> heard;
+    void OnRectSizeChanged() override { heard.push_back(rectTransform()->size()); }
+};
+
+TEST_F(UiTest, ARectWatcherHearsOfEachNewSizeBeforeItIsDrawn) {
+    GameObject* row = GameObject::CreateUI("Row", canvas);
+    row->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 100});
+    row->AddComponent<HorizontalLayoutGroup>()->childForceExpandHeight = true;
+    GameObject* fixed = GameObject::CreateUI("Fixed", row);
+    fixed->AddComponent<LayoutElement>()->preferredWidth = 200;
+    GameObject* flex = GameObject::CreateUI("Flex", row);
+    flex->AddComponent<LayoutElement>()->flexibleWidth = 1;
+    auto* w = flex->AddComponent<SizeWatcher>();
+    app.Step();
+    app.Step();
+    EXPECT_EQ(w->heard, (std::vector<glm::vec2>{{400, 100}}));
+    row->rect()->sizeDelta = {500, 80};
+    app.Step();
+    EXPECT_EQ(w->heard.back(), glm::vec2(300, 80));
+    EXPECT_EQ(w->heard.size(), 2u);
+    app.Step();
+    EXPECT_EQ(w->heard.size(), 2u);
 }
 
 // A text's measured size is the size it is drawn at, whichever way it is measured.

@@ -456,14 +456,19 @@ void SdlRenderer::EndFrame() {
     if (!frameClip_) lastWhole_ = frame_;
     auto shown = [this](const TextEntry& e) { return e.lastUsed == frame_ || (e.wholeUsed && e.wholeUsed == lastWhole_); };
     const size_t budget = TextCacheBudgetFor(OutputWidth(), OutputHeight());
-    while (textBytes_ > budget) {
-        auto oldest = textCache_.end();
+    if (textBytes_ > budget) {
+        // Down to an eighth under the budget at once: a running clock would otherwise
+        // have every frame look through the whole cache for the one text to let go.
+        std::vector<decltype(textCache_)::iterator> old;
         for (auto it = textCache_.begin(); it != textCache_.end(); ++it)
-            if (!shown(it->second) && (oldest == textCache_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == textCache_.end()) break;
-        textBytes_ -= bytesOf(oldest->second);
-        textCache_.erase(oldest);
+            if (!shown(it->second)) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        const size_t target = budget - budget / 8;
+        for (auto it : old) {
+            if (textBytes_ <= target) break;
+            textBytes_ -= bytesOf(it->second);
+            textCache_.erase(it);
+        }
     }
     ++frame_;
     if (frame_ % 120 != 0) return;
