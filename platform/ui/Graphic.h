@@ -83,6 +83,7 @@ private:
     struct Fit {
         uint64_t key = 0;    // text, sizes, style and the rect in pixels
         int ownPx = 0;       // the best fit of this text alone
+        glm::ivec2 ownSize{-1, -1};  // its size at ownPx, when best fit found it
         int shownPx = 0;     // after its group's smallest
         glm::ivec2 shownSize{0, 0};
         glm::vec2 lo{0.0f}, hi{0.0f};

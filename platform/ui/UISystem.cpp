@@ -76,25 +76,46 @@ uint64_t FitKey(const Text& t, const TextRoom& room) {
     MixF(h, room.scale);
     return h | 1;  // never 0, the key of a text not yet fitted
 }
+uint32_t RgbOf(const Color& c) {
+    auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+struct Fitted {
+    int px;
+    glm::ivec2 size{-1, -1};  // at px, when it was measured there
+};
 // The largest pixel size, from the text's own down to its least, at which it fits its rect.
-int BestFit(Renderer& r, const Text& t, const TextRoom& room) {
+// With a colour, a one-line text is tried at its own size by drawing it in that colour
+// (the frame then finds it drawn, and the text is laid out once, not twice).
+Fitted BestFit(Renderer& r, const Text& t, const TextRoom& room, std::optional<uint32_t> drawIn = std::nullopt) {
     const int full = std::max(1, static_cast<int>(std::lround(t.fontSize * room.scale)));
-    if (!t.bestFit || t.text().empty()) return full;
+    if (!t.bestFit || t.text().empty()) return {full};
     const int least = std::min(full, std::max(1, static_cast<int>(std::lround(t.minSize * room.scale))));
     TextRequest req = RequestFor(t, room, full);
+    Fitted last{0};
     auto fits = [&](int px) {
         req.pixelSize = px;
-        glm::ivec2 sz = r.MeasureText(req);
+        glm::ivec2 sz{-1, -1};
+        if (drawIn && px == full && req.wrapWidth == 0) {
+            req.rgb = *drawIn;
+            if (TexturePtr tex = r.RenderText(req)) sz = {tex->width, tex->height};
+        }
+        if (sz.x < 0) sz = r.MeasureText(req);
+        last = {px, sz};
         return sz.y <= room.lh * room.scale + 0.5f && (t.wrap || sz.x <= room.lw * room.scale + 0.5f);
     };
-    if (fits(full)) return full;
-    int lo = least, hi = full;  // lo is taken when nothing fits; hi never fits
-    while (hi - lo > 1) {
-        int mid = (lo + hi) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid;
+    int best = least;
+    if (fits(full)) best = full;
+    else {
+        int lo = least, hi = full;  // lo is taken when nothing fits; hi never fits
+        while (hi - lo > 1) {
+            int mid = (lo + hi) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid;
+        }
+        best = lo;
     }
-    return lo;
+    return last.px == best ? last : Fitted{best};
 }
 // A text block of tw x th canvas units placed in its rect by the alignment, in the rect's own axes.
 void PlaceText(const UISystem::Item& it, const TextRoom& room, Text::Align align, float tw, float th, glm::vec2 c[4]) {
@@ -289,8 +310,14 @@ void UISystem::FitTexts(Renderer& r) {
         if (room.scale <= 0.0f) continue;
         uint64_t key = FitKey(*t, room);
         if (key != t->fit_.key) {
+            // A text that changes while it is shown (a running clock) is drawn right away.
+            std::optional<uint32_t> drawIn;
+            Color col = t->color * t->tint;
+            if (t->fit_.key != 0 && col.a > 0.001f && !OutsideClip(it)) drawIn = RgbOf(col);
+            Fitted f = BestFit(r, *t, room, drawIn);
             t->fit_.key = key;
-            t->fit_.ownPx = BestFit(r, *t, room);
+            t->fit_.ownPx = f.px;
+            t->fit_.ownSize = f.size;
             t->fit_.shownPx = 0;
         }
         if (TextSizeGroup* g = t->sizeGroup.get()) {
@@ -311,7 +338,9 @@ void UISystem::FitTexts(Renderer& r) {
             px = std::min(px, std::max(1, static_cast<int>(std::lround(g->units_ * room.scale))));
         if (px != t->fit_.shownPx) {
             t->fit_.shownPx = px;
-            t->fit_.shownSize = t->text().empty() ? glm::ivec2(0) : r.MeasureText(RequestFor(*t, room, px));
+            if (t->text().empty()) t->fit_.shownSize = glm::ivec2(0);
+            else if (px == t->fit_.ownPx && t->fit_.ownSize.x >= 0) t->fit_.shownSize = t->fit_.ownSize;
+            else t->fit_.shownSize = r.MeasureText(RequestFor(*t, room, px));
         }
         glm::vec2 c[4];
         PlaceText(it, room, t->alignment, t->fit_.shownSize.x / m.scale, t->fit_.shownSize.y / m.scale, c);
@@ -663,10 +692,9 @@ bool UISystem::TextRequestOf(Renderer& r, const Item& it, const ScreenMapping& m
     TextRoom room = RoomOf(it, m);
     if (room.scale <= 0.0f) return false;
     // Fitted by the layout pass; a text drawn without one fits itself alone.
-    int px = t->fit_.shownPx > 0 && t->fit_.key == FitKey(*t, room) ? t->fit_.shownPx : BestFit(r, *t, room);
+    int px = t->fit_.shownPx > 0 && t->fit_.key == FitKey(*t, room) ? t->fit_.shownPx : BestFit(r, *t, room).px;
     req = RequestFor(*t, room, px);
-    auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    req.rgb = byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
+    req.rgb = RgbOf(col);
     col = Color{1, 1, 1, col.a};
     return true;
 }

@@ -17,7 +17,7 @@ namespace orv::sdl {
 #define ORV_IMAGE_FUNCTIONS(X) X(IMG, Load) X(IMG, SavePNG)
 #define ORV_TEXT_FUNCTIONS(X)                                                                               \
     X(TTF, Init) X(TTF, WasInit) X(TTF, OpenFont) X(TTF, CloseFont) X(TTF, SetFontHinting)     \
-    X(TTF, SetFontWrappedAlign) X(TTF, SizeUTF8) X(TTF, RenderUTF8_Blended_Wrapped)
+    X(TTF, SetFontWrappedAlign) X(TTF, SizeUTF8) X(TTF, RenderUTF8_Blended) X(TTF, RenderUTF8_Blended_Wrapped)
 #define ORV_MIXER_FUNCTIONS(X)                                                                              \
     X(Mix, OpenAudio) X(Mix, CloseAudio) X(Mix, QuerySpec) X(Mix, AllocateChannels) X(Mix, LoadWAV_RW)      \
     X(Mix, QuickLoad_RAW) X(Mix, FreeChunk) X(Mix, LoadMUS) X(Mix, FreeMusic) X(Mix, MusicDuration)         \

@@ -439,7 +439,11 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
     const TextLibrary* ttf = Texts();
     ttf->SetFontWrappedAlign(f, WrapAlign(req.align));
     SDL_Color col{Uint8(req.rgb >> 16), Uint8(req.rgb >> 8), Uint8(req.rgb), 255};
-    SDL_Surface* s = ttf->RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
+    // One line is laid out once this way (the wrapping call lays it out twice), with the
+    // same pixels.
+    const bool oneLine = req.wrapWidth <= 0 && req.text.find('\n') == std::string::npos;
+    SDL_Surface* s = oneLine ? ttf->RenderUTF8_Blended(f, req.text.c_str(), col)
+                             : ttf->RenderUTF8_Blended_Wrapped(f, req.text.c_str(), col, req.wrapWidth > 0 ? req.wrapWidth : 0);
     TexturePtr t = FromSurface(s);
     if (t) {
         textCache_[key] = TextEntry{t, frame_, frameClip_ ? 0 : frame_};
