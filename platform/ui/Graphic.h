@@ -82,6 +82,7 @@ private:
     // Best fit is measured again only when what it depends on changes.
     struct Fit {
         uint64_t key = 0;    // text, sizes, style and the rect in pixels
+        uint64_t roomKey = 0;  // the same but the text
         int ownPx = 0;       // the best fit of this text alone
         glm::ivec2 ownSize{-1, -1};  // its size at ownPx, when best fit found it
         int shownPx = 0;     // after its group's smallest

@@ -68,12 +68,18 @@ TextRequest RequestFor(const Text& t, const TextRoom& room, int px) {
     req.pixelSize = px;
     return req;
 }
-uint64_t FitKey(const Text& t, const TextRoom& room) {
-    uint64_t h = std::hash<std::string>{}(t.text());
+// What a text's fit depends on but its words.
+uint64_t RoomKey(const Text& t, const TextRoom& room) {
+    uint64_t h = 1469598103934665603ULL;
     Mix(h, static_cast<uint64_t>(t.fontSize) << 32 | static_cast<uint32_t>(t.minSize));
     Mix(h, (t.bestFit ? 1u : 0u) | (t.wrap ? 2u : 0u) | (t.bold ? 4u : 0u) | static_cast<unsigned>(t.alignment) << 3);
     Mix2F(h, room.lw * room.scale, room.lh * room.scale);
     MixF(h, room.scale);
+    return h;
+}
+uint64_t FitKey(const Text& t, const TextRoom& room) {
+    uint64_t h = RoomKey(t, room);
+    Mix(h, std::hash<std::string>{}(t.text()));
     return h | 1;  // never 0, the key of a text not yet fitted
 }
 uint32_t RgbOf(const Color& c) {
@@ -85,18 +91,20 @@ struct Fitted {
     glm::ivec2 size{-1, -1};  // at px, when it was measured there
 };
 // The largest pixel size, from the text's own down to its least, at which it fits its rect.
-// With a colour, a one-line text is tried at its own size by drawing it in that colour
-// (the frame then finds it drawn, and the text is laid out once, not twice).
-Fitted BestFit(Renderer& r, const Text& t, const TextRoom& room, std::optional<uint32_t> drawIn = std::nullopt) {
+// A text that changed while shown (a running clock) most likely fits at the size it had:
+// it is tried there first, drawn in its colour (the frame then finds it drawn, and the
+// text is laid out once, not twice), and one size up only measured.
+Fitted BestFit(Renderer& r, const Text& t, const TextRoom& room, std::optional<uint32_t> drawIn = std::nullopt,
+               int hint = 0) {
     const int full = std::max(1, static_cast<int>(std::lround(t.fontSize * room.scale)));
     if (!t.bestFit || t.text().empty()) return {full};
     const int least = std::min(full, std::max(1, static_cast<int>(std::lround(t.minSize * room.scale))));
     TextRequest req = RequestFor(t, room, full);
     Fitted last{0};
-    auto fits = [&](int px) {
+    auto fits = [&](int px, bool draw) {
         req.pixelSize = px;
         glm::ivec2 sz{-1, -1};
-        if (drawIn && px == full && req.wrapWidth == 0) {
+        if (draw && drawIn && req.wrapWidth == 0) {
             req.rgb = *drawIn;
             if (TexturePtr tex = r.RenderText(req)) sz = {tex->width, tex->height};
         }
@@ -104,13 +112,17 @@ Fitted BestFit(Renderer& r, const Text& t, const TextRoom& room, std::optional<u
         last = {px, sz};
         return sz.y <= room.lh * room.scale + 0.5f && (t.wrap || sz.x <= room.lw * room.scale + 0.5f);
     };
+    if (hint >= least && hint <= full && fits(hint, true)) {
+        const Fitted at = last;
+        if (hint == full || !fits(hint + 1, false)) return at;
+    }
     int best = least;
-    if (fits(full)) best = full;
+    if (fits(full, false)) best = full;
     else {
         int lo = least, hi = full;  // lo is taken when nothing fits; hi never fits
         while (hi - lo > 1) {
             int mid = (lo + hi) / 2;
-            if (fits(mid)) lo = mid;
+            if (fits(mid, false)) lo = mid;
             else hi = mid;
         }
         best = lo;
@@ -310,12 +322,15 @@ void UISystem::FitTexts(Renderer& r) {
         if (room.scale <= 0.0f) continue;
         uint64_t key = FitKey(*t, room);
         if (key != t->fit_.key) {
-            // A text that changes while it is shown (a running clock) is drawn right away.
+            // A text whose words change while it is shown (a running clock) is drawn right away.
+            const uint64_t roomKey = RoomKey(*t, room);
             std::optional<uint32_t> drawIn;
             Color col = t->color * t->tint;
-            if (t->fit_.key != 0 && col.a > 0.001f && !OutsideClip(it)) drawIn = RgbOf(col);
-            Fitted f = BestFit(r, *t, room, drawIn);
+            const bool shown = t->fit_.key != 0 && t->fit_.roomKey == roomKey && col.a > 0.001f && !OutsideClip(it);
+            if (shown) drawIn = RgbOf(col);
+            Fitted f = BestFit(r, *t, room, drawIn, shown ? t->fit_.ownPx : 0);
             t->fit_.key = key;
+            t->fit_.roomKey = roomKey;
             t->fit_.ownPx = f.px;
             t->fit_.ownSize = f.size;
             t->fit_.shownPx = 0;

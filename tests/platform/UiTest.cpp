@@ -335,6 +335,33 @@ TEST_F(UiTest, MeasuredTextIsTheSizeOfTheDrawnText) {
             }
 }
 
+// A best-fit text whose words change while it is shown (a running clock) takes the size a
+// text with those words would take from the start, growing back as well as shrinking.
+TEST_F(UiTest, AShownTextWhoseWordsChangeFitsAsAFreshOneWould) {
+    app.engine().renderEnabled = true;
+    auto label = [&](const std::string& name) {
+        GameObject* o = GameObject::CreateUI(name, canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {220, 50});
+        auto* t = o->AddComponent<Text>();
+        t->fontSize = 40;
+        t->minSize = 10;
+        t->bestFit = true;
+        t->wrap = false;
+        return t;
+    };
+    Text* shown = label("Shown");
+    for (const char* words : {"12:34", "00:00:03.25", "00:00:03.26", "A much wider line of words", "1", "00:00:04.00"}) {
+        shown->SetText(words);
+        Text* fresh = label("Fresh");
+        fresh->SetText(words);
+        app.Step();
+        EXPECT_GT(shown->shownPixelSize(), 0) << words;
+        EXPECT_EQ(shown->shownPixelSize(), fresh->shownPixelSize()) << words;
+        EXPECT_EQ(shown->shownMax() - shown->shownMin(), fresh->shownMax() - fresh->shownMin()) << words;
+        GameObject::DestroyImmediate(fresh->gameObject());
+    }
+}
+
 TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
     GameObject* s = GameObject::CreateUI("Slider", canvas);
     s->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 60});
