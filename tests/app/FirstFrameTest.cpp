@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "game1/model/Game1Context.h"
 #include "game3/model/Game3Context.h"
@@ -113,6 +114,40 @@ TEST_F(PartialRedrawTest, AClockTickRedrawsOnlyItsRegionAndMatchesAFullRedraw) {
         app.engine().RenderNow();
         EXPECT_EQ(app.renderer().ReadPixels(), partial);
     }
+    app.engine().renderEnabled = false;
+}
+
+// Pellow's answers below the view are left out until they scroll in: each frame of a
+// scroll down the whole list and back, and of its coasting, equals a whole redraw.
+TEST_F(PartialRedrawTest, PellowsAnswersScrollInAsAWholeRedrawDrawsThem) {
+    Run();
+    ChooseFor("Game2SceneGame");
+    d->LoadScene("Game2SceneGame");
+    d->Wait(3.0);
+    auto& app = d->app();
+    app.engine().renderEnabled = true;
+    app.engine().RenderNow();
+    auto same = [&](const std::string& when) {
+        std::vector<uint8_t> seen = app.renderer().ReadPixels();
+        orv::GameObject::NoteHierarchyChange();  // nothing of it is kept from before
+        app.engine().RenderNow();
+        EXPECT_TRUE(seen == app.renderer().ReadPixels()) << when;
+    };
+    auto* list = orv::GameObject::FindObjectOfType<orv::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    float lowest = 1.0f;
+    d->Move(360.0f, 1000.0f);  // over the answers
+    for (float wheel : {-2.0f, -5.0f, -10.0f, -20.0f, -40.0f, -40.0f, 15.0f, 200.0f}) {
+        d->Wheel(wheel);
+        same("wheel " + std::to_string(wheel));
+        for (int f = 0; f < 4; ++f) {
+            d->Frames(2);
+            same("coasting after " + std::to_string(wheel));
+        }
+        lowest = std::min(lowest, list->verticalNormalizedPosition());
+    }
+    EXPECT_LT(lowest, 0.01f) << "the list's end was reached";
+    EXPECT_GT(list->verticalNormalizedPosition(), 0.99f) << "and its top again";
     app.engine().renderEnabled = false;
 }
 
