@@ -1,3 +1,4 @@
+#include "platform/ui/Focus.h"
 #include "game1/scenes/Game1SceneBuilders.h"
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,7 @@ void BuildTaskList(GameObject* canvas, Game1LevelsController* ctrl) {
     GameObject* content = orv::scenes::AddEntryList(canvas, kListTop, kEntrySize);
     ctrl->PanelLevelsContent = content;
     ctrl->ButtonLevelTemplate = MakeTaskTemplate(content);
+    FocusFirstOn(ctrl->ButtonLevelTemplate);  // the first entry is always open
 }
 
 // A thumbnail's side in pixels: as shown on this window, at most 128 (69 tasks' worth

@@ -1,3 +1,4 @@
+#include "platform/ui/Focus.h"
 #include "game2/scenes/Game2SceneBuilders.h"
 #include "game2/screens/Game2GameController.h"
 #include "game2/screens/Game2ItemPicture.h"
@@ -130,7 +131,7 @@ Answers MakeAnswers(GameObject* canvas) {
     a.templ->rect()->sizeDelta = kAnswerCell;
     a.templ->rect()->pivot = {0.5f, 1.0f};  // a snapped answer shows whole, from its top
     AddRoundedFace(a.templ, kAnswerCell, colors::White, Color::RGB(0xb9c2d3), 22.0f, 6.0f);
-    a.templ->AddComponent<Button>();
+    FocusFirstOn(a.templ->AddComponent<Button>());
     auto* layout = a.templ->AddComponent<HorizontalLayoutGroup>();
     layout->padding = kAnswerInset;
     layout->childForceExpandWidth = true;
@@ -234,6 +235,8 @@ EndPanel MakeEndPanel(GameObject* controller) {
     Button* again = MakeButton(card, "ButtonEndGamePlayAgain", "", small);
     Place(again->gameObject(), {1.0f, 0.0f}, {-30.0f, 40.0f}, small.size);
     ShareCaptionSize("EndButtons", {next, menu, again});
+    FocusFirstOn(next);
+    FocusFirstOn(again, 1);
     return e;
 }
 

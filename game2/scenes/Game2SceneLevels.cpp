@@ -1,3 +1,4 @@
+#include "platform/ui/Focus.h"
 #include "game2/scenes/Game2SceneBuilders.h"
 #include "game2/screens/Game2LevelsController.h"
 #include "game2/screens/Game2LevelsControllerHowToPlay.h"
@@ -112,6 +113,7 @@ void BuildGame2SceneLevels() {
     c->ButtonHowToPlay = rules;
     c->PanelLevelsContent = content;
     c->ButtonLevelTemplate = templ;
+    FocusFirstOn(c->ButtonLevelTemplate);  // the first entry is always open
     c->SpriteLevelDone = Picture("sprites/game2/level_done.svg");
     c->SpriteLevelOpen = Picture("sprites/game2/level_open.svg");
     c->SpriteLevelClosed = Picture("sprites/game2/level_closed.svg");

@@ -1,3 +1,4 @@
+#include "platform/ui/Focus.h"
 #include "game3/scenes/Game3SceneBuilders.h"
 #include "game3/screens/Game3GameController.h"
 #include "game3/screens/Game3GameControllerPanelDown.h"
@@ -44,6 +45,7 @@ Button* MakeCellTemplate(GameObject* grid) {
     img->sprite = Sprite("cell");
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = img;
+    FocusFirstOn(b, 1);  // after Start and the moves' skip button
 
     auto share = [&](const std::string& name, float inset) {
         GameObject* c = GameObject::CreateUI(name, o);
@@ -93,6 +95,7 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     look.kind = ButtonKind::Secondary;
     Button* steps = MakeButton(panel, "ButtonSteps", "", look);
     Place(steps->gameObject(), {0.5f, 1.0f}, {0.0f, -kLowerTop}, look.size);
+    FocusFirstOn(steps);
     GameObject* card = steps->gameObject();
     if (GameObject* caption = card->FindChild("Text")) GameObject::DestroyImmediate(caption);
 
@@ -172,6 +175,9 @@ void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
     Button* menu = EndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/game3/icon_list.svg", 44.0f);
     Button* cont = EndButton(buttons, "ButtonEndGameContinue", ButtonKind::Soft, "sprites/game3/icon_continue.svg", 44.0f);
     ShareCaptionSize("EndButtons", {next, again, menu, cont});
+    FocusFirstOn(next);
+    FocusFirstOn(cont);
+    FocusFirstOn(again, 1);
     // Fully opaque once the panel shows it.
     if (auto* img = cont->GetComponent<Image>()) img->color.a = 0.9f;
 
@@ -249,6 +255,7 @@ void BuildGame3SceneGame() {
     Place(startButton->gameObject(), {0.5f, 1.0f}, {0.0f, -(kLowerTop + (kLowerHeight - start.size.y) * 0.5f)},
           start.size);
     c->ButtonStartGame = startButton;
+    FocusFirstOn(startButton);
 
     BuildStepsPanel(canvas, c);
 

@@ -1,3 +1,4 @@
+#include "platform/ui/Focus.h"
 #include "game3/scenes/Game3SceneBuilders.h"
 #include "game3/screens/Game3LevelsController.h"
 #include "game3/screens/Game3LevelsControllerSettings.h"
@@ -63,6 +64,7 @@ void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
     GameObject* content = orv::scenes::AddEntryList(canvas, kListTop, kEntrySize);
     ctrl->PanelLevelsContent = content;
     ctrl->ButtonLevelTemplate = MakeLevelTemplate(content);
+    FocusFirstOn(ctrl->ButtonLevelTemplate);  // the first entry is always open
 }
 
 void BuildRulesPanel(GameObject* canvas) {

@@ -454,6 +454,7 @@ void Engine::DoSceneLoad() {
     // What the outgoing scene's OnDestroy asked to destroy among the kept objects (an
     // advert strip, say) goes now; entries of the destroyed scene were cleared by DestroyNow.
     FlushDestroys();
+    previousScene_ = sceneName_;
     sceneName_ = name;
     building_ = true;
     try {

@@ -81,6 +81,8 @@ public:
     // Loads at once (outside a frame: start-up, tests).
     void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // The scene shown before the current one (empty at the start).
+    const std::string& previousSceneName() const { return previousScene_; }
     const std::string& pendingScene() const { return pendingScene_; }
 
     // The one way out of the app: every active component of the scene gets OnApplicationQuit
@@ -169,6 +171,7 @@ private:
     bool building_ = false;
     bool sortDirty_ = true;
     std::string sceneName_;
+    std::string previousScene_;
     std::string pendingScene_;
     InputFrame input_;
     double time_ = 0.0;

@@ -41,6 +41,13 @@ bool CoversCanvas(const UISystem::Item& it) {
 
 glm::vec2 Center(const glm::vec2 c[4]) { return (c[0] + c[2]) * 0.5f; }
 
+float b_width(const FocusSystem::Candidate& c) { return glm::length(c.corners[3] - c.corners[0]); }
+
+bool e_alive(const Component* c) {
+    Engine* e = Engine::Current();
+    return c && e && e->IsAlive(c);
+}
+
 bool ReadsBefore(glm::vec2 a, glm::vec2 b) {
     float ra = std::round(a.y / 8.0f), rb = std::round(b.y / 8.0f);
     if (ra != rb) return ra > rb;  // y grows upwards
@@ -87,6 +94,11 @@ std::vector<FocusSystem::Candidate> FocusSystem::Candidates(bool whole) const {
         Candidate c{b, {it.corners[0], it.corners[1], it.corners[2], it.corners[3]}, Center(it.corners), {}};
         out.push_back(c);
     }
+    for (auto& c : out) {
+        float w = b_width(c);
+        float local = c.button->gameObject()->rect() ? c.button->gameObject()->rect()->size().x : 0.0f;
+        c.radius = local > 0.0f ? c.button->cornerRadius * w / local : 0.0f;
+    }
     // A list reads as one block where its viewport is, then inside itself.
     for (auto& c : out) {
         c.group = c.center;
@@ -106,6 +118,32 @@ bool FocusSystem::Valid(const std::vector<Candidate>& cs) const {
     Engine* e = Engine::Current();
     if (!focused_ || !e || !e->IsAlive(focusedComp_)) return false;
     return std::any_of(cs.begin(), cs.end(), [this](const Candidate& c) { return c.button == focused_; });
+}
+
+int FocusSystem::Rank(const Button* b) const {
+    Engine* e = Engine::Current();
+    if (b == preferred_ && e && e->IsAlive(preferredComp_)) return -1;
+    if (auto* f = b->gameObject()->GetComponent<FocusFirst>(); f && f->enabled()) return f->rank;
+    return b->gameObject()->name() == "ButtonClose" ? 1000 : 100;  // back last
+}
+
+size_t FocusSystem::Landing(const std::vector<Candidate>& cs) const {
+    Engine* e = Engine::Current();
+    size_t best = 0;
+    int bestRank = 0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        int r = Rank(cs[i].button);
+        if (i == 0 || r < bestRank) best = i, bestRank = r;
+    }
+    if (left_ && e && e->IsAlive(leftComp_))
+        for (size_t i = 0; i < cs.size(); ++i)
+            if (cs[i].button == left_ && Rank(left_) == bestRank) return i;
+    return best;
+}
+
+void FocusSystem::Prefer(Button* b) {
+    preferred_ = b;
+    preferredComp_ = b;
 }
 
 void FocusSystem::MoveTo(const Candidate& c) {
@@ -139,7 +177,7 @@ void FocusSystem::Step(int dir) {
     if (cs.empty()) return;
     auto it = std::find_if(cs.begin(), cs.end(), [this](const Candidate& c) { return c.button == focused_; });
     if (!shown_ || it == cs.end()) {
-        MoveTo(dir > 0 ? cs.front() : cs.back());
+        MoveTo(dir > 0 ? cs[Landing(cs)] : cs.back());
         return;
     }
     long i = (it - cs.begin() + dir + static_cast<long>(cs.size())) % static_cast<long>(cs.size());
@@ -151,7 +189,8 @@ bool FocusSystem::Arrow(glm::vec2 dir) {
     auto cs = Candidates();
     if (!Valid(cs)) return false;
     GameObject* parent = focused_->gameObject()->parent();
-    if (!parent || !parent->GetComponent<LayoutGroup>()) return false;
+    const bool column = focused_->gameObject()->GetComponent<FocusArrows>() != nullptr;
+    if (!parent || (!column && !parent->GetComponent<LayoutGroup>())) return false;
     glm::vec2 from{0.0f};
     for (auto& c : cs)
         if (c.button == focused_) from = c.center;
@@ -159,6 +198,7 @@ bool FocusSystem::Arrow(glm::vec2 dir) {
     float bestScore = 0.0f;
     for (auto& c : cs) {
         if (c.button == focused_ || c.button->gameObject()->parent() != parent) continue;
+        if (column && !c.button->gameObject()->GetComponent<FocusArrows>()) continue;
         glm::vec2 d = c.center - from;
         float along = glm::dot(d, dir);
         if (along <= 1.0f) continue;
@@ -209,13 +249,14 @@ void FocusSystem::PrepareFrame() {
         auto cs = Candidates(false);
         if (!Valid(cs)) cs = Candidates();
         if (!Valid(cs)) {
-            // The layer changed under the ring (a panel opened, a scene loaded): its first button.
+            // The layer changed under the ring (a panel opened, a scene loaded): where it lands.
+            if (focused_ && e_alive(focusedComp_)) left_ = focused_, leftComp_ = focusedComp_;
             focused_ = nullptr;
             focusedComp_ = nullptr;
-            if (!cs.empty()) MoveTo(cs.front()), cs = Candidates();
+            if (!cs.empty()) MoveTo(cs[Landing(cs)]), cs = Candidates();
         }
         for (auto& c : cs)
-            if (c.button == focused_) std::copy(c.corners, c.corners + 4, ring_);
+            if (c.button == focused_) std::copy(c.corners, c.corners + 4, ring_), ringRadius_ = c.radius;
         if (focused_) {
             h = 0xcbf29ce484222325ULL;
             Mix(h, reinterpret_cast<uintptr_t>(focused_));
@@ -234,27 +275,39 @@ void FocusSystem::Render(Renderer& r) {
     const RingStyle& st = Style();
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     glm::vec2 ux = ring_[3] - ring_[0], uy = ring_[1] - ring_[0];
-    if (glm::length(ux) < 1e-3f || glm::length(uy) < 1e-3f) return;
-    ux = glm::normalize(ux);
-    uy = glm::normalize(uy);
-    auto grow = [&](float d, glm::vec2 out[4]) {
-        out[0] = ring_[0] - ux * d - uy * d;
-        out[1] = ring_[1] - ux * d + uy * d;
-        out[2] = ring_[2] + ux * d + uy * d;
-        out[3] = ring_[3] + ux * d - uy * d;
+    const float w = glm::length(ux), h = glm::length(uy);
+    if (w < 1e-3f || h < 1e-3f) return;
+    ux /= w;
+    uy /= h;
+    const float radius = std::clamp(ringRadius_, 0.0f, std::min(w, h) * 0.5f);
+    // The button's outline pushed out by d, its rounded corners following: the same
+    // number of points at every distance, corner by corner around the face.
+    constexpr int kArc = 8;
+    constexpr int kPoints = 4 * (kArc + 1);
+    auto outline = [&](float d, glm::vec2 out[kPoints]) {
+        const glm::vec2 centres[4] = {{radius, radius}, {radius, h - radius}, {w - radius, h - radius}, {w - radius, radius}};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k <= kArc; ++k) {
+                float a = glm::radians(270.0f - 90.0f * c - 90.0f * k / kArc);
+                glm::vec2 p = centres[c] + (radius + d) * glm::vec2(std::cos(a), std::sin(a));
+                if (radius <= 0.0f) p = centres[c] + d * glm::vec2(c >= 2 ? 1.0f : -1.0f, c == 1 || c == 2 ? 1.0f : -1.0f);
+                out[c * (kArc + 1) + k] = ring_[0] + ux * p.x + uy * p.y;
+            }
     };
     auto frame = [&](float from, float to, const Color& col) {
-        glm::vec2 inner[4], outer[4];
-        grow(from, inner);
-        grow(to, outer);
-        Vertex v[8];
-        for (int i = 0; i < 4; ++i) {
+        glm::vec2 inner[kPoints], outer[kPoints];
+        outline(from, inner);
+        outline(to, outer);
+        Vertex v[2 * kPoints];
+        int idx[6 * kPoints];
+        for (int i = 0; i < kPoints; ++i) {
             v[i] = Vertex{m.ToPixels(outer[i]), col, {0, 0}};
-            v[4 + i] = Vertex{m.ToPixels(inner[i]), col, {0, 0}};
+            v[kPoints + i] = Vertex{m.ToPixels(inner[i]), col, {0, 0}};
+            int j = (i + 1) % kPoints;
+            int q[6] = {i, j, kPoints + j, i, kPoints + j, kPoints + i};
+            std::copy(q, q + 6, idx + 6 * i);
         }
-        // Four strips between the outer and the inner quad.
-        static const int idx[24] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
-        r.DrawTriangles(nullptr, v, 8, idx, 24);
+        r.DrawTriangles(nullptr, v, 2 * kPoints, idx, 6 * kPoints);
     };
     r.SetClip(std::nullopt);
     frame(st.gap - 2.0f, st.gap, st.edge);
@@ -263,9 +316,11 @@ void FocusSystem::Render(Renderer& r) {
 }
 
 void FocusSystem::OnSceneUnload() {
-    // The ring stays on for a keyboard player and lands on the new screen's first button.
+    // The ring stays on for a keyboard player and lands on the new screen's main action.
     focused_ = nullptr;
     focusedComp_ = nullptr;
+    preferred_ = left_ = nullptr;
+    preferredComp_ = leftComp_ = nullptr;
 }
 
 }  // namespace orv

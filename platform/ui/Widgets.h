@@ -41,6 +41,7 @@ public:
     Color pressedTint{0.82f, 0.82f, 0.86f, 1.0f};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     bool pressed = false;
+    float cornerRadius = 0.0f;  // of its face, in its own units: the focus ring follows it
     void RemapReferences(const CloneMap& m) override { targetGraphic = m.Map(targetGraphic); }
     void Awake() override;
     void OnPointerDown(const PointerEvent&) override { pressed = true; ApplyTint(); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
@@ -38,6 +39,13 @@ void MainController::Start() {
     Listen(ButtonSettings, this, &MainController::ButtonSettings_onClick);
     Listen(ButtonExit, this, &MainController::ButtonExit_onClick);
     LocalizeUI();
+    // A keyboard player coming back from a game finds the ring on that game.
+    if (Engine* e = Engine::Current(); e && FocusSystem::Current()) {
+        const std::string& from = e->previousSceneName();
+        Button* game = from.rfind("Game1", 0) == 0 ? ButtonGame1 : from.rfind("Game2", 0) == 0 ? ButtonGame2
+                     : from.rfind("Game3", 0) == 0 ? ButtonGame3 : nullptr;
+        if (game) FocusSystem::Current()->Prefer(game);
+    }
     if (AccentBar) StartRoutine(SweepAccent());
 }
 

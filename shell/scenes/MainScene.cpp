@@ -1,5 +1,6 @@
 #include "shell/scenes/ShellScenes.h"
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/menu/ExitQuestion.h"
 #include "shell/menu/MainController.h"
@@ -162,6 +163,9 @@ void BuildMainScene() {
 
     ShareCaptionSize("MenuGames", {menu->ButtonGame1, menu->ButtonGame2, menu->ButtonGame3});
     ShareCaptionSize("MenuButtons", {menu->ButtonMoreGames, menu->ButtonSettings, menu->ButtonExit});
+    for (Button* b : {menu->ButtonGame1, menu->ButtonGame2, menu->ButtonGame3, menu->ButtonMoreGames,
+                      menu->ButtonSettings, menu->ButtonExit})
+        b->gameObject()->AddComponent<FocusArrows>();
 
     // Panels last, so they draw over the menu.
     BuildMoreGamesPanel(canvas);

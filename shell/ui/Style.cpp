@@ -88,6 +88,10 @@ SpritePtr Picture(const std::string& asset) {
     return s;
 }
 
+void RoundedShape::Awake() {
+    if (auto* s = gameObject()->GetComponent<Selectable>()) s->cornerRadius = radius;
+}
+
 void RoundedShape::Refit(bool force) {
     RectTransform* rt = rectTransform();
     auto* img = GetComponent<Image>();

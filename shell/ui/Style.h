@@ -87,6 +87,7 @@ public:
     float lipHeight = metrics::kLip;
     void Refit(bool force = false);
     void OnRectSizeChanged() override { Refit(); }
+    void Awake() override;
     void MarkMade(glm::vec2 size) { made_ = {static_cast<int>(size.x + 0.5f), static_cast<int>(size.y + 0.5f)}; }
 private:
     glm::ivec2 made_{0, 0};

@@ -171,7 +171,13 @@ TEST_F(Keyboard, TheRingReachesPellowsAnswersOutOfView) {
     const int n = static_cast<int>(pellow->allButtons.size());
     ASSERT_GT(n, 6);
     d->Key("Tab");
-    d->Key("Shift+Tab");
+    EXPECT_EQ(Focused(), pellow->AnswerButton(0)) << "the ring lands on the first answer";
+    // Back over the screen's own buttons, round to the very last answer.
+    auto isAnswer = [&] { for (int i = 0; i < n; ++i) if (Focused() == pellow->AnswerButton(i)) return true; return false; };
+    for (int i = 0; i < 12; ++i) {
+        d->Key("Shift+Tab");
+        if (isAnswer()) break;
+    }
     EXPECT_EQ(Focused(), pellow->AnswerButton(n - 1));
     orv::FocusSystem::Current()->Focus(pellow->AnswerButton(0));
     for (int i = 0; i < n / 2 + 1; ++i) d->Key("Down");
@@ -182,6 +188,50 @@ TEST_F(Keyboard, TheRingReachesPellowsAnswersOutOfView) {
     d->Tap(p.x, 1280.0f - p.y);
     d->Frames(1);
     EXPECT_NE(d->TakeSounds(), Sounds{}) << "the answer took the tap";
+}
+
+// After a judged answer the ring goes on with the game: a wrong Pellow answer keeps it
+// where it was, a right one puts it on the next question's first answer, and a Zumbit
+// round hands it from Start to the skip button, the board, and the next round's Start.
+TEST_F(Keyboard, TheRingFollowsTheGameFromRoundToRound) {
+    Run();
+    d->LoadScene("Game2SceneGame");
+    d->Frames(2);
+    d->Key("Tab");
+    auto* pellow = Pellow();
+    ASSERT_EQ(Focused(), pellow->AnswerButton(0));
+    const int n = static_cast<int>(pellow->allButtons.size());
+    const int right = pellow->RightAnswerIndex(), wrong = (right + 1) % n;
+    orv::FocusSystem::Current()->Focus(pellow->AnswerButton(wrong));
+    d->Key("Return");
+    d->Key("Return");
+    d->Wait(1.2);
+    EXPECT_EQ(Focused(), pellow->AnswerButton(wrong)) << "the same question: the ring stays";
+    orv::FocusSystem::Current()->Focus(pellow->AnswerButton(right));
+    orv::Button* old = Focused();
+    d->Key("Return");
+    d->Key("Return");
+    d->Wait(1.2);
+    ASSERT_EQ(d->TextOf("TextQuestions").rfind("2 /", 0), 0u) << d->TextOf("TextQuestions");
+    EXPECT_NE(Focused(), old);
+    EXPECT_EQ(Focused(), pellow->AnswerButton(0)) << "the next question's first answer";
+
+    Run();
+    OpenZumbitLevel(1);
+    d->Key("Tab");
+    EXPECT_EQ(FocusedName(), "ButtonStartGame");
+    d->Key("Return");
+    d->Frames(1);
+    EXPECT_EQ(FocusedName(), "ButtonSteps");
+    while (Zumbit()->StateIsPlaying()) d->Key("Return"), d->Frames(1);
+    d->Frames(1);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->gameObject()->parent()->name(), "PanelMainGrid") << "on the board";
+    orv::game3::Point e = Zumbit()->CurrentGameModel().EndPosition;
+    orv::FocusSystem::Current()->Focus(Zumbit()->CellButton(e.X - 1, e.Y - 1));
+    d->Key("Return");
+    d->Wait(2.6);
+    EXPECT_EQ(FocusedName(), "ButtonStartGame") << "the next round's Start";
 }
 
 TEST_F(Keyboard, CtrlQAndClosingTheWindowQuitFromAnyScreen) {
