@@ -117,8 +117,9 @@ deb: deps-deb build-app
 deb-test: deps-deb build-app
 	tests/package/deb_test.sh build tests/scripts/menu_settings.orv
 
+# Every build tree the commands above make (the browser's libraries in build-web/deps too).
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web
 
 # The browser version (build-web/): Debian's emscripten, libraries built once
 # from Debian's source packages into build-web/deps (no root needed for that step).

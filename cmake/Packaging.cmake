@@ -9,7 +9,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvalis.example.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three puzzle games that train spatial thinking")
 set(CPACK_PACKAGE_DESCRIPTION "Tressly: rebuild a wire figure on a lattice from its three projections.
 Pellow: pick the mirrored variant that shows a house window from the inside.

@@ -25,12 +25,15 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/games/orvalis usr/share/applications/orvalis.desktop usr/share/icons/hicolor/256x256/apps/orvalis.png \
+for f in usr/games/orvalis usr/share/applications/org.orvalis.orvalis.desktop usr/share/icons/hicolor/256x256/apps/orvalis.png \
          usr/share/icons/hicolor/scalable/apps/orvalis.svg usr/share/man/man6/orvalis.6.gz \
-         usr/share/metainfo/org.orvalis.Orvalis.metainfo.xml usr/share/doc/orvalis/copyright \
+         usr/share/metainfo/org.orvalis.orvalis.metainfo.xml usr/share/doc/orvalis/copyright \
          usr/share/orvalis/assets/Game2LevelsSchema.xml usr/share/orvalis/sounds/music_1.wav; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
+man=$(gzip -dc "$root/usr/share/man/man6/orvalis.6.gz")
+grep -q '^\.I /usr/share/orvalis/$' <<<"$man" || fail "the manual page does not name /usr/share/orvalis/"
+grep -q '@' <<<"$man" && fail "the manual page keeps a placeholder"
 readelf -S "$root/usr/games/orvalis" | grep -q '\.symtab' && fail "usr/games/orvalis is not stripped"
 
 version=$("$root/usr/games/orvalis" --version)
