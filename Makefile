@@ -3,7 +3,7 @@
 # `make run` only what playing needs, `make test` also the test libraries.
 
 RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-                libsdl2-mixer-dev libpugixml-dev libglm-dev fonts-dejavu-core
+                libsdl2-mixer-dev libpugixml-dev libglm-dev libvorbis-dev fonts-dejavu-core
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev
 # Only for `make deb` and its check (appstream validates the metainfo file).
 DEB_PACKAGES := dpkg-dev appstream

@@ -90,7 +90,7 @@ void FindAssets() {
     orv::Files::SetAssetDir(assets);
     std::string sounds = FirstExisting({prog + "../share/orvalis/sounds", ORVALIS_INSTALL_DATADIR "/sounds",
                                         orv::Files::SoundDir()},
-                                       "music_1.wav");
+                                       "sfx_Click1.wav");
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
 #ifdef __EMSCRIPTEN__
     // The page synthesizes the sounds into this folder while the app runs.

@@ -60,8 +60,13 @@ SoundClipPtr SoundBank::Music(int track) {
     AudioDevice* d = CurrentDevice();
     if (!d || track < 1 || track > 2) return nullptr;
     auto& slot = B().music[track - 1];
-    // Music plays from its file: decoded whole, each track would hold 8 MB.
-    if (!slot) slot = Load(d, "Music" + std::to_string(track), "music_" + std::to_string(track) + ".wav", true);
+    // Music plays from its file: decoded whole, each track would hold 8 MB. The build
+    // stores it as Ogg Vorbis; the browser's page makes WAV files.
+    if (!slot) {
+        const std::string base = "music_" + std::to_string(track);
+        const bool ogg = Files::Exists(Files::Join(Files::SoundDir(), base + ".ogg"));
+        slot = Load(d, "Music" + std::to_string(track), base + (ogg ? ".ogg" : ".wav"), true);
+    }
     return slot;
 }
 

@@ -5,7 +5,7 @@
 namespace orv {
 
 // The app's sounds, loaded from the generated sound folder once per audio device and
-// shared by every scene: "sfx_<Name>.wav" as clip "<Name>", "music_<n>.wav" as "Music<n>".
+// shared by every scene: "sfx_<Name>.wav" as clip "<Name>", "music_<n>.ogg" (or .wav) as "Music<n>".
 class SoundBank {
 public:
     static SoundClipPtr Effect(AudioClip clip);

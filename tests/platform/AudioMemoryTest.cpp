@@ -45,6 +45,20 @@ protected:
     std::string music = dir.str() + "/music.wav", other = dir.str() + "/other.wav", effect = dir.str() + "/fx.wav";
 };
 
+#ifdef ORVALIS_TEST_SOUNDS_DIR
+// The build stores the music as Ogg Vorbis: the mixer streams both tracks, whole.
+TEST(SdlAudioMusic, PlaysTheBuiltOggVorbisTracks) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.ok());
+    for (const char* file : {"music_1.ogg", "music_2.ogg"}) {
+        SoundClipPtr track = audio.LoadStream("Music", std::string(ORVALIS_TEST_SOUNDS_DIR) + "/" + file);
+        ASSERT_TRUE(track) << file;
+        EXPECT_GT(track->seconds, 10.0f) << file;
+        EXPECT_NE(audio.Play(track, true, 1.0f), 0) << file;
+    }
+}
+#endif
+
 // Music plays from its file: loading it holds no decoded sound (20 s would be 3.5 MB at
 // the device's rate), while an effect is decoded whole, at the device's format only.
 TEST_F(AudioMemoryTest, MusicIsStreamedAndEffectsHoldOnlyTheirSound) {

@@ -42,7 +42,7 @@ TEST_F(SoundEffects, SixteenSourcesInClipOrderEachWithItsOwnSound) {
     EXPECT_TRUE(sfx->sfxArr[13]->isPlaying());
     EXPECT_EQ(d->TakeSounds(), (Sounds{"Succes", "LevelWon"}));
     for (int track : {1, 2})
-        EXPECT_TRUE(Files::Exists(Files::Join(Files::SoundDir(), "music_" + std::to_string(track) + ".wav")));
+        EXPECT_TRUE(Files::Exists(Files::Join(Files::SoundDir(), "music_" + std::to_string(track) + ".ogg")));
 }
 
 // A bare scene for the small components.

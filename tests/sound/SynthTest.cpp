@@ -163,8 +163,8 @@ TEST(SoundNames, FollowTheGameSoundIds) {
         EXPECT_EQ(Name(id), expected[id]) << "id " << id;
         EXPECT_EQ(EffectFileName(static_cast<Effect>(id)), std::string("sfx_") + expected[id] + ".wav");
     }
-    EXPECT_EQ(MusicFileName(1), "music_1.wav");
-    EXPECT_EQ(MusicFileName(2), "music_2.wav");
+    EXPECT_EQ(MusicFileName(1), "music_1.ogg");
+    EXPECT_EQ(MusicFileName(2), "music_2.ogg");
 }
 
 TEST(SoundNames, UnknownIdsAreRefused) {

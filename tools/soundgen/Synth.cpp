@@ -1057,7 +1057,7 @@ std::string EffectFileName(Effect effect) { return "sfx_" + std::string(EffectNa
 
 std::string MusicFileName(int track) {
     if (track < 1 || track > kMusicTrackCount) throw std::out_of_range("no music track " + std::to_string(track));
-    return "music_" + std::to_string(track) + ".wav";
+    return "music_" + std::to_string(track) + ".ogg";
 }
 
 Pcm SynthesizeEffect(Effect effect) {

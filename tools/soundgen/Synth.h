@@ -51,7 +51,7 @@ struct Pcm {
 // Throws std::out_of_range for an id outside 0 ... kEffectCount - 1.
 std::string_view EffectName(Effect effect);
 std::string EffectFileName(Effect effect);   // "sfx_Click1.wav"
-std::string MusicFileName(int track);         // "music_1.wav"
+std::string MusicFileName(int track);         // "music_1.ogg" (Ogg Vorbis)
 
 // Mono, under three seconds, faded in and out, peaks near -3 dBFS.
 Pcm SynthesizeEffect(Effect effect);

@@ -1,6 +1,7 @@
-// orvalis-soundgen OUTDIR: writes the app's sound effects and music as WAV files.
+// orvalis-soundgen OUTDIR: writes the app's sound effects as WAV and its music as Ogg Vorbis files.
 // Runs at build time, so it must stay quick.
 
+#include "tools/soundgen/OggVorbis.h"
 #include "tools/soundgen/Synth.h"
 
 #include <cstdio>
@@ -21,8 +22,7 @@ namespace {
 
 // Written under a temporary name first: an interrupted run never leaves a
 // truncated file that the build would take as up to date.
-void WriteFile(const fs::path& path, const Pcm& pcm) {
-    const std::vector<uint8_t> bytes = EncodeWav(pcm);
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::path tmp = path;
     tmp += ".tmp";
     {
@@ -49,11 +49,16 @@ int main(int argc, char** argv) {
         jobs.push_back([&] {
             for (int id = 0; id < kEffectCount; ++id) {
                 const Effect effect = static_cast<Effect>(id);
-                WriteFile(dir / EffectFileName(effect), SynthesizeEffect(effect));
+                WriteFile(dir / EffectFileName(effect), EncodeWav(SynthesizeEffect(effect)));
             }
         });
-        for (int track = 1; track <= kMusicTrackCount; ++track)
-            jobs.push_back([&dir, track] { WriteFile(dir / MusicFileName(track), SynthesizeMusic(track)); });
+        for (int track = 1; track <= kMusicTrackCount; ++track) {
+            // Music of older builds, stored as WAV, would be found first by nothing but wasted room.
+            fs::remove(dir / ("music_" + std::to_string(track) + ".wav"));
+            jobs.push_back([&dir, track] {
+                WriteFile(dir / MusicFileName(track), EncodeOggVorbis(SynthesizeMusic(track), kMusicQuality));
+            });
+        }
         std::vector<std::exception_ptr> failures(jobs.size());
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < jobs.size(); ++i) {
