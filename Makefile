@@ -85,7 +85,7 @@ fuzz: deps-test
 
 # Pictures of every screen in every language for review, at a phone, the default and a
 # large output size, in build/test-output/WxH/.
-SHOT_SIZES ?= 360x640 518x921 1080x1920
+SHOT_SIZES ?= 360x640 518x921 1080x1920 390x844 360x780 1280x800
 screenshots: build
 	@for size in $(SHOT_SIZES); do for s in build/tests/screenshots_*; do \
 	  ORVALIS_TEST_SIZE=$$size SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $$s --gtest_brief=1 || exit 1; done; done

@@ -51,6 +51,9 @@ void RegisterShellScenes() {
     Engine::SetNextScenes(Scenes::Game3, {Scenes::Game3Levels});
 
     ads::MobileAds::SetCreatives(Creatives);
+    // Beside the canvas on a wide screen: the screens' own paper, not dark bars.
+    Engine::DefaultClearColor() = style::colors::Paper;
+    if (Engine* e = Engine::Current()) e->clearColor = style::colors::Paper;
     FocusSystem::SetRingStyle(style::colors::Amber, style::colors::Ink, 5.0f, 4.0f);
 }
 

@@ -201,7 +201,8 @@ void BuildMainCamera() {
     cam->fieldOfView = kFieldOfView;
     cam->cullingMask = Layers::Bit(LayerOf("Figure"));
     cam->clearFlags = CameraClearFlags::Depth;
-    cam->rect = {0.0f, (1280.0f - kCubeBottom) / 1280.0f, 1.0f, (kCubeBottom - kCubeTop) / 1280.0f};
+    // The band between the views and the tools: it takes what a taller screen adds.
+    cam->canvasViewport = Camera::CanvasViewport{0.0f, kCubeTop, 720.0f, kCubeBottom - kCubeTop, 0.0f, 1.0f, true};
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 100.0f;
     // Rods cross guide lines and end inside points: only a per-pixel test keeps what is in front on top.
@@ -212,7 +213,7 @@ void BuildMainCamera() {
 
 // One view: its nine grid points (hidden until a task segment ends there), faint dots
 // for the whole grid, and the orthographic camera that shows it through the card.
-GameObject* BuildView(int v, const std::string& name, glm::vec4 viewport, MaterialPtr taskLine) {
+GameObject* BuildView(int v, const std::string& name, const Camera::CanvasViewport& viewport, MaterialPtr taskLine) {
     const int layer = LayerOf("TaskLayer");
     GameObject* view = GameObject::Create(name);
     view->SetLayer(layer);
@@ -241,7 +242,7 @@ GameObject* BuildView(int v, const std::string& name, glm::vec4 viewport, Materi
     cam->cullingMask = Layers::Bit(layer);
     cam->depth = 1.0f + v;
     cam->backgroundColor = colors::White;
-    cam->rect = {viewport.x, viewport.y, viewport.z, viewport.w};
+    cam->canvasViewport = viewport;
     return view;
 }
 
@@ -273,8 +274,7 @@ void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc,
                    {40.0f, 40.0f});
 
         float left = 360.0f + x - kViewCard.x * 0.5f + kViewInset;
-        float bottom = 1280.0f - (kViewsTop + kViewInset + hole);
-        GameObject* view = BuildView(v, views[v], {left / 720.0f, bottom / 1280.0f, hole / 720.0f, hole / 1280.0f}, taskLine);
+        GameObject* view = BuildView(v, views[v], Camera::CanvasViewport{left, kViewsTop + kViewInset, hole, hole}, taskLine);
         (v == 0 ? tc->ViewObjectX0 : v == 1 ? tc->ViewObjectY0 : tc->ViewObjectZ0) = view;
         (v == 0 ? c->ButtonViewX : v == 1 ? c->ButtonViewY : c->ButtonViewZ) = b;
     }
@@ -283,6 +283,7 @@ void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc,
 Button* Tool(GameObject* canvas, const std::string& name, const std::string& icon, float x, ButtonKind kind) {
     Button* b = MakeIconFaceButton(canvas, name, icon, kTool, kind);
     Place(b->gameObject(), {0.5f, 1.0f}, {x, -kToolsTop}, kTool);
+    FollowDown(b->gameObject(), 1.0f);
     return b;
 }
 

@@ -22,6 +22,9 @@ constexpr float kBoardInset = 20.0f;
 constexpr float kLowerTop = 976.0f;      // the Start button and the move card share this place
 constexpr float kLowerHeight = 196.0f;
 constexpr float kSliderTop = 1196.0f;
+// On a taller screen: the board moves down a little, the Start button and the move card
+// more, the slider row keeps to the bottom.
+constexpr float kBoardShare = 0.3f, kLowerShare = 0.65f;
 
 Text* DashboardPill(GameObject* parent, const std::string& name, const std::string& labelName, const std::string& icon,
                     float x) {
@@ -88,6 +91,7 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     GameObject* panel = MakeLayer(canvas, "PanelMainSteps");
     GameObject* cover = GameObject::CreateUI("BoardCover", panel);
     Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    FollowDown(cover, kBoardShare);
     cover->AddComponent<Image>()->color = Color::Clear();
 
     ButtonStyle look;
@@ -95,6 +99,7 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     look.kind = ButtonKind::Secondary;
     Button* steps = MakeButton(panel, "ButtonSteps", "", look);
     Place(steps->gameObject(), {0.5f, 1.0f}, {0.0f, -kLowerTop}, look.size);
+    FollowDown(steps->gameObject(), kLowerShare);
     FocusFirstOn(steps);
     GameObject* card = steps->gameObject();
     if (GameObject* caption = card->FindChild("Text")) GameObject::DestroyImmediate(caption);
@@ -218,6 +223,7 @@ void BuildGame3SceneGame() {
 
     GameObject* board = GameObject::CreateUI("PanelBoard", canvas);
     Place(board, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    FollowDown(board, kBoardShare);
     AddRoundedFace(board, {kBoardSize, kBoardSize}, Color::RGB(0xe3e8f1), Color::RGB(0xc9d1df), 34.0f, 8.0f)
         ->raycastTarget = false;
     GameObject* grid = GameObject::CreateUI("PanelMainGrid", board);
@@ -240,12 +246,15 @@ void BuildGame3SceneGame() {
     // Until Start the board only shows the start; it takes no taps.
     GameObject* cover = GameObject::CreateUI("BoardCoverBeforeStart", canvas);
     Place(cover, {0.5f, 1.0f}, {0.0f, -kBoardTop}, {kBoardSize, kBoardSize});
+    FollowDown(cover, kBoardShare);
     cover->AddComponent<Image>()->color = Color::Clear();
     cover->SetActive(false);
     c->PanelBoardCover = cover;
 
     // Seen once the moves are over and neither Start nor the move card covers it.
-    AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f});
+    FollowDown(AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f})
+                   ->gameObject(),
+               kLowerShare);
 
     ButtonStyle start;
     start.size = {360.0f, 128.0f};
@@ -254,6 +263,7 @@ void BuildGame3SceneGame() {
                                              ButtonKind::Game3);
     Place(startButton->gameObject(), {0.5f, 1.0f}, {0.0f, -(kLowerTop + (kLowerHeight - start.size.y) * 0.5f)},
           start.size);
+    FollowDown(startButton->gameObject(), kLowerShare);
     c->ButtonStartGame = startButton;
     FocusFirstOn(startButton);
 
@@ -261,6 +271,7 @@ void BuildGame3SceneGame() {
 
     GameObject* down = GameObject::CreateUI("PanelDown", canvas);
     Place(down, {0.5f, 1.0f}, {0.0f, -kSliderTop}, {620.0f, 52.0f});
+    FollowDown(down, 1.0f);
     Slider* slider = MakeSlider(down, "SliderLocation", {620.0f, 52.0f}, 0.0f, 1.0f, false, false);
     slider->gameObject()->rect()->Stretch();
     auto* panelDown = down->AddComponent<Game3GameControllerPanelDown>();

@@ -11,6 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Ads.h"
+#include "platform/ui/Canvas.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/services/Os.h"
@@ -96,7 +97,7 @@ glm::vec2 SceneDriver::CenterOf(GameObject* o) const {
     throw std::runtime_error("Object '" + o->name() + "' is not on the screen");
 }
 
-glm::vec2 SceneDriver::FromTopLeft(float x, float y) { return {x, 1280.0f - y}; }
+glm::vec2 SceneDriver::FromTopLeft(float x, float y) { return {x, Canvas::Height() - y}; }
 
 void SceneDriver::TapCanvas(glm::vec2 p) {
     app_->PointerDown(p);

@@ -642,6 +642,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
     dt_ = dt;
     time_ += dt;
     input_ = input;
+    FitCanvas();
     for (auto& s : systems_) {
         EngineSystem* sys = s.get();
         Guarded("Input", [&] { sys->HandleInput(input_); });

@@ -60,7 +60,13 @@ public:
     static Engine* Current();
 
     // Back end hooks (not owned).
-    void SetRenderer(Renderer* r) { renderer_ = r; }
+    void SetRenderer(Renderer* r) { renderer_ = r; FitCanvas(); }
+    // The canvas's height follows the screen's shape (read at every frame's start).
+    void FitCanvas() {
+        if (!renderer_) return;
+        glm::ivec2 s = renderer_->ScreenSize();
+        CanvasShape::SetScreen(s.x, s.y);
+    }
     void SetAudio(AudioDevice* a) { audio_ = a; }
     Renderer* renderer() const { return renderer_; }
     AudioDevice* audio() const { return audio_; }
@@ -143,7 +149,10 @@ public:
     void RenderNow() { forceRedraw_ = true; settleFrames_ = 0; bool keep = renderEnabled; renderEnabled = true; Render(); renderEnabled = keep; }
     // Draw the next frame even if nothing changed (window exposed or resized).
     void ForceRedraw() { forceRedraw_ = true; }
-    Color clearColor = Color::RGB(0x14161f);
+    // What shows where nothing is drawn (beside the canvas on a wide screen); an app sets
+    // its own for every engine made after.
+    Color clearColor = DefaultClearColor();
+    static Color& DefaultClearColor() { static Color c = Color::RGB(0x14161f); return c; }
 
 private:
     // Pending Starts (of components created after `fromSerial` only, when given).

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -175,26 +176,47 @@ struct Vertex {
     glm::vec2 uv;
 };
 
-// The reference screen (720 x 1280 units, y up) fitted into an output of w x h pixels,
-// letterboxed and centred.
+// The canvas: 720 units wide, 1280 high on a 9:16 screen and taller on a taller one, up
+// to 9:21 (1680), so a phone's screen is filled; a wider screen shows the 9:16 column.
+struct CanvasShape {
+    static constexpr float kWidth = 720.0f, kMinHeight = 1280.0f, kMaxHeight = 1680.0f;
+    // The canvas height for an output of w x h pixels (whole units, so a window a pixel
+    // off keeps its layout).
+    static float HeightFor(int w, int h) {
+        if (w <= 0 || h <= 0) return kMinHeight;
+        float t = std::round(kWidth * static_cast<float>(h) / static_cast<float>(w));
+        return t < kMinHeight ? kMinHeight : t > kMaxHeight ? kMaxHeight : t;
+    }
+    // The screen's: what the layout of every canvas uses.
+    static float Height() { return Current(); }
+    static void SetScreen(int w, int h) { Current() = HeightFor(w, h); }
+    // Extra height beyond the 9:16 canvas.
+    static float Extra() { return Current() - kMinHeight; }
+private:
+    static float& Current() { static float h = kMinHeight; return h; }
+};
+
+// The canvas (720 units wide, its height as CanvasShape says for this output, y up)
+// fitted into an output of w x h pixels, centred; what it leaves at the sides (a wide
+// output) or at the top and bottom (taller than 9:21) is the app's background.
 struct ScreenMapping {
-    float scale = 1.0f, ox = 0.0f, oy = 0.0f;
+    float scale = 1.0f, ox = 0.0f, oy = 0.0f, height = CanvasShape::kMinHeight;
     static ScreenMapping For(int w, int h) {
         ScreenMapping m;
-        float sx = w / 720.0f, sy = h / 1280.0f;
+        m.height = CanvasShape::HeightFor(w, h);
+        float sx = w / CanvasShape::kWidth, sy = h / m.height;
         m.scale = sx < sy ? sx : sy;
-        // A window a hair off the canvas's shape (518 x 921) is covered whole: the larger
-        // scale crops under a pixel at each side, where bars would leave a stripe of the
-        // clear colour.
+        // A window a hair off the canvas's shape is covered whole: the larger scale crops
+        // under a pixel at each side, where a stripe of the clear colour would show.
         const float larger = sx < sy ? sy : sx;
-        if (720.0f * larger < w + 2.0f && 1280.0f * larger < h + 2.0f) m.scale = larger;
+        if (CanvasShape::kWidth * larger < w + 2.0f && m.height * larger < h + 2.0f) m.scale = larger;
         if (m.scale <= 0) m.scale = 1.0f;
-        m.ox = (w - 720.0f * m.scale) * 0.5f;
-        m.oy = (h - 1280.0f * m.scale) * 0.5f;
+        m.ox = (w - CanvasShape::kWidth * m.scale) * 0.5f;
+        m.oy = (h - m.height * m.scale) * 0.5f;
         return m;
     }
-    glm::vec2 ToPixels(glm::vec2 c) const { return {ox + c.x * scale, oy + (1280.0f - c.y) * scale}; }
-    glm::vec2 ToCanvas(glm::vec2 p) const { return {(p.x - ox) / scale, 1280.0f - (p.y - oy) / scale}; }
+    glm::vec2 ToPixels(glm::vec2 c) const { return {ox + c.x * scale, oy + (height - c.y) * scale}; }
+    glm::vec2 ToCanvas(glm::vec2 p) const { return {(p.x - ox) / scale, height - (p.y - oy) / scale}; }
 };
 
 enum class TextAlignH { Left, Center, Right };
@@ -216,6 +238,8 @@ public:
     // Size of the current target in pixels.
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
+    // The screen's size in pixels, whatever target is current.
+    virtual glm::ivec2 ScreenSize() const { return {OutputWidth(), OutputHeight()}; }
     virtual void Clear(const Color& c) = 0;
     // Triangles in target pixels; tex may be null (plain colour).
     virtual void DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) = 0;

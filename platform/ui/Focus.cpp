@@ -35,8 +35,8 @@ Button* ClickTarget(GameObject* o) {
 bool CoversCanvas(const UISystem::Item& it) {
     glm::vec2 lo = it.corners[0], hi = it.corners[0];
     for (auto& c : it.corners) { lo = glm::min(lo, c); hi = glm::max(hi, c); }
-    return lo.x <= Canvas::kWidth * 0.03f && hi.x >= Canvas::kWidth * 0.97f && lo.y <= Canvas::kHeight * 0.03f &&
-           hi.y >= Canvas::kHeight * 0.97f;
+    return lo.x <= Canvas::kWidth * 0.03f && hi.x >= Canvas::kWidth * 0.97f && lo.y <= Canvas::Height() * 0.03f &&
+           hi.y >= Canvas::Height() * 0.97f;
 }
 
 glm::vec2 Center(const glm::vec2 c[4]) { return (c[0] + c[2]) * 0.5f; }

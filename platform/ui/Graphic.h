@@ -34,6 +34,9 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;               // 0: left / bottom, 1: right / top
     float fillAmount = 1.0f;
+    // A layer that covers the canvas is drawn over the whole screen when the screen is
+    // wider or taller than the canvas (a background, the dimming behind a panel).
+    bool fillsScreen = false;
     void SetSprite(SpritePtr s);
     void SetFillAmount(float f);
 };

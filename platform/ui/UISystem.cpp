@@ -156,10 +156,7 @@ GameObject* Canvas::CreateRoot(const std::string& name, int sortingOrder) {
     auto* c = o->AddComponent<Canvas>();
     c->sortingOrder = sortingOrder;
     RectTransform* rt = o->rect();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {kWidth, kHeight};
-    rt->anchoredPosition = {kWidth / 2, kHeight / 2};
+    rt->Stretch();
     return o;
 }
 
@@ -266,7 +263,7 @@ void UISystem::Visit(GameObject* o, const Affine& pw, const Rect& parentRect, in
 }
 
 void UISystem::Layout() {
-    Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
+    Rect screen{0, 0, Canvas::kWidth, Canvas::Height()};
     for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, true, nullptr);
 }
 
@@ -274,8 +271,9 @@ void UISystem::Build(bool withSignature, bool whole) {
     items_.clear();
     clips_.clear();
     skipHidden_ = !whole;
-    Rect screen{0, 0, Canvas::kWidth, Canvas::kHeight};
+    Rect screen{0, 0, Canvas::kWidth, Canvas::Height()};
     for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false, nullptr);
+    FillScreen();
     built_ = true;
     if (!withSignature) return;
     // Fitting measures text: done for the frames that are drawn, not for hit tests or a look ahead.
@@ -310,6 +308,27 @@ void UISystem::Build(bool withSignature, bool whole) {
     Mix(h, outH_);
     signature_ = h;
     built_ = true;
+}
+
+void UISystem::FillScreen() {
+    Engine* e = Engine::Current();
+    if (!e || !e->renderer()) return;
+    const glm::ivec2 s = e->renderer()->ScreenSize();
+    const ScreenMapping m = ScreenMapping::For(s.x, s.y);
+    const glm::vec2 lo = m.ToCanvas({0.0f, float(s.y)}), hi = m.ToCanvas({float(s.x), 0.0f});
+    const float e1 = 0.5f;
+    if (lo.x > -e1 && lo.y > -e1 && hi.x < Canvas::kWidth + e1 && hi.y < m.height + e1) return;
+    for (auto& it : items_) {
+        if (it.clip >= 0 || !(it.graphic->uiRole() & Component::RoleImage) || !static_cast<Image*>(it.graphic)->fillsScreen)
+            continue;
+        glm::vec2 a = it.corners[0], b = it.corners[0];
+        for (auto& c : it.corners) { a = glm::min(a, c); b = glm::max(b, c); }
+        if (a.x > e1 || a.y > e1 || b.x < Canvas::kWidth - e1 || b.y < m.height - e1) continue;
+        it.corners[0] = lo;
+        it.corners[1] = {lo.x, hi.y};
+        it.corners[2] = hi;
+        it.corners[3] = {hi.x, lo.y};
+    }
 }
 
 void UISystem::FitTexts(Renderer& r) {

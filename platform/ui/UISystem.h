@@ -63,6 +63,8 @@ public:
 
 private:
     void Build(bool withSignature, bool whole = false);
+    // Layers marked to fill the screen reach past the canvas to the screen's edges.
+    void FillScreen();
     // A 2D affine map: canvas = x * local.x + y * local.y + t.
     struct Affine { glm::vec2 x{1, 0}, y{0, 1}, t{0, 0}; };
     // Lays out (and, unless layoutOnly, lists) a subtree; adds the canvas box of what it

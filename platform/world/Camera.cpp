@@ -69,7 +69,7 @@ TexturePtr RenderTexture::ReadPixelsToTexture() {
 Camera::Camera() { Cameras().push_back(this); }
 Camera::Camera(const Camera& o)
     : ComponentT(o), orthographic(o.orthographic), fieldOfView(o.fieldOfView), orthographicSize(o.orthographicSize),
-      nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane), rect(o.rect), cullingMask(o.cullingMask),
+      nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane), rect(o.rect), canvasViewport(o.canvasViewport), cullingMask(o.cullingMask),
       depth(o.depth), clearFlags(o.clearFlags), depthTest(o.depthTest), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
       isMainCamera(o.isMainCamera) {
     Cameras().push_back(this);
@@ -101,11 +101,17 @@ std::string Camera::Describe() const {
 
 glm::vec2 Camera::OutputSize() const {
     if (targetTexture) return {float(targetTexture->width()), float(targetTexture->height())};
-    return {Canvas::kWidth, Canvas::kHeight};
+    return {Canvas::kWidth, Canvas::Height()};
 }
 
 Rect Camera::PixelRect() const {
     glm::vec2 s = OutputSize();
+    if (canvasViewport && !targetTexture) {
+        const CanvasViewport& v = *canvasViewport;
+        const float extra = s.y - Canvas::kHeight;
+        const float top = v.top + v.topShare * extra, h = v.height + v.growShare * extra;
+        return Rect{v.x, s.y - top - h, v.width, h};
+    }
     float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
     float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     return Rect{x0 * s.x, y0 * s.y, std::max(0.0f, x1 - x0) * s.x, std::max(0.0f, y1 - y0) * s.y};
@@ -127,11 +133,16 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
     float a = std::max(aspect(), 1e-6f);
     float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-3f);
+    float grown = 1.0f;
+    if (canvasViewport && canvasViewport->keepWidth && !targetTexture && canvasViewport->height > 0.0f)
+        grown = PixelRect().height / canvasViewport->height;
     if (orthographic) {
-        float h = std::max(orthographicSize, 1e-6f);
+        float h = std::max(orthographicSize, 1e-6f) * grown;
         return glm::orthoLH_NO(-h * a, h * a, -h, h, n, f);
     }
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), a, n, f);
+    float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
+    if (grown != 1.0f) fov = 2.0f * std::atan(std::tan(fov * 0.5f) * grown);
+    return glm::perspectiveLH_NO(fov, a, n, f);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -61,6 +62,15 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     ViewportRect rect;
+    // When set, a screen camera's viewport in canvas units instead of `rect`: x from the
+    // left, top measured down from the canvas's top; on a canvas taller than 9:16 its top
+    // moves down by topShare of the extra height and its height grows by growShare of it.
+    // keepWidth: a grown viewport shows more above and below, not a larger picture.
+    struct CanvasViewport {
+        float x = 0, top = 0, width = 0, height = 0, topShare = 0, growShare = 0;
+        bool keepWidth = false;
+    };
+    std::optional<CanvasViewport> canvasViewport;
     uint32_t cullingMask = Layers::Everything;
     float depth = 0.0f;            // screen cameras draw in increasing depth, then the canvas
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;

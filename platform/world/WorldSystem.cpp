@@ -247,7 +247,7 @@ bool ViewOf(const Renderer& r, const Camera& cam, CameraView& v) {
         scale = m.scale;
         ox = m.ox;
         oy = m.oy;
-        outH = Canvas::kHeight;
+        outH = m.height;
     }
     Rect pr = cam.PixelRect();
     if (pr.width <= 0.0f || pr.height <= 0.0f) return false;
@@ -326,7 +326,8 @@ PixelRect CameraBounds(const Renderer& r, const Camera& cam) {
 uint64_t CameraLook(const Camera& c) {
     uint64_t h = reinterpret_cast<uintptr_t>(&c);
     Mix(h, c.orthographic);
-    MixF(h, c.rect.x); MixF(h, c.rect.y); MixF(h, c.rect.width); MixF(h, c.rect.height);
+    const Rect pr = c.PixelRect();
+    MixF(h, pr.x); MixF(h, pr.y); MixF(h, pr.width); MixF(h, pr.height);
     MixF(h, c.depth);
     Mix(h, c.depthTest);
     Mix(h, c.cullingMask);

@@ -33,7 +33,9 @@ ImageFillAmounts* MakeAccentBar(GameObject* canvas) {
     return bar;
 }
 
-Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const char* icon, float top) {
+// share: how much of what a taller screen adds lies above the button, so the three
+// games spread over it.
+Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const char* icon, float top, float share) {
     ButtonStyle look;
     look.size = {kMenuWidth, 160.0f};
     look.kind = kind;
@@ -42,6 +44,7 @@ Button* GameButton(GameObject* canvas, const char* name, ButtonKind kind, const 
     look.iconScale = 0.74f;
     Button* b = MakeButton(canvas, name, "", look);
     Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, look.size);
+    FollowDown(b->gameObject(), share);
     return b;
 }
 
@@ -53,6 +56,7 @@ Button* MenuButton(GameObject* canvas, const char* name, const char* icon, float
     look.fontSize = 38;
     Button* b = MakeButton(canvas, name, "", look);
     Place(b->gameObject(), {0.5f, 1.0f}, {0.0f, top}, look.size);
+    FollowDown(b->gameObject(), 1.0f);
     return b;
 }
 
@@ -154,9 +158,9 @@ void BuildMainScene() {
     GameObject* ctrl = GameObject::CreateUI("GOControllerMain", canvas);
     auto* menu = ctrl->AddComponent<MainController>();
     menu->AccentBar = accent;
-    menu->ButtonGame1 = GameButton(canvas, "ButtonGame1", ButtonKind::Game1, "sprites/shell/icon_game1.svg", -196.0f);
-    menu->ButtonGame2 = GameButton(canvas, "ButtonGame2", ButtonKind::Game2, "sprites/shell/icon_game2.svg", -380.0f);
-    menu->ButtonGame3 = GameButton(canvas, "ButtonGame3", ButtonKind::Game3, "sprites/shell/icon_game3.svg", -564.0f);
+    menu->ButtonGame1 = GameButton(canvas, "ButtonGame1", ButtonKind::Game1, "sprites/shell/icon_game1.svg", -196.0f, 0.25f);
+    menu->ButtonGame2 = GameButton(canvas, "ButtonGame2", ButtonKind::Game2, "sprites/shell/icon_game2.svg", -380.0f, 0.5f);
+    menu->ButtonGame3 = GameButton(canvas, "ButtonGame3", ButtonKind::Game3, "sprites/shell/icon_game3.svg", -564.0f, 0.75f);
     menu->ButtonMoreGames = MenuButton(canvas, "ButtonMoreGames", "sprites/shell/icon_more.svg", -772.0f);
     menu->ButtonSettings = MenuButton(canvas, "ButtonSettings", "sprites/shell/icon_settings.svg", -888.0f);
     menu->ButtonExit = MenuButton(canvas, "ButtonExit", "sprites/shell/icon_exit.svg", -1004.0f);

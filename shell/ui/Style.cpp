@@ -114,6 +114,24 @@ void Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) 
     rt->sizeDelta = size;
 }
 
+void FollowDown(GameObject* o, float share) {
+    RectTransform* rt = o->rect();
+    const float a = 1.0f - share;
+    rt->anchoredPosition.y += (rt->anchorMin.y - a) * Canvas::kHeight;
+    rt->anchorMin.y = rt->anchorMax.y = a;
+}
+
+void GrowDown(GameObject* o, float topShare, float share) {
+    RectTransform* rt = o->rect();
+    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+    const float top = 1.0f - topShare, bottom = 1.0f - topShare - share;
+    hi.y += (rt->anchorMax.y - top) * Canvas::kHeight;
+    lo.y += (rt->anchorMin.y - bottom) * Canvas::kHeight;
+    rt->anchorMax.y = top;
+    rt->anchorMin.y = bottom;
+    rt->SetOffsets(lo, hi);
+}
+
 GameObject* MakeLayer(GameObject* parent, const std::string& name) {
     GameObject* o = GameObject::CreateUI(name, parent);
     o->rect()->Stretch();
@@ -126,6 +144,7 @@ GameObject* MakeScreen(const std::string& canvasName, int sortingOrder) {
     auto* img = bg->AddComponent<Image>();
     img->sprite = Picture("sprites/shell/background.svg");
     img->raycastTarget = false;
+    img->fillsScreen = true;
     return canvas;
 }
 
@@ -297,7 +316,9 @@ Panel MakePanel(GameObject* controller, glm::vec2 cardSize, bool withClose) {
     Panel p;
     if (controller->rect()) controller->rect()->Stretch();
     p.background = MakeLayer(controller, "PanelBackground");
-    p.background->AddComponent<Image>()->color = colors::Dim;
+    auto* dim = p.background->AddComponent<Image>();
+    dim->color = colors::Dim;
+    dim->fillsScreen = true;
     p.card = GameObject::CreateUI("PanelCard", p.background);
     p.card->rect()->Anchor({0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
     AddRoundedFace(p.card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f);

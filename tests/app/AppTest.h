@@ -31,7 +31,7 @@ protected:
 
     void TapObject(orv::GameObject* o) {
         glm::vec2 p = d->CenterOf(o);
-        d->Tap(p.x, 1280.0f - p.y);
+        d->Tap(p.x, orv::CanvasShape::Height() - p.y);
     }
 
     // Tressly: task 1 from the list, drawn until it matches.

@@ -54,7 +54,7 @@ protected:
 
     void TapObject(orv::GameObject* o) {
         glm::vec2 p = d->CenterOf(o);
-        d->Tap(p.x, 1280.0f - p.y);
+        d->Tap(p.x, orv::CanvasShape::Height() - p.y);
     }
 
     // From the task list, as a player: tap the k-th task's button.

@@ -49,7 +49,7 @@ protected:
 
     void TapObject(orv::GameObject* o) {
         glm::vec2 p = d->CenterOf(o);
-        d->Tap(p.x, 1280.0f - p.y);
+        d->Tap(p.x, orv::CanvasShape::Height() - p.y);
     }
 
     // From the level list, as a player: tap the level's entry; the play screen starts.

@@ -77,7 +77,8 @@ TEST(TranslateEventTest, MousePointsMapThroughTheLetterboxToCanvasUnits) {
         {"exact fit, bottom right", {720, 1280, 720, 1280}, 720, 1280, {720, 0}},
         {"half size", {360, 640, 360, 640}, 180, 160, {360, 960}},
         {"wide window: bars left and right", {1000, 1280, 1000, 1280}, 140, 640, {0, 640}},
-        {"tall window: bars above and below", {720, 1480, 720, 1480}, 360, 100, {360, 1280}},
+        {"taller window: the canvas grows", {720, 1480, 720, 1480}, 360, 100, {360, 1380}},
+        {"taller than 9:21: room above and below", {720, 1780, 720, 1780}, 360, 100, {360, 1630}},
         {"high-density output twice the window points", {360, 640, 720, 1280}, 90, 320, {180, 640}},
     };
     for (const auto& c : cases) {

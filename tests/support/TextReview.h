@@ -51,7 +51,7 @@ inline bool ReviewShot(SceneDriver& d, const std::string& path) {
     }
     int w = 720, h = 1280;
     TestOutputSize(w, h);
-    const float scale = std::min(w / 720.0f, h / 1280.0f);
+    const float scale = ScreenMapping::For(w, h).scale;
     std::ofstream targets(fs::path(path).parent_path() / "buttons.tsv", std::ios::app);
     for (Button* b : GameObject::FindObjectsOfType<Button>(false)) {
         if (!b->interactable()) continue;

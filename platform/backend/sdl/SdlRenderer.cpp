@@ -65,6 +65,12 @@ int SdlRenderer::OutputHeight() const {
     return h;
 }
 
+glm::ivec2 SdlRenderer::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return {w, h};
+}
+
 void SdlRenderer::Clear(const Color& c) {
     SDL_SetRenderDrawColor(r_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255));
     if (frameClip_ && !target_) {

@@ -27,6 +27,7 @@ public:
     ~SdlRenderer() override;
     int OutputWidth() const override;
     int OutputHeight() const override;
+    glm::ivec2 ScreenSize() const override;
     void Clear(const Color& c) override;
     void DrawTriangles(const Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) override;
     void SetClip(const std::optional<PixelRect>& clip) override;
