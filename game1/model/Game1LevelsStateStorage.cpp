@@ -70,6 +70,9 @@ void Game1LevelsStateStorage::SaveIsDone(const std::string& name) {
     (*cacheValues)[name] = true;
 
     const std::string path = Fullpathfile();
+    // Read, change and write under the data folder's lock: another copy's records are kept.
+    Files::DataLock lock;
+    lock.Require(path);
     pugi::xml_document doc;
     if (!LoadProgress(path, doc))
         doc.load_string("<data/>");

@@ -63,6 +63,9 @@ std::vector<Game2LevelsSaveddata> Game2LevelsSaveddataService::GetSavedData() co
 
 void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) const {
     const std::string path = Fullpathfile();
+    // Read, change and write under the data folder's lock: another copy's records are kept.
+    Files::DataLock lock;
+    lock.Require(path);
     pugi::xml_document doc;
     const bool loaded = Xml::LoadFile(path, doc) == Xml::LoadStatus::Loaded;
     pugi::xml_node root = loaded ? doc.document_element() : doc.append_child("data");
@@ -91,7 +94,7 @@ void Game2LevelsSaveddataService::SaveData(const Game2LevelsSaveddata& data) con
     }
     if (damaged > 0) {
         Log::Error("Dropping " + std::to_string(damaged) + " damaged level record(s) from " + path);
-        Files::MoveAside(path);
+        Files::CopyAside(path);
     }
 
     // A negative duration (the device clock was set back during play) is no time at all;

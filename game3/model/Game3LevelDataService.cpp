@@ -55,17 +55,22 @@ void WriteStates(const std::vector<LevelState>& states, const std::string& path)
     orv::Xml::SaveFile(doc, path);
 }
 
+// Reads, changes and writes under the data folder's lock: what another copy saved is kept.
+// change returns false when the stored state needs no write.
 template <class Change>
 void SaveState(const std::string& path, int levelNr, LevelState fresh, Change change) {
+    orv::Files::DataLock lock;
+    lock.Require(path);
     bool dropped = false;
     std::vector<LevelState> states = ReadStates(path, &dropped);
     // The rewrite keeps only what could be read: the original stays beside it.
     if (dropped) orv::Files::CopyAside(path);
     auto it = std::find_if(states.begin(), states.end(), [&](const LevelState& s) { return s.levelNr == levelNr; });
-    if (it != states.end())
-        change(*it);
-    else
+    if (it != states.end()) {
+        if (!change(*it)) return;
+    } else {
         states.push_back(fresh);
+    }
     WriteStates(states, path);
 }
 
@@ -113,12 +118,26 @@ void Game3LevelDataService::LoadLevelsStatesInto(std::vector<Game3LevelData>& re
 }
 
 void Game3LevelDataService::SaveLevelDataBestResult(int levelNr, int bestResult) const {
-    SaveState(Fullpathfile(), levelNr, {levelNr, false, bestResult},
-              [&](LevelState& s) { s.bestResult = bestResult; });
+    SaveState(Fullpathfile(), levelNr, {levelNr, false, bestResult}, [&](LevelState& s) {
+        s.bestResult = bestResult;
+        return true;
+    });
+}
+
+void Game3LevelDataService::SaveLevelDataBestResultIfBetter(int levelNr, int bestResult) const {
+    if (bestResult <= 0) return;
+    SaveState(Fullpathfile(), levelNr, {levelNr, false, bestResult}, [&](LevelState& s) {
+        if (s.bestResult >= bestResult) return false;
+        s.bestResult = bestResult;
+        return true;
+    });
 }
 
 void Game3LevelDataService::SaveLevelDataIsOpen(int levelNr) const {
-    SaveState(Fullpathfile(), levelNr, {levelNr, true, 0}, [](LevelState& s) { s.isOpen = true; });
+    SaveState(Fullpathfile(), levelNr, {levelNr, true, 0}, [](LevelState& s) {
+        s.isOpen = true;
+        return true;
+    });
 }
 
 void Game3LevelDataService::ResetLevelsData() const {

@@ -21,6 +21,9 @@ public:
     void LoadLevelsStatesInto(std::vector<Game3LevelData>& refLevels) const;
     // Store the level's best result as given (the caller decides whether it is better).
     void SaveLevelDataBestResult(int levelNr, int bestResult) const;
+    // Stores bestResult only when it beats the best stored at this moment (another copy may
+    // have saved a better one since this one read the file).
+    void SaveLevelDataBestResultIfBetter(int levelNr, int bestResult) const;
     void SaveLevelDataIsOpen(int levelNr) const;
     void ResetLevelsData() const;
 };

@@ -60,6 +60,8 @@ void KeepOddFileAside(const std::string& path) {
 }  // namespace
 
 void Game3SettingsService::Save(const Game3Settings& gameSetts) const {
+    orv::Files::DataLock lock;
+    lock.Require(Fullpathfile());
     KeepOddFileAside(Fullpathfile());
     pugi::xml_document doc;
     pugi::xml_node root = DataFile::NewDocument(doc);

@@ -408,7 +408,7 @@ void Game3GameController::DoNextLevel() {
 void Game3GameController::SaveBestResult() {
     if (levelData.BestResult >= currentTaskNr - 1) return;
     const int level = levelData.LevelNr, best = currentTaskNr - 1;
-    SaveNotice::Try([level, best] { Game3LevelDataService().SaveLevelDataBestResult(level, best); });
+    SaveNotice::Try([level, best] { Game3LevelDataService().SaveLevelDataBestResultIfBetter(level, best); });
 }
 
 // ---- leaving ----

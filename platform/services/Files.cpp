@@ -1,16 +1,27 @@
 #include "platform/services/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -26,6 +37,8 @@ namespace {
 std::string& DataDirRef() { static std::string d; return d; }
 std::string& AssetDirRef() { static std::string d; return d; }
 std::set<std::string>& Protected() { static std::set<std::string> s; return s; }
+bool g_savingPaused = false;
+std::vector<void (*)()>& DataListeners() { static std::vector<void (*)()> l; return l; }
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
@@ -219,7 +232,13 @@ FileRead Files::ReadDataFile(const std::string& path, std::size_t maxSize) {
 }
 
 void Files::WriteAtomic(const std::string& path, const std::string& content) {
+    if (g_savingPaused) throw SaveError(path, "Orvalis is open in another tab", EBUSY);
     if (IsProtected(path)) throw SaveError(path, "it could not be read, so it is left as it is", EACCES);
+    // A file the player made read-only is meant to stay as it is; one we replace keeps its mode.
+    struct stat old {};
+    const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && (old.st_mode & S_IWUSR) == 0)
+        throw SaveError(path, "it is read-only, so it is left as it is", EACCES);
     const std::string dir = Folder(path);
     std::string tmp = path + ".tmp-XXXXXX";
     // mkstemp creates the file with O_CREAT|O_EXCL (mode 0600): a link planted at the name is never followed.
@@ -235,6 +254,7 @@ void Files::WriteAtomic(const std::string& path, const std::string& content) {
         ::unlink(tmp.c_str());
         return SaveError(path, reason, e);
     };
+    if (replacing && ::fchmod(fd.fd, old.st_mode & 0777) != 0) throw failed("cannot set the file's mode");
     if (!WriteAll(fd.fd, content.data(), content.size())) throw failed("cannot write");
     if (::fsync(fd.fd) != 0) throw failed("cannot flush to disk");
     if (::close(fd.Release()) != 0) throw failed("cannot write");
@@ -246,29 +266,119 @@ void Files::WriteAtomic(const std::string& path, const std::string& content) {
     }
 }
 
+namespace {
+// FNV-1a: names kept copies by content, so one content is kept once.
+std::string ContentHash(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+struct Kept {
+    std::string path;
+    long long age = 0;  // nanoseconds since the epoch when it was kept
+};
+
+// The kept copies of path, oldest first.
+std::vector<Kept> KeptCopies(const std::string& path) {
+    std::vector<Kept> out;
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + ".corrupt-";
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.find(".tmp-") != std::string::npos) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        out.push_back({it->path().string(), static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec});
+    }
+    std::sort(out.begin(), out.end(), [](const Kept& a, const Kept& b) {
+        return a.age != b.age ? a.age < b.age : a.path < b.path;
+    });
+    return out;
+}
+
+std::string FindKept(const std::string& path, const std::string& hash) {
+    const std::string suffix = "-" + hash;
+    for (const Kept& k : KeptCopies(path))
+        if (k.path.size() > suffix.size() && k.path.compare(k.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return k.path;
+    return "";
+}
+
+std::string KeptName(const std::string& path, const std::string& hash) {
+    const std::string stamp = Clock::Stamp();
+    std::string target = path + ".corrupt-" + stamp + "-" + hash;
+    for (int i = 1; Files::Exists(target); ++i) target = path + ".corrupt-" + stamp + "-" + std::to_string(i) + "-" + hash;
+    return target;
+}
+
+void PruneKept(const std::string& path) {
+    std::vector<Kept> kept = KeptCopies(path);
+    for (std::size_t i = 0; i + Files::kMaxKeptCopies < kept.size(); ++i) {
+        if (::unlink(kept[i].path.c_str()) == 0)
+            Log::Warning("Removed the oldest kept copy " + kept[i].path + " (" + std::to_string(Files::kMaxKeptCopies) +
+                         " are kept per file)");
+    }
+}
+
+// What identifies a damaged thing at the path: its content when it is a file we can read.
+std::string HashOfDamaged(const std::string& path, const struct stat& st) {
+    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <= Files::kMaxDataFileSize) {
+        if (FileRead r = Files::ReadDataFile(path)) return ContentHash(r.text);
+    }
+    return ContentHash("~" + std::to_string(st.st_mode) + ":" + std::to_string(st.st_size) + ":" +
+                       std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                       std::to_string(st.st_mtim.tv_nsec));
+}
+}  // namespace
+
 std::string Files::MoveAside(const std::string& path) {
-    std::string target = path + ".corrupt-" + Clock::Stamp();
-    for (int i = 1; Exists(target); ++i) target = path + ".corrupt-" + Clock::Stamp() + "-" + std::to_string(i);
+    DataLock lock;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    const std::string hash = HashOfDamaged(path, st);
+    if (S_ISREG(st.st_mode)) {
+        if (std::string kept = FindKept(path, hash); !kept.empty()) {
+            if (::unlink(path.c_str()) == 0) {
+                Log::Error("Damaged file " + path + " is the same as the copy kept as " + kept + "; removed");
+                return kept;
+            }
+        }
+    }
+    const std::string target = KeptName(path, hash);
     if (::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Error("Cannot move damaged file " + path + " aside: " + ErrnoText(errno));
+        Protected().insert(path);
+        Log::Error("Cannot move damaged file " + path + " aside: " + ErrnoText(errno) + "; it is left as it is");
         return "";
     }
+    // Kept now: the age that decides which copies go first.
+    ::utimensat(AT_FDCWD, target.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
     Log::Error("Damaged file " + path + " kept as " + target);
+    PruneKept(path);
     return target;
 }
 
 std::string Files::CopyAside(const std::string& path) {
+    DataLock lock;
     FileRead r = ReadDataFile(path);
     if (!r) return "";
-    std::string target = path + ".corrupt-" + Clock::Stamp();
-    for (int i = 1; Exists(target); ++i) target = path + ".corrupt-" + Clock::Stamp() + "-" + std::to_string(i);
+    const std::string hash = ContentHash(r.text);
+    if (std::string kept = FindKept(path, hash); !kept.empty()) return kept;
+    const std::string target = KeptName(path, hash);
     try {
         WriteAtomic(target, r.text);
     } catch (const SaveError& e) {
-        Log::Error(std::string("Cannot keep a copy of ") + path + ": " + e.Reason());
-        return "";
+        Log::Error(std::string("Cannot keep a copy of ") + path + ": " + e.Reason() + "; the file is left as it is");
+        throw SaveError(path, "cannot keep a copy of what it holds: " + e.Reason(), e.Code());
     }
     Log::Error("Unreadable parts of " + path + " kept in " + target);
+    PruneKept(path);
     return target;
 }
 
@@ -276,6 +386,104 @@ bool Files::IsProtected(const std::string& path) { return Protected().count(path
 
 void Files::ResetForTests() {
     Protected().clear();
+    g_savingPaused = false;
+}
+
+void Files::SetSavingPaused(bool paused) { g_savingPaused = paused; }
+bool Files::SavingPaused() { return g_savingPaused; }
+
+void Files::OnDataChanged(void (*listener)()) {
+    auto& l = DataListeners();
+    if (std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
+}
+
+void Files::DataChanged() {
+    for (auto* listener : DataListeners()) listener();
+}
+
+namespace {
+struct LockState {
+    pid_t owner = 0;  // a forked child is another copy: it does not share the parent's hold
+    int depth = 0;
+    int fd = -1;
+    bool acquired = false;
+    bool busy = false;
+    bool told = false;
+};
+LockState& L() { static LockState l; return l; }
+constexpr auto kLockWait = std::chrono::seconds(5);
+}  // namespace
+
+Files::DataLock::DataLock() {
+    LockState& l = L();
+    if (l.owner != ::getpid()) {
+        // Closing our copy of the parent's descriptor leaves the parent's lock alone.
+        if (l.fd >= 0) ::close(l.fd);
+        l = LockState{};
+        l.owner = ::getpid();
+    }
+    if (l.depth++ > 0) {
+        acquired_ = l.acquired;
+        busy_ = l.busy;
+        return;
+    }
+    l.acquired = l.busy = false;
+#ifndef __EMSCRIPTEN__
+    // The browser's file system lives in one tab; tabs are kept apart by the page (Web Locks).
+    if (DataDirRef().empty()) return;
+    const std::string path = Join(DataDirRef(), kLockFile);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (!l.told) Log::Warning("Cannot open the lock " + path + ": " + ErrnoText(errno) + "; saving without it");
+        l.told = true;
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            if (!l.told) Log::Warning("Cannot lock " + path + ": " + ErrnoText(errno) + "; saving without it");
+            l.told = true;
+            ::close(fd);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            Log::Error("Another copy of Orvalis kept " + path + " locked for " +
+                       std::to_string(std::chrono::seconds(kLockWait).count()) + " s");
+            ::close(fd);
+            l.busy = true;
+            busy_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    l.fd = fd;
+    l.acquired = acquired_ = true;
+#endif
+}
+
+Files::DataLock::~DataLock() {
+    LockState& l = L();
+    if (--l.depth > 0) return;
+    if (l.fd >= 0) {
+        ::flock(l.fd, LOCK_UN);
+        ::close(l.fd);
+    }
+    l.fd = -1;
+    l.acquired = l.busy = false;
+}
+
+void Files::DataLock::Require(const std::string& path) const {
+    if (busy_) throw SaveError(path, "another copy of Orvalis is saving", EBUSY);
 }
 
 }  // namespace orv
+
+#ifdef __EMSCRIPTEN__
+// The page's hooks: another tab took over (0) or gave the data back (1), and its files are in.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void orv_web_set_saving(int on) { orv::Files::SetSavingPaused(on == 0); }
+EMSCRIPTEN_KEEPALIVE void orv_web_data_changed() { orv::Files::DataChanged(); }
+}
+#endif

@@ -75,14 +75,48 @@ public:
     // the target and syncs the folder: a crash leaves the old or the new file, never neither.
     // Throws SaveError on any failure, after removing the temporary file.
     static void WriteAtomic(const std::string& path, const std::string& content);
-    // Renames a damaged file aside as "NAME.corrupt-<stamp>" and returns the new path ("" on failure).
+    // Kept copies are named "NAME.corrupt-<stamp>-<hash>": one per distinct content (the hash
+    // of the content), at most kMaxKeptCopies per file (the oldest removed, logged).
+    static constexpr int kMaxKeptCopies = 5;
+    // Takes a damaged file out of the way as a kept copy and returns the copy's path. When it
+    // cannot be moved, the file is protected: saves refuse to write over it; "" is returned.
     static std::string MoveAside(const std::string& path);
-    // Keeps a copy of a readable file whose content the next save would drop, as
-    // "NAME.corrupt-<stamp>". Returns the copy's path ("" when none was made).
+    // Keeps a copy of a readable file whose content the next save would drop and returns its
+    // path (an earlier copy of the same content counts). Throws SaveError when no copy could be
+    // kept, so the save that would drop the content does not happen.
     static std::string CopyAside(const std::string& path);
     // Files that could not be read for lack of permission: saves refuse to replace them.
     static bool IsProtected(const std::string& path);
     static void ResetForTests();
+
+    // While paused (the browser: another tab plays) every save through WriteAtomic throws
+    // SaveError before touching anything.
+    static void SetSavingPaused(bool paused);
+    static bool SavingPaused();
+    // Another copy may have changed the data files: in-memory copies of them are dropped.
+    // Listeners are called on the main thread (Prefs registers one).
+    static void DataChanged();
+    static void OnDataChanged(void (*listener)());
+
+    // One writer at a time in the data folder: an advisory lock (flock on "orvalis.lock")
+    // held for one read-modify-write of a data file, re-entrant within the process. Waits
+    // a few seconds for another copy; Acquired() is false when the lock could not be had
+    // (a folder that cannot hold the lock file: saves there fail on their own).
+    class DataLock {
+    public:
+        DataLock();
+        ~DataLock();
+        DataLock(const DataLock&) = delete;
+        DataLock& operator=(const DataLock&) = delete;
+        bool Acquired() const { return acquired_; }
+        // For a save: throws SaveError naming path when another copy kept the lock too long.
+        void Require(const std::string& path) const;
+
+    private:
+        bool acquired_ = false;
+        bool busy_ = false;
+    };
+    static constexpr const char* kLockFile = "orvalis.lock";
 };
 
 }  // namespace orv

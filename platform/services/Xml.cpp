@@ -7,9 +7,18 @@
 #include "platform/services/Text.h"
 
 namespace orv {
+namespace {
+bool HasDoctype(const pugi::xml_document& doc) {
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype) return true;
+    return false;
+}
+}  // namespace
 
 Xml::LoadStatus Xml::LoadFile(const std::string& path, pugi::xml_document& doc, const char* root) {
     doc.reset();
+    // Held while a damaged file is looked at and moved aside: another copy's save cannot slip in between.
+    Files::DataLock lock;
     FileRead f = Files::ReadDataFile(path);
     switch (f.status) {
         case FileRead::Status::Ok: break;
@@ -23,10 +32,13 @@ Xml::LoadStatus Xml::LoadFile(const std::string& path, pugi::xml_document& doc, 
             Files::MoveAside(path);
             return LoadStatus::Corrupt;
     }
-    pugi::xml_parse_result r = doc.load_buffer(f.text.data(), f.text.size());
+    pugi::xml_parse_result r = doc.load_buffer(f.text.data(), f.text.size(), pugi::parse_default | pugi::parse_doctype);
     std::string why;
     if (!r)
         why = r.description();
+    else if (HasDoctype(doc))
+        // Its entities would be read as text and the next save would write them so: not our file.
+        why = "it has a DOCTYPE";
     else if (!doc.document_element())
         why = "no root element";
     else if (root && std::string(doc.document_element().name()) != root)

@@ -12,7 +12,7 @@ public:
     // alone and saves refuse to replace it for the rest of the run.
     enum class LoadStatus { Loaded, Missing, Corrupt, Unreadable };
     // Loads a data file (Files::ReadDataFile). A file that is not a regular file, is too big,
-    // cannot be parsed or (when root is given) has another root element is renamed aside
+    // cannot be parsed, has a DOCTYPE or (when root is given) another root element is renamed aside
     // (Files::MoveAside), logged, and reported as Corrupt with an empty document, so nothing
     // overwrites it silently.
     static LoadStatus LoadFile(const std::string& path, pugi::xml_document& doc, const char* root = nullptr);

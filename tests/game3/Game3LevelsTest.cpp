@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -234,8 +235,9 @@ TEST_F(Game3LevelsTest, ABrokenLevelElementIsSkippedAndKeptAsideBeforeTheNextSav
         service.SaveLevelDataBestResult(6, 1);
         EXPECT_EQ(ReadFile(),
                   (std::vector<SavedLevel>{{"3", "true", "4"}, {"5", "false", "2"}, {"6", "false", "1"}}));
-        EXPECT_EQ(CountAside(Game3LevelDataService::FILENAME_levels_states), asideBefore + 1)
-            << "the original, with the element the save dropped, is kept";
+        EXPECT_EQ(CountAside(Game3LevelDataService::FILENAME_levels_states),
+                  std::min(asideBefore + 1, orv::Files::kMaxKeptCopies))
+            << "the original, with the element the save dropped, is kept (the oldest copies go)";
     }
 }
 

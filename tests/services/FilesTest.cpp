@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
@@ -121,4 +127,115 @@ TEST_F(FilesTest, TheDataFolderIsCreatedPrivateAndAFileInItsPlaceIsRefused) {
     std::string why;
     EXPECT_FALSE(Files::SetDataDir((dir / "file").string(), &why));
     EXPECT_NE(why.find("not a folder"), std::string::npos);
+}
+
+namespace {
+std::vector<std::string> KeptCopies(const fs::path& dir, const std::string& name) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+// One copy per distinct content, at most five per file (the oldest go), whether the file is
+// copied (it stays in use) or moved (it is damaged).
+TEST_F(FilesTest, CopiesAsideAreKeptOncePerContentAndAtMostFivePerFile) {
+    const std::string path = (dir / "a.dat").string();
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved aside" : "copied aside");
+        for (const auto& f : KeptCopies(dir, "a.dat")) fs::remove(f);
+        auto keep = [&](const std::string& content) {
+            std::ofstream(path, std::ios::trunc) << content;
+            return move ? Files::MoveAside(path) : Files::CopyAside(path);
+        };
+        const std::string first = keep("one");
+        EXPECT_EQ(Read(first), "one");
+        EXPECT_EQ(keep("one"), first) << "the same content is not kept twice";
+        EXPECT_EQ(KeptCopies(dir, "a.dat").size(), 1u);
+        if (move) {
+            EXPECT_FALSE(fs::exists(path)) << "a damaged file is out of the way either way";
+        }
+        std::string last;
+        for (int i = 0; i < 7; ++i) last = keep("content " + std::to_string(i));
+        std::vector<std::string> kept = KeptCopies(dir, "a.dat");
+        ASSERT_EQ(kept.size(), static_cast<std::size_t>(Files::kMaxKeptCopies));
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), first), 0) << "the oldest copy went first";
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), last), 1);
+    }
+}
+
+// A copy that cannot be written (the disk too full for it) stops the save that would drop
+// the content: the file stays as it was.
+TEST_F(FilesTest, ACopyThatCannotBeKeptThrowsAndLeavesTheFile) {
+    const std::string path = (dir / "prefs.xml").string();
+    std::ofstream(path) << std::string(24000, 'x');
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(Files::CopyAside(path), SaveError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(Read(path).size(), 24000u);
+    EXPECT_TRUE(KeptCopies(dir, "prefs.xml").empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{Files::kLockFile, "prefs.xml"})) << "no temporary file stays";
+}
+
+// A file the player made read-only is left as it is; one that may be replaced keeps its mode.
+TEST_F(FilesTest, ReplacingAFileKeepsItsModeAndAReadOnlyFileIsLeftAlone) {
+    const fs::path p = dir / "prefs.xml";
+    std::ofstream(p) << "old";
+    ::chmod(p.c_str(), 0644);
+    Files::WriteAtomic(p.string(), "new");
+    EXPECT_EQ(Read(p), "new");
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, static_cast<fs::perms>(0644));
+    ::chmod(p.c_str(), 0444);
+    EXPECT_THROW(Files::WriteAtomic(p.string(), "newer"), SaveError);
+    EXPECT_EQ(Read(p), "new");
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
+    EXPECT_EQ(Names(), std::vector<std::string>{"prefs.xml"});
+}
+
+TEST_F(FilesTest, WhilePausedNoSaveTouchesTheFolder) {
+    Files::SetSavingPaused(true);
+    EXPECT_THROW(Files::WriteAtomic((dir / "a.dat").string(), "x"), SaveError);
+    Files::SetSavingPaused(false);
+    EXPECT_TRUE(Names().empty());
+    Files::WriteAtomic((dir / "a.dat").string(), "x");
+    EXPECT_EQ(Read(dir / "a.dat"), "x");
+}
+
+// The lock is held by one copy at a time: another process waits until it is let go.
+TEST_F(FilesTest, TheDataLockKeepsASecondCopyWaitingAndIsReentrant) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    auto lock = std::make_unique<Files::DataLock>();
+    ASSERT_TRUE(lock->Acquired());
+    {
+        Files::DataLock inner;  // the same process again: no wait
+        EXPECT_TRUE(inner.Acquired());
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        char c = 0;
+        if (::read(toChild[0], &c, 1) != 1) ::_exit(2);
+        Files::DataLock l;  // waits for the parent
+        c = l.Acquired() ? 'y' : 'n';
+        ::_exit(::write(fromChild[1], &c, 1) == 1 ? 0 : 3);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    pollfd pfd {fromChild[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&pfd, 1, 200), 0) << "the other copy got the lock while this one held it";
+    lock.reset();
+    char c = 0;
+    EXPECT_EQ(::read(fromChild[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }

@@ -82,3 +82,95 @@ TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
     }
     EXPECT_EQ(Random::Range(3, 3), 3);
 }
+
+namespace {
+int KeptAside(const fs::path& dir, const std::string& name) {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(name + ".corrupt-", 0) == 0) ++n;
+    return n;
+}
+std::string ReadAll(const fs::path& p) { return Files::ReadText(p.string()).value_or(""); }
+}  // namespace
+
+// A DOCTYPE's entities would be read as text and written back as text: such a file is
+// damaged, kept aside and never rewritten in place.
+TEST_F(ServicesTest, AFileWithADoctypeIsDamaged) {
+    const std::string path = Files::DataPath("x.dat");
+    for (const char* text : {
+             "<!DOCTYPE data [<!ENTITY t \"Tressly_02\">]><data><Task><Name>&t;</Name></Task></data>",
+             "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><data>&b;</data>",
+             "<!DOCTYPE data SYSTEM \"file:///etc/passwd\"><data/>",
+         }) {
+        SCOPED_TRACE(text);
+        Files::WriteAtomic(path, text);
+        pugi::xml_document doc;
+        EXPECT_EQ(Xml::LoadFile(path, doc, "data"), Xml::LoadStatus::Corrupt);
+        EXPECT_FALSE(Files::Exists(path));
+    }
+    EXPECT_EQ(KeptAside(dir, "x.dat"), 3);
+}
+
+// prefs.xml holding anything a rewrite would drop is kept aside before the rewrite, once.
+TEST_F(ServicesTest, PrefsOfAnotherShapeAreKeptAsideBeforeTheyAreRewritten) {
+    const std::string path = Files::DataPath("prefs.xml");
+    const char* shapes[] = {
+        R"(<prefs><int key="A">1</int></prefs><prefs><int key="B">2</int></prefs>)",
+        R"(<prefs><int key="A">1<b>x</b></int></prefs>)",
+        R"(<prefs><int key="A" note="mine">1</int></prefs>)",
+        R"(<prefs mode="x"><int key="A">1</int></prefs>)",
+        R"(<prefs>stray<int key="A">1</int></prefs>)",
+        R"(<prefs><int key="A">1</int><int key="A">3</int></prefs>)",
+        R"(<prefs><int key="A">1</int><window x="5"/></prefs>)",
+        R"(<prefs><int key="A">one</int></prefs>)",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        Files::WriteAtomic(path, shape);
+        Prefs::Reload();
+        Prefs::GetInt("A", 0);
+        EXPECT_EQ(KeptAside(dir, "prefs.xml"), 0) << "readable: used, not moved";
+        Prefs::SetInt("C", 3);
+        Prefs::Save();
+        Prefs::SetInt("C", 4);
+        Prefs::Save();
+        EXPECT_EQ(KeptAside(dir, "prefs.xml"), 1);
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.xml.corrupt-", 0) == 0) {
+                EXPECT_EQ(ReadAll(e.path()), shape);
+            }
+    }
+    // What the app writes itself is never copied.
+    for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    Prefs::Reload();
+    Prefs::SetInt("A", 1);
+    Prefs::Save();
+    Prefs::Reload();
+    Prefs::SetInt("A", 2);
+    Prefs::Save();
+    EXPECT_EQ(KeptAside(dir, "prefs.xml"), 0);
+}
+
+// A save writes only the keys this copy changed over the file as it is at that moment.
+TEST_F(ServicesTest, PrefsSaveKeepsKeysAnotherCopyChanged) {
+    Prefs::SetInt("WindowX", 10);
+    Prefs::SetInt("SoundEffects", 1);
+    Prefs::Save();
+    // Another copy writes while this one runs.
+    Files::WriteAtomic(Files::DataPath("prefs.xml"),
+                       R"(<prefs><int key="SoundEffects">0</int><int key="PlayMusicInt">2</int><int key="WindowX">10</int></prefs>)");
+    Prefs::SetInt("WindowX", 20);
+    Prefs::Save();
+    EXPECT_EQ(Prefs::GetInt("SoundEffects", 1), 0) << "this copy sees the merged file after its save";
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("SoundEffects", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("PlayMusicInt", 1), 2);
+    EXPECT_EQ(Prefs::GetInt("WindowX", 0), 20);
+    // A copy told that the files changed reads them again and keeps its unsaved changes.
+    Prefs::SetInt("WindowY", 7);
+    Files::WriteAtomic(Files::DataPath("prefs.xml"), R"(<prefs><int key="PlayMusicInt">0</int></prefs>)");
+    Files::DataChanged();
+    EXPECT_EQ(Prefs::GetInt("PlayMusicInt", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("WindowY", 0), 7);
+}
