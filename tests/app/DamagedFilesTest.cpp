@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "game1/model/Game1LevelsStateStorage.h"
+#include "game1/model/Game1Practice.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
 #include "game3/model/Game3LevelDataService.h"
 #include "game3/model/Game3SettingsService.h"
@@ -42,6 +43,15 @@ std::vector<DataFile> AllDataFiles() {
          "<data><Task><Name>T1</Name><IsDone>99999999999999999999</IsDone></Task></data>",
          [] { return !game1::Game1LevelsStateStorage().GetIsDone("T1"); },
          [] { game1::Game1LevelsStateStorage().SaveIsDone("T1"); }},
+        {"tressly_practice.xml", "<?xml version=\"1.0\"?><practice><SolvedEasy>3</SolvedEasy></practice>",
+         "<practice><SolvedEasy>many</SolvedEasy></practice>",
+         "<practice><SolvedEasy>99999999999999999999</SolvedEasy></practice>",
+         [] { return game1::Game1PracticeProgress::Load().solved[0] == 0; },
+         [] {
+             auto p = game1::Game1PracticeProgress::Load();
+             p.RecordSolved(game1::Game1Difficulty::Easy, std::nullopt);
+             p.Save();
+         }},
         {"game2_levels_states.dat",
          "<?xml version=\"1.0\"?><data><level name=\"easy_level_01\"><bestTime>834500000</bestTime>"
          "<isDone>true</isDone></level></data>",
