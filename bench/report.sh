@@ -6,8 +6,8 @@
 set -euo pipefail
 build=${1:-build}
 rest=${2:-10}
-# SECTIONS picks parts: start frames rest rss drag (all by default).
-sections=" ${SECTIONS:-start frames rest rss drag} "
+# SECTIONS picks parts: start frames click resize rest rss drag (all by default).
+sections=" ${SECTIONS:-start frames click resize rest rss drag} "
 want() { [[ $sections == *" $1 "* ]]; }
 tour=$build/bench/bench_tour
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -51,6 +51,18 @@ want frames && for size in "518 921" "1080 1920" "1440 2560"; do
   done
 done
 
+want click && for size in "518 921" "1440 2560"; do
+  set -- $size
+  out=$(DISPLAY=$big "$tour" click $1 $2 5)
+  echo "| click to the new screen shown at $1x$2, menu > Pellow list / list > first level, cold; warm (ms); empty window's present | $(echo "$out" | get click_list_cold) / $(echo "$out" | get click_play_cold); $(echo "$out" | get click_list_warm) / $(echo "$out" | get click_play_warm); $(echo "$out" | get empty_present) |"
+done
+
+want resize && for size in "1440 2560"; do
+  set -- $size
+  out=$(DISPLAY=$big "$tour" resize $1 $2)
+  echo "| live resize at $1x$2 (menu), one step median / p95 (ms); empty window's step; whole redraws after the size rests (each ms) | $(echo "$out" | get resize_step_median) / $(echo "$out" | get resize_step_p95); $(echo "$out" | get resize_empty_median); $(echo "$out" | get resize_redraws_after) ($(echo "$out" | get resize_redraw_after_ms)) |"
+done
+
 # The loop alone (no sound device), then the menu with its music mixed by a device.
 want rest && for scene in MainScene Game1SceneLevels Game1SceneGame Game2SceneLevels Game2SceneGame Game3SceneLevels Game3SceneGame; do
   out=$(DISPLAY=$small SDL_AUDIODRIVER=none "$tour" idle $scene "$rest")
@@ -74,5 +86,5 @@ done
 want drag && for size in "518 921" "1440 2560"; do
   set -- $size
   out=$(DISPLAY=$big "$tour" drag $1 $2)
-  echo "| Tressly drag at $1x$2, frame work mean / p95 (ms); then 1.5 s at rest: frames run / drawn | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95); $(echo "$out" | get drag_rest_frames) / $(echo "$out" | get drag_rest_drawn) |"
+  echo "| Tressly drag at $1x$2, frame work mean / p95 (ms); allocations a frame; then 1.5 s at rest: frames run / drawn | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95); $(echo "$out" | get drag_allocs_per_frame); $(echo "$out" | get drag_rest_frames) / $(echo "$out" | get drag_rest_drawn) |"
 done

@@ -6,6 +6,10 @@
 //   bench_tour drag W H                      frame work while dragging the Tressly figure
 //   bench_tour redraw SCENE W H N            mean work of drawing a settled screen whole, headless
 //   bench_tour start APP EMPTY RUNS          spawn to first presented frame: the app beside an empty window
+//   bench_tour click W H ROUNDS              click to the new screen shown (menu > Pellow list > first
+//                                            level), cold and warm, beside an empty window's present
+//   bench_tour resize W H                    live-resize steps and the redraws after the size rests,
+//                                            beside an empty window resized the same way
 // The window runs with SDL's software renderer (as on a machine without a GPU).
 #include <SDL.h>
 #include <fcntl.h>
@@ -46,10 +50,31 @@
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UISystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
 
 extern char** environ;
+
+// The replaced operators below pair malloc with free; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Allocations counted while `g_countAllocs` is set (a drag frame should make none).
+namespace {
+bool g_countAllocs = false;
+size_t g_allocs = 0;
+}  // namespace
+void* operator new(size_t n) {
+    if (g_countAllocs) ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace orv;
 using Steady = std::chrono::steady_clock;
@@ -59,6 +84,7 @@ namespace {
 namespace fs = std::filesystem;
 
 double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Median(std::vector<double> v);
 
 void Prepare() {
     Log::SetQuiet(true);
@@ -312,11 +338,18 @@ int Drag(int wd, int ht) {
     push(SDL_MOUSEBUTTONDOWN, x, y, 0, 0);
     r.frame();
     std::vector<double> ms;
+    ms.reserve(120);
+    size_t allocs = 0;
     for (int i = 0; i < 120; ++i) {
         int dx = (i / 30) % 2 ? -6 : 6;
         x += dx;
         push(SDL_MOUSEMOTION, x, y, dx, 0);
+        // The first frames of the drag may size working memory once.
+        g_allocs = 0;
+        g_countAllocs = i >= 10;
         ms.push_back(r.frame());
+        g_countAllocs = false;
+        allocs += g_allocs;
     }
     push(SDL_MOUSEBUTTONUP, x, y, 0, 0);
     r.frame();
@@ -332,8 +365,139 @@ int Drag(int wd, int ht) {
     double sum = 0;
     for (double m : ms) sum += m;
     std::printf("drag_mean %.1f\ndrag_p95 %.1f\n", sum / ms.size(), ms[ms.size() * 95 / 100]);
+    std::printf("drag_allocs_per_frame %.1f\n", allocs / 110.0);
     std::printf("drag_rest_frames %llu\ndrag_rest_drawn %d\n",
                 static_cast<unsigned long long>(w.engine->frameCount() - f0), drawn);
+    return 0;
+}
+
+
+// An empty window of the same size, cleared and presented: what any frame costs at least.
+struct EmptyWindow {
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = nullptr;
+    EmptyWindow(int w, int h) {
+        win = SDL_CreateWindow("empty", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+        r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (!r) {
+            std::fprintf(stderr, "no empty window: %s\n", SDL_GetError());
+            std::exit(2);
+        }
+    }
+    ~EmptyWindow() {
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(win);
+    }
+    double Present() {
+        auto t0 = Steady::now();
+        SDL_PumpEvents();
+        SDL_SetRenderDrawColor(r, 20, 22, 31, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        return Ms(Steady::now() - t0);
+    }
+};
+
+void PushButton(WindowRun& w, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(w.win);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Milliseconds from a click on `path` to the end of the frame that shows `target` whole
+// (its first presented frame once it has settled); -1 when it did not come within 5 s.
+double ClickToShown(WindowRun& w, const std::string& path, const std::string& target) {
+    if (auto* ui = w.engine->GetSystem<UISystem>()) ui->Layout();
+    GameObject* o = GameObject::Find(path);
+    if (!o || !o->rect()) {
+        std::fprintf(stderr, "no %s on %s\n", path.c_str(), w.engine->sceneName().c_str());
+        return -1;
+    }
+    ScreenMapping m = ScreenMapping::For(w.renderer->OutputWidth(), w.renderer->OutputHeight());
+    glm::vec2 p = m.ToPixels(o->rect()->WorldCenter());
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    auto t0 = Steady::now();
+    PushButton(w, SDL_MOUSEBUTTONDOWN, x, y);
+    w.loop->Iterate(false);
+    PushButton(w, SDL_MOUSEBUTTONUP, x, y);
+    while (Ms(Steady::now() - t0) < 5000) {
+        w.loop->Iterate(false);
+        if (w.engine->sceneName() == target && !w.engine->settling() && w.engine->presentNeeded())
+            return Ms(Steady::now() - t0);
+    }
+    return -1;
+}
+
+void Rest(WindowRun& w, double ms) {
+    auto began = Steady::now();
+    while (Ms(Steady::now() - began) < ms) w.loop->Iterate(true);
+}
+
+// Each round starts on the menu with no pictures made: cold clicks the level on the
+// list's first frame (nothing ahead had time), warm after a second's rest there.
+int Click(int wd, int ht, int rounds) {
+    WindowRun w(wd, ht);
+    EmptyWindow empty(wd, ht);
+    Rest(w, 500);
+    std::vector<double> e, listCold, playCold, listWarm, playWarm;
+    for (int i = 0; i < rounds; ++i) {
+        for (bool warm : {false, true}) {
+            w.engine->LoadScene("MainScene");
+            Rest(w, 300);
+            ClearSpriteCache();
+            Rest(w, warm ? 1000 : 50);
+            e.push_back(empty.Present());
+            (warm ? listWarm : listCold).push_back(ClickToShown(w, "ButtonGame2", "Game2SceneLevels"));
+            Rest(w, warm ? 1000 : 0);
+            (warm ? playWarm : playCold).push_back(ClickToShown(w, "ButtonLevel1", "Game2SceneGame"));
+            e.push_back(empty.Present());
+        }
+    }
+    std::printf("empty_present %.1f\n", Median(e));
+    std::printf("click_list_cold %.1f\nclick_play_cold %.1f\n", Median(listCold), Median(playCold));
+    std::printf("click_list_warm %.1f\nclick_play_warm %.1f\n", Median(listWarm), Median(playWarm));
+    return 0;
+}
+
+// Ten steps of a window edge dragged by 8 px a step, one frame each, then 1.5 s with
+// the size at rest: what each step costs, and how many whole redraws follow.
+int Resize(int wd, int ht, const std::string& scene) {
+    WindowRun w(wd, ht);
+    EmptyWindow empty(wd, ht);
+    ChooseFor(scene);
+    w.engine->LoadScene(scene);
+    Rest(w, 1500);
+    std::vector<double> app, bare, after;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 10; ++i) {
+            int nw = wd - 8 * (i <= 5 ? i : 10 - i);
+            SDL_SetWindowSize(empty.win, nw, ht);
+            bare.push_back(empty.Present());
+            SDL_SetWindowSize(w.win, nw, ht);
+            auto t0 = Steady::now();
+            w.loop->Iterate(false);
+            app.push_back(Ms(Steady::now() - t0));
+            SDL_Delay(16);
+        }
+        // The size rests: redraws that follow, and what each costs.
+        auto began = Steady::now();
+        while (Ms(Steady::now() - began) < 1500) {
+            auto t0 = Steady::now();
+            w.loop->Iterate(true);
+            if (w.engine->presentNeeded() && !w.engine->lastRedrawRegion()) after.push_back(Ms(Steady::now() - t0));
+        }
+    }
+    std::sort(app.begin(), app.end());
+    std::printf("resize_step_median %.1f\nresize_step_p95 %.1f\n", Median(app), app[app.size() * 95 / 100]);
+    std::printf("resize_empty_median %.1f\n", Median(bare));
+    std::printf("resize_redraws_after %.1f\n", after.size() / 2.0);
+    std::printf("resize_redraw_after_ms %.1f\n", after.empty() ? 0.0 : Median(after));
     return 0;
 }
 
@@ -429,6 +593,10 @@ int main(int argc, char** argv) {
         return Idle(a[1], std::atof(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
     if (a[0] == "rss" && a.size() == 3) return Rss(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
     if (a[0] == "start" && a.size() == 4) return Start(a[1], a[2], std::atoi(a[3].c_str()));
+    if (a[0] == "click" && a.size() == 4)
+        return Click(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()));
+    if (a[0] == "resize" && a.size() >= 3)
+        return Resize(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), a.size() > 3 ? a[3] : "MainScene");
     if (a[0] == "drag" && a.size() == 3) return Drag(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
     std::fprintf(stderr, "bench_tour: unknown arguments\n");
     return 2;
