@@ -76,6 +76,21 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
+// SDL's own allocations (a texture's pixels) are counted too.
+namespace {
+SDL_malloc_func g_sdlMalloc;
+SDL_calloc_func g_sdlCalloc;
+SDL_realloc_func g_sdlRealloc;
+SDL_free_func g_sdlFree;
+void CountSdlAllocations() {
+    SDL_GetMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
+    SDL_SetMemoryFunctions(
+        [](size_t n) { g_allocs += g_countAllocs; return g_sdlMalloc(n); },
+        [](size_t n, size_t k) { g_allocs += g_countAllocs; return g_sdlCalloc(n, k); },
+        [](void* p, size_t n) { g_allocs += g_countAllocs; return g_sdlRealloc(p, n); }, [](void* p) { g_sdlFree(p); });
+}
+}  // namespace
+
 using namespace orv;
 using Steady = std::chrono::steady_clock;
 
@@ -344,9 +359,9 @@ int Drag(int wd, int ht) {
         int dx = (i / 30) % 2 ? -6 : 6;
         x += dx;
         push(SDL_MOUSEMOTION, x, y, dx, 0);
-        // The first frames of the drag may size working memory once.
+        // The first sweep right and back may size working memory once (the largest picture).
         g_allocs = 0;
-        g_countAllocs = i >= 10;
+        g_countAllocs = i >= 60;
         ms.push_back(r.frame());
         g_countAllocs = false;
         allocs += g_allocs;
@@ -365,7 +380,7 @@ int Drag(int wd, int ht) {
     double sum = 0;
     for (double m : ms) sum += m;
     std::printf("drag_mean %.1f\ndrag_p95 %.1f\n", sum / ms.size(), ms[ms.size() * 95 / 100]);
-    std::printf("drag_allocs_per_frame %.1f\n", allocs / 110.0);
+    std::printf("drag_allocs_per_frame %.1f\n", allocs / 60.0);
     std::printf("drag_rest_frames %llu\ndrag_rest_drawn %d\n",
                 static_cast<unsigned long long>(w.engine->frameCount() - f0), drawn);
     return 0;
@@ -564,6 +579,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    CountSdlAllocations();
     Prepare();
     if (a[0] == "frames" && a.size() == 4) {
         int w = std::atoi(a[2].c_str()), h = std::atoi(a[3].c_str());

@@ -546,7 +546,8 @@ void Engine::Render() {
     for (auto& s : systems_) s->PrepareFrame();
     if (!renderer_ || !renderEnabled) return;
     uint64_t sig = 0x51ed270b27f3a1ULL;
-    std::vector<uint64_t> sigs;
+    std::vector<uint64_t>& sigs = sigsNow_;
+    sigs.clear();
     for (auto& s : systems_) {
         sigs.push_back(s->Signature());
         sig = sig * 1099511628211ULL ^ sigs.back();
@@ -574,7 +575,7 @@ void Engine::Render() {
         else if (ok) region = PixelRect{0, 0, 0, 0};
     }
     lastSignature_ = sig;
-    lastSigs_ = std::move(sigs);
+    std::swap(lastSigs_, sigs);
     lastW_ = w;
     lastH_ = h;
     forceRedraw_ = false;

@@ -126,6 +126,9 @@ public:
     uint64_t frameCount() const { return frame_; }
 
     std::vector<GameObject*> Roots() const;
+    template <class F> void ForEachRoot(F&& f) const {
+        for (size_t i = 0; i < roots_.size(); ++i) f(roots_[i].get());
+    }
 
     // Internal: used by GameObject, Component and routines.
     void AddRoot(std::unique_ptr<GameObject> o);
@@ -195,7 +198,7 @@ private:
     bool aheadWork_ = false;
     void StageAhead(const std::string& name);
     uint64_t lastSignature_ = 0;
-    std::vector<uint64_t> lastSigs_;
+    std::vector<uint64_t> lastSigs_, sigsNow_;
     int lastW_ = 0, lastH_ = 0;
     std::optional<PixelRect> lastRegion_;
 public:

@@ -250,6 +250,11 @@ public:
     // RGBA8 pixels of the current target, rows from the top.
     virtual std::vector<uint8_t> ReadPixels() = 0;
     virtual TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+    // A texture the renderer keeps for a picture drawn anew every frame: w x h, blended,
+    // with `part` written from rgba (part.w x part.h, the rest as it was). Made again only
+    // when the size changes, so a frame that writes it allocates nothing. Valid until the
+    // next call; null when the renderer keeps none (then make one with CreateTexture).
+    virtual const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) { return nullptr; }
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
     virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;

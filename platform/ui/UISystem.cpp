@@ -140,13 +140,22 @@ void PlaceText(const UISystem::Item& it, const TextRoom& room, Text::Align align
     c[2] = base + room.uy * th + room.ux * tw;
     c[3] = base + room.ux * tw;
 }
+// The active canvases in drawing order, into `out` (its memory kept: built every frame).
+void CanvasesInto(std::vector<std::pair<int, GameObject*>>& out) {
+    out.clear();
+    Engine* e = Engine::Current();
+    if (!e) return;
+    e->ForEachRoot([&](GameObject* r) {
+        if (!r->activeSelf()) return;
+        if (auto* c = r->GetComponent<Canvas>()) out.push_back({c->sortingOrder, r});
+    });
+    // Insertion keeps equal orders as they come, without a stable sort's buffer.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k].first < out[k - 1].first; --k) std::swap(out[k], out[k - 1]);
+}
 std::vector<std::pair<int, GameObject*>> Canvases() {
     std::vector<std::pair<int, GameObject*>> out;
-    for (GameObject* r : SceneRoots()) {
-        if (!r->activeSelf()) continue;
-        if (auto* c = r->GetComponent<Canvas>()) out.push_back({c->sortingOrder, r});
-    }
-    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    CanvasesInto(out);
     return out;
 }
 }  // namespace
@@ -272,7 +281,12 @@ void UISystem::Build(bool withSignature, bool whole) {
     clips_.clear();
     skipHidden_ = !whole;
     Rect screen{0, 0, Canvas::kWidth, Canvas::Height()};
-    for (auto& [order, root] : Canvases()) Visit(root, Affine{}, screen, -1, false, nullptr);
+    // Its own list: what a visit calls may lay out (which takes another).
+    std::vector<std::pair<int, GameObject*>> canvases;
+    canvases.swap(canvases_);
+    CanvasesInto(canvases);
+    for (auto& [order, root] : canvases) Visit(root, Affine{}, screen, -1, false, nullptr);
+    canvases_.swap(canvases);
     FillScreen();
     built_ = true;
     if (!withSignature) return;

@@ -93,6 +93,7 @@ private:
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
 
     std::vector<Item> items_;
+    std::vector<std::pair<int, GameObject*>> canvases_;
     std::vector<Rect> clips_;   // canvas-space, axis aligned
     uint64_t signature_ = 0;
     bool built_ = false;

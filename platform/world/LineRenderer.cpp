@@ -51,12 +51,19 @@ void LineRenderer::SetPosition(int index, const glm::vec3& p) { points_.at(stati
 bool LineRenderer::OnCanvas() const { return gameObject() && gameObject()->GetComponentInParent<Canvas>() != nullptr; }
 
 std::vector<glm::vec3> LineRenderer::WorldPoints() const {
-    if (useWorldSpace || !transform()) return points_;
-    glm::mat4 m = transform()->WorldMatrix();
     std::vector<glm::vec3> out;
-    out.reserve(points_.size());
-    for (auto& p : points_) out.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
+    WorldPointsInto(out);
     return out;
+}
+
+void LineRenderer::WorldPointsInto(std::vector<glm::vec3>& out) const {
+    if (useWorldSpace || !transform()) {
+        out.assign(points_.begin(), points_.end());
+        return;
+    }
+    glm::mat4 m = transform()->WorldMatrix();
+    out.resize(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i) out[i] = glm::vec3(m * glm::vec4(points_[i], 1.0f));
 }
 
 uint64_t LineRenderer::Hash() const {

@@ -41,6 +41,8 @@ public:
     bool OnCanvas() const;
     // The points in world space (canvas units under a canvas).
     std::vector<glm::vec3> WorldPoints() const;
+    // The same into `out` (its memory kept): for what runs every frame.
+    void WorldPointsInto(std::vector<glm::vec3>& out) const;
     // Hash of what the line would draw.
     uint64_t Hash() const;
     // Draws under a canvas, called by the UI in sibling order.

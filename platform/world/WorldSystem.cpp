@@ -30,12 +30,20 @@ bool Drawable(const Component* c) {
     return c->IsActiveAndEnabled() && !c->gameObject()->destroyed();
 }
 
-// Screen cameras (no target texture) that draw now, in drawing order.
-std::vector<Camera*> ScreenCameras() {
-    std::vector<Camera*> out;
+// Screen cameras (no target texture) that draw now, in drawing order, into `out` (its
+// memory kept from frame to frame).
+void ScreenCamerasInto(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Camera::All())
         if (c->gameObject() && !c->targetTexture && Drawable(c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion keeps equal depths in order, without the buffer a stable sort takes.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
+}
+
+std::vector<Camera*> ScreenCameras() {
+    std::vector<Camera*> out;
+    ScreenCamerasInto(out);
     return out;
 }
 
@@ -73,6 +81,7 @@ struct Scratch {
     std::vector<uint64_t> keys;
     std::vector<float> nearness;  // per pixel entry, for the depth test: grows towards the camera
     std::vector<DepthTri> opaque, translucent;
+    std::vector<glm::vec3> linePoints, lineCam;
     DepthRaster raster;
 };
 
@@ -147,8 +156,10 @@ void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj,
 
 void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& pj, Scratch& s) {
     if (line.positionCount() < 2 || line.color.a <= 0.001f) return;
-    std::vector<glm::vec3> cam;
-    for (auto& p : line.WorldPoints()) cam.push_back(glm::vec3(view * glm::vec4(p, 1.0f)));
+    line.WorldPointsInto(s.linePoints);
+    std::vector<glm::vec3>& cam = s.lineCam;
+    cam.resize(s.linePoints.size());
+    for (size_t i = 0; i < cam.size(); ++i) cam[i] = glm::vec3(view * glm::vec4(s.linePoints[i], 1.0f));
     auto add = [&](glm::vec2 p, float z) {
         s.pixels.push_back(p);
         s.nearness.resize(s.pixels.size());
@@ -215,16 +226,29 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
     PixelRect region{x0, y0, x1 - x0, y1 - y0};
     // Two samples a side smooth the edges at a quarter of the cost of four.
     const std::vector<uint8_t>& rgba = s.raster.Draw(region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
-    TexturePtr tex = r.CreateTexture(region.w, region.h, rgba);
+    // Into the renderer's texture of the whole target, kept while its size stays: a drag
+    // redraws the picture every frame, and a new texture each time cost page faults.
+    const int tw = r.OutputWidth(), th = r.OutputHeight();
+    const PixelRect part{region.x, region.y, region.w, region.h};
+    TexturePtr made;
+    const Texture* tex = r.FrameTexture(tw, th, part, rgba);
+    glm::vec2 uv0{0, 0}, uv1{1, 1};
+    if (tex) {
+        uv0 = {float(region.x) / tw, float(region.y) / th};
+        uv1 = {float(region.x + region.w) / tw, float(region.y + region.h) / th};
+    } else {
+        made = r.CreateTexture(region.w, region.h, rgba);
+        tex = made.get();
+    }
     if (!tex) return;
     float l = float(region.x), t = float(region.y), rr = float(region.x + region.w), b = float(region.y + region.h);
-    Vertex q[4] = {{{l, t}, Color::White(), {0, 0}},
-                   {{rr, t}, Color::White(), {1, 0}},
-                   {{rr, b}, Color::White(), {1, 1}},
-                   {{l, b}, Color::White(), {0, 1}}};
+    Vertex q[4] = {{{l, t}, Color::White(), {uv0.x, uv0.y}},
+                   {{rr, t}, Color::White(), {uv1.x, uv0.y}},
+                   {{rr, b}, Color::White(), {uv1.x, uv1.y}},
+                   {{l, b}, Color::White(), {uv0.x, uv1.y}}};
     static const int qi[6] = {0, 1, 2, 0, 2, 3};
     r.SetClip(clip);
-    r.DrawTriangles(tex.get(), q, 4, qi, 6);
+    r.DrawTriangles(tex, q, 4, qi, 6);
     r.SetClip(std::nullopt);
 }
 
@@ -304,7 +328,8 @@ PixelRect CameraBounds(const Renderer& r, const Camera& cam) {
         if (whole) break;
         if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
         if (!Drawable(l) || l->OnCanvas() || l->positionCount() < 2) continue;
-        for (const glm::vec3& p : l->WorldPoints()) {
+        l->WorldPointsInto(Shared().linePoints);
+        for (const glm::vec3& p : Shared().linePoints) {
             glm::vec3 c = glm::vec3(view * glm::vec4(p, 1.0f));
             add(c, l->width * pj.Scale(c.z) * 0.5f + 1.0f);
         }
@@ -441,11 +466,8 @@ void WorldSystem::PrepareFrame() {
     // change of pose alone is motion. Each object's own hash goes into the content of
     // every camera that shows its layer, so a frame redraws only where a camera changed.
     uint64_t ids = 0x776f726c64ULL, pose = 0x706f7365ULL, look = 0x6c6f6f6bULL;
-    struct Part {
-        uint32_t layerBit;
-        uint64_t h;
-    };
-    std::vector<Part> parts;
+    std::vector<Part>& parts = parts_;
+    parts.clear();
     uint64_t canvasLines = 0;
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->gameObject() || !mr->mesh || !Drawable(mr)) continue;
@@ -469,7 +491,8 @@ void WorldSystem::PrepareFrame() {
         if (!l->gameObject() || !Drawable(l)) continue;
         uint64_t i = reinterpret_cast<uintptr_t>(l), p = 0x6c696e65ULL, k = 0;
         Mix(i, static_cast<uint64_t>(l->positionCount()));
-        for (const glm::vec3& q : l->WorldPoints()) { MixF(p, q.x); MixF(p, q.y); MixF(p, q.z); }
+        l->WorldPointsInto(points_);
+        for (const glm::vec3& q : points_) { MixF(p, q.x); MixF(p, q.y); MixF(p, q.z); }
         MixF(k, l->width);
         MixF(k, l->color.r); MixF(k, l->color.g); MixF(k, l->color.b); MixF(k, l->color.a);
         Mix(k, static_cast<uint64_t>(l->gameObject()->layer()));
@@ -492,7 +515,8 @@ void WorldSystem::PrepareFrame() {
 
     bool depthTested = false;
     frame_.clear();
-    for (Camera* c : ScreenCameras()) {
+    ScreenCamerasInto(cameras_);
+    for (Camera* c : cameras_) {
         uint64_t p = 0x63616dULL;
         MixM(p, c->WorldToCameraMatrix());
         MixF(p, c->orthographic ? c->orthographicSize : c->fieldOfView + 1000.0f);
@@ -583,17 +607,25 @@ bool ColliderAlive(Collider* c) {
 void Dispatch(Collider* c, void (ColliderPointerHandler::*fn)(), const char* what) {
     if (!ColliderAlive(c)) return;
     GameObject* o = c->gameObject();
-    std::vector<ColliderPointerHandler*> handlers;
+    // Taken first (a handler may add or remove components); a drag calls this every
+    // frame, so the usual few need no heap.
+    ColliderPointerHandler* few[8];
+    size_t n = 0;
+    std::vector<ColliderPointerHandler*> many;
     for (auto& comp : o->components()) {
         auto* h = dynamic_cast<ColliderPointerHandler*>(comp.get());
-        if (h && comp->IsActiveAndEnabled()) handlers.push_back(h);
+        if (!h || !comp->IsActiveAndEnabled()) continue;
+        if (n < 8) few[n++] = h;
+        else many.push_back(h);
     }
     Engine* e = Engine::Current();
-    for (auto* h : handlers) {
+    auto call = [&](ColliderPointerHandler* h) {
         auto* comp = dynamic_cast<Component*>(h);
-        if (e && comp && !e->IsAlive(comp)) continue;
+        if (e && comp && !e->IsAlive(comp)) return;
         Guarded(what, [&] { (h->*fn)(); });
-    }
+    };
+    for (size_t i = 0; i < n; ++i) call(few[i]);
+    for (auto* h : many) call(h);
 }
 }  // namespace
 

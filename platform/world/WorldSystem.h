@@ -55,6 +55,14 @@ private:
         PixelRect bounds;
     };
     std::vector<Shown> frame_, drawn_;
+    // Working memory of every frame, kept: each object's hash by layer, the cameras, a line.
+    struct Part {
+        uint32_t layerBit;
+        uint64_t h;
+    };
+    std::vector<Part> parts_;
+    std::vector<Camera*> cameras_;
+    std::vector<glm::vec3> points_;
     uint64_t canvasLines_ = 0, drawnCanvasLines_ = 0;
     bool drawnValid_ = false;
     Collider* pressed_ = nullptr;

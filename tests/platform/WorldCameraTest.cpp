@@ -644,3 +644,18 @@ TEST_F(WorldTest, AMovingFigureRedrawsOnlyWhereItWasAndIs) {
         app.Step();
     }
 }
+
+// A depth view drawn every frame writes into one texture the renderer keeps while the
+// size stays; a new size makes a new one, and a part outside it is refused.
+TEST_F(WorldTest, TheFrameTextureIsKeptWhileItsSizeStays) {
+    Renderer& r = app.renderer();
+    const std::vector<uint8_t> red(8 * 4 * 4, 0xff);
+    const Texture* a = r.FrameTexture(64, 32, PixelRect{4, 4, 8, 4}, red);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(r.FrameTexture(64, 32, PixelRect{50, 20, 8, 4}, red), a);
+    const Texture* b = r.FrameTexture(96, 32, PixelRect{0, 0, 8, 4}, red);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 96);
+    for (PixelRect bad : {PixelRect{60, 0, 8, 4}, PixelRect{-1, 0, 8, 4}, PixelRect{0, 30, 8, 4}})
+        EXPECT_EQ(r.FrameTexture(96, 32, bad, red), nullptr);
+}

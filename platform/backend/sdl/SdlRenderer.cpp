@@ -44,6 +44,7 @@ void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
 SdlRenderer::~SdlRenderer() {
     textCache_.clear();
     target_.reset();
+    frameTexture_.reset();
     for (auto& [k, f] : fonts_) Texts()->CloseFont(f.font);
     if (owns_) {
         SDL_DestroyRenderer(r_);
@@ -255,6 +256,24 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
     auto out = std::make_shared<SdlTexture>(t, w, h);
     out->opaque = opaque;
     return out;
+}
+
+const Texture* SdlRenderer::FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) {
+    if (w <= 0 || h <= 0 || part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w ||
+        part.y + part.h > h || rgba.size() < static_cast<size_t>(part.w) * part.h * 4)
+        return nullptr;
+    if (!frameTexture_ || frameTexture_->width != w || frameTexture_->height != h) {
+        frameTexture_.reset();
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        frameTexture_ = std::make_unique<SdlTexture>(t, w, h);
+    }
+    // SDL draws what is queued with the texture before its pixels change.
+    SDL_Rect rc{part.x, part.y, part.w, part.h};
+    if (SDL_UpdateTexture(frameTexture_->tex, &rc, rgba.data(), part.w * 4) != 0) return nullptr;
+    return frameTexture_.get();
 }
 
 TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {

@@ -35,6 +35,7 @@ public:
     void SetTarget(const TexturePtr& target) override;
     std::vector<uint8_t> ReadPixels() override;
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
+    const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) override;
     TexturePtr LoadImage(const std::string& path, int w, int h) override;
     TexturePtr LoadSvgText(const std::string& svg, int w, int h) override;
     RasterPtr RasterizeSvgFile(const std::string& path, int w, int h) const override;
@@ -64,6 +65,7 @@ private:
     SDL_Renderer* r_;
     SDL_Surface* surface_;
     TexturePtr target_;
+    std::unique_ptr<SdlTexture> frameTexture_;
     struct OpenFont { TTF_Font* font; uint64_t used; };
     static constexpr size_t kMaxOpenFonts = 8;
     std::map<std::pair<int, bool>, OpenFont> fonts_;

@@ -224,7 +224,9 @@ bool WindowLoop::Iterate(bool mayWait) {
         got = SDL_PollEvent(&ev);
     }
     EndFrameInput(ptr_, in);
-    if (in.keysPressed.count("F11") || in.keysPressed.count("Alt+Return") || in.keysPressed.count("Alt+Keypad Enter")) {
+    // (Looked up only with keys: a name past the short-string size costs an allocation.)
+    if (!in.keysPressed.empty() &&
+        (in.keysPressed.count("F11") || in.keysPressed.count("Alt+Return") || in.keysPressed.count("Alt+Keypad Enter"))) {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!full) KeepPlace(window_, place_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
