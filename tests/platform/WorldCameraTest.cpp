@@ -656,6 +656,6 @@ TEST_F(WorldTest, TheFrameTextureIsKeptWhileItsSizeStays) {
     const Texture* b = r.FrameTexture(96, 32, PixelRect{0, 0, 8, 4}, red);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->width, 96);
-    for (PixelRect bad : {PixelRect{60, 0, 8, 4}, PixelRect{-1, 0, 8, 4}, PixelRect{0, 30, 8, 4}})
+    for (PixelRect bad : {PixelRect{90, 0, 8, 4}, PixelRect{-1, 0, 8, 4}, PixelRect{0, 30, 8, 4}})
         EXPECT_EQ(r.FrameTexture(96, 32, bad, red), nullptr);
 }
