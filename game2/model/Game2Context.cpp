@@ -1,8 +1,10 @@
 #include "game2/model/Game2Context.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game2/model/Game2LevelsService.h"
+#include "game2/model/Game2Session.h"
 #include "platform/services/Text.h"
 
 namespace orv::game2 {
@@ -25,6 +27,11 @@ Game2LevelPtr Game2Context::GetNextLevel() const {
     const auto position = it - levels.begin();
     if (position >= static_cast<std::ptrdiff_t>(levels.size()) - 2) return nullptr;
     return *(it + 1);
+}
+
+std::shared_ptr<Game2Session> Game2Context::TakePrepared(const std::string& levelName) {
+    if (!Prepared || Prepared->Level().Name != levelName) return nullptr;
+    return std::exchange(Prepared, nullptr);
 }
 
 }  // namespace orv::game2

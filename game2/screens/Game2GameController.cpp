@@ -31,18 +31,12 @@ using namespace orv;
 
 namespace {
 
-orv::game2::Game2Context& Session() { return GameContext::Instance().Game2Context(); }
+orv::game2::Game2Context& Context() { return GameContext::Instance().Game2Context(); }
 
-// A level's first question drawn ahead (its variants and its pictures), kept for the
-// next start of that level, which takes it.
-struct AheadQuestion {
-    std::string level;
-    std::shared_ptr<orv::game2::Game2Model> model;
-    std::map<std::string, SpritePtr> pictures;
-};
-AheadQuestion& Ahead() {
-    static AheadQuestion ahead;
-    return ahead;
+// The level chosen on the list; a fresh first one when there is none.
+Game2LevelPtr ChosenLevel() {
+    Game2LevelPtr level = Context().CurrentLevel;
+    return level ? level : Game2LevelsService().GetLevels(Context()).front();
 }
 
 // Every frame sets the clock's colour; only a change is worth a redraw.
@@ -53,41 +47,36 @@ void Tint(Graphic* g, const Color& c) {
 }  // namespace
 
 void Game2GameController::Start() {
-    ui::SetActive(PanelEndGameOverlay, false);
-    ui::SetActive(PanelLockOverlay, false);
-
-    GameResources = GameObject::FindObjectOfType<Game2Resources>(true);
+    // Wired first: a question that cannot be built still leaves a way out.
     if (ButtonSolution) ButtonSolution->onClick.AddListener([this] { ButtonSolution_onClick(); });
     if (ButtonReload) ButtonReload->onClick.AddListener([this] { ButtonReload_onClick(); });
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
 
-    CurrLevel = Session().CurrentLevel;
-    if (!CurrLevel) CurrLevel = Game2LevelsService().GetLevels(Session()).front();
-
-    clipartRes = GameObject::FindObjectOfType<Game2LevelRes>(true);
-    CurrentQuestion = 1;
-    CurrentErrors = 0;
-    BeginDateTime = Clock::Now();
-    durationOfgame = {};
-    bestTimeOverPlayed = false;
-
-    LocalizeUI();
-    BuildAndShowLevelData();
-    ShowCurrentErrorAndTasksCountOnDashboard();
+    Game2LevelPtr level = ChosenLevel();
+    auto session = std::make_shared<Game2Session>(level);
+    if (auto ahead = Context().TakePrepared(level->Name)) session->TakeQuestionOf(*ahead);
+    session->Begin(Clock::Now());
+    Present(std::move(session));
     Update();  // the clock reads zero from the first frame on
 }
 
 void Game2GameController::LookAhead() {
+    auto session = std::make_shared<Game2Session>(ChosenLevel());
+    Present(session);
+    Context().Prepared = std::move(session);
+}
+
+void Game2GameController::Present(std::shared_ptr<Game2Session> session) {
+    session_ = std::move(session);
     ui::SetActive(PanelEndGameOverlay, false);
     ui::SetActive(PanelLockOverlay, false);
     GameResources = GameObject::FindObjectOfType<Game2Resources>(true);
     clipartRes = GameObject::FindObjectOfType<Game2LevelRes>(true);
-    CurrLevel = Session().CurrentLevel;
-    if (!CurrLevel) CurrLevel = Game2LevelsService().GetLevels(Session()).front();
-    CurrentQuestion = 1;
-    lookingAhead_ = true;
-    BuildAndShowLevelData();
-    lookingAhead_ = false;
+    LocalizeUI();
+    // A question drawn ahead comes with its pictures.
+    if (session_->HasQuestion()) ShowQuestion(true);
+    else BuildAndShowLevelData();
+    ShowCurrentErrorAndTasksCountOnDashboard();
 }
 
 void Game2GameController::LocalizeUI() {
@@ -108,38 +97,32 @@ void Game2GameController::LocalizeUI() {
 }
 
 void Game2GameController::Update() {
-    if (!CurrLevel || !TextTime) return;
-    TimeSpan elapsed = durationOfgame.ticks != 0 ? durationOfgame : Clock::Now() - BeginDateTime;
-    TextTime->SetText(Game2TimeText(elapsed));
+    if (!session_ || !TextTime) return;
+    const Game2Session::ClockReading clock = session_->Tick(Clock::Now());
+    TextTime->SetText(Game2TimeText(clock.elapsed));
     if (!GameResources) return;
-    if (CurrLevel->BestTime.ticks != 0 && CurrLevel->BestTime < elapsed) {
-        Tint(TextTime, GameResources->ColorTimeOver);
-        Tint(ImageTextTime, GameResources->ColorTimeOver);
-        if (!bestTimeOverPlayed) {
-            bestTimeOverPlayed = true;
-            PlaySFX(AudioClip::BestTimeOver);
-            StartRoutine(AnimationHighlightByFont(TextTime, 2.0f));
-        }
-    } else {
-        Tint(TextTime, GameResources->ColorTimeNormaly);
-        Tint(ImageTextTime, GameResources->ColorTimeNormaly);
+    const Color& c = clock.over ? GameResources->ColorTimeOver : GameResources->ColorTimeNormaly;
+    Tint(TextTime, c);
+    Tint(ImageTextTime, c);
+    if (clock.justOver) {
+        PlaySFX(AudioClip::BestTimeOver);
+        StartRoutine(AnimationHighlightByFont(TextTime, 2.0f));
     }
 }
 
 // ---- one question ----
 
 void Game2GameController::BuildAndShowLevelData() {
-    const Game2LevelTask& task = CurrLevel->Tasks.at(static_cast<size_t>(CurrentQuestion - 1));
-    AheadQuestion& ahead = Ahead();
-    const bool drawnAhead = CurrentQuestion == 1 && ahead.model && ahead.level == CurrLevel->Name;
-    if (drawnAhead) GameModel = ahead.model;
-    else GameModel = std::make_shared<orv::game2::Game2Model>(Game2ModelBuilder().CreateNewModel(task.SchemaName, task.MaxAnswers));
-    Log::Debug("Answer Index: " + std::to_string(GameModel->AnswerIndex));
+    session_->NewQuestion();
+    ShowQuestion(false);
+}
+
+void Game2GameController::ShowQuestion(bool drawnAhead) {
+    const Game2Model& model = *session_->Question();
+    Log::Debug("Answer Index: " + std::to_string(model.AnswerIndex));
 
     for (Button* b : allButtons) b->onClick.RemoveAllListeners();
     allButtons.clear();
-    // The old buttons go at the end of the frame; a selection must not outlive them.
-    clickedButton = nullptr;
 
     // The old question goes as one object at the end of the frame (the engine's cost of
     // a destroy is per destroyed object tree, and a hard question has forty answers);
@@ -158,12 +141,11 @@ void Game2GameController::BuildAndShowLevelData() {
     }
 
     if (clipartRes) clipartRes->ResetUsedCache();
-    if (clipartRes && drawnAhead) clipartRes->ResDictUsed = ahead.pictures;
-    BuildPanelTask(*GameModel);
-    BuildAnswers(*GameModel);
+    if (clipartRes && drawnAhead) clipartRes->UseChoices(session_->PictureChoices);
+    BuildPanelTask(model);
+    BuildAnswers(model);
     FitPictures();
-    if (lookingAhead_) ahead = AheadQuestion{CurrLevel->Name, GameModel, clipartRes ? clipartRes->ResDictUsed : decltype(ahead.pictures){}};
-    else if (drawnAhead) ahead = AheadQuestion{};
+    if (clipartRes) session_->PictureChoices = clipartRes->ResDictChosen;
 }
 
 void Game2GameController::BuildPanelTask(const orv::game2::Game2Model& model) {
@@ -272,10 +254,9 @@ void Game2GameController::BuildTaskByModelDivItem(GameObject* parentGO, const or
 // ---- dashboard and clock ----
 
 void Game2GameController::ShowCurrentErrorAndTasksCountOnDashboard() {
-    const int32_t tasks = static_cast<int32_t>(CurrLevel->Tasks.size());
-    const int32_t q = CurrentQuestion > tasks ? CurrentQuestion - 1 : CurrentQuestion;
-    ui::SetText(TextQuestions, std::to_string(q) + " / " + std::to_string(tasks));
-    ui::SetText(TextErrors, std::to_string(CurrentErrors) + " / " + std::to_string(CurrLevel->MaxErrors));
+    const Game2Session& s = *session_;
+    ui::SetText(TextQuestions, std::to_string(s.ShownQuestion()) + " / " + std::to_string(s.TaskCount()));
+    ui::SetText(TextErrors, std::to_string(s.CurrentErrors()) + " / " + std::to_string(s.Level().MaxErrors));
 }
 
 // ---- answers ----
@@ -302,17 +283,6 @@ void Game2GameController::MarkAllAnswers(AnswerState s) {
     for (Button* b : allButtons) MarkAnswer(b, s);
 }
 
-Game2GameController::AnswerState Game2GameController::StateOf(const Button* b) {
-    const Game2Resources* r = Game2Resources::instance;
-    const GameObject* mark = b ? b->gameObject()->FindChild("ImageMark") : nullptr;
-    const Image* img = mark && mark->activeSelf() ? mark->GetComponent<Image>() : nullptr;
-    if (!r || !img || !img->sprite) return AnswerState::None;
-    if (img->sprite == r->SpriteMarkSelect) return AnswerState::Selected;
-    if (img->sprite == r->SpriteMarkWrong) return AnswerState::Wrong;
-    if (img->sprite == r->SpriteMarkRight) return AnswerState::Right;
-    return AnswerState::None;
-}
-
 Button* Game2GameController::AnswerButton(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(allButtons.size())) return nullptr;
     return allButtons[static_cast<size_t>(index)];
@@ -320,30 +290,21 @@ Button* Game2GameController::AnswerButton(int32_t index) const {
 
 void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerIndex) {
     Log::Debug("Clicked Index: " + std::to_string(answerIndex));
-    if (button != clickedButton) {
-        clickedButton = button;
+    const Game2Session::Pick pick = session_->Answer(answerIndex).pick;
+    if (pick == Game2Session::Pick::Selected) {
         MarkAllAnswers(AnswerState::None);
         MarkAnswer(button, AnswerState::Selected);
         PlaySFX(AudioClip::CubeSelect);
         return;
     }
-    if (answerIndex == GameModel->AnswerIndex) {
-        ++CurrentQuestion;
-        StartRoutine(AnimationHighlightByScale(TextQuestions->gameObject(), {1, 1, 1}, {2, 2, 1}));
-        MarkAnswer(button, AnswerState::Right);
-        PlaySFX(AudioClip::Succes);
-        ShowCurrentErrorAndTasksCountOnDashboard();
-        ui::SetActive(PanelLockOverlay, true);
-        StartRoutine(CheckEndGameAndLoadNextTask());
-    } else {
-        ++CurrentErrors;
-        StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
-        MarkAnswer(button, AnswerState::Wrong);
-        PlaySFX(AudioClip::CubeError);
-        ShowCurrentErrorAndTasksCountOnDashboard();
-        ui::SetActive(PanelLockOverlay, true);
-        StartRoutine(CheckEndGameAndResetAnwser());
-    }
+    const bool right = pick == Game2Session::Pick::Right;
+    if (right) StartRoutine(AnimationHighlightByScale(TextQuestions->gameObject(), {1, 1, 1}, {2, 2, 1}));
+    else StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
+    MarkAnswer(button, right ? AnswerState::Right : AnswerState::Wrong);
+    PlaySFX(right ? AudioClip::Succes : AudioClip::CubeError);
+    ShowCurrentErrorAndTasksCountOnDashboard();
+    ui::SetActive(PanelLockOverlay, true);
+    StartRoutine(right ? CheckEndGameAndLoadNextTask() : CheckEndGameAndResetAnwser());
 }
 
 Routine Game2GameController::CheckEndGameAndLoadNextTask() {
@@ -356,55 +317,35 @@ Routine Game2GameController::CheckEndGameAndResetAnwser() {
     co_await WaitSeconds(1.0f);
     ui::SetActive(PanelLockOverlay, false);
     if (CheckEndOfGame()) co_return;
-    clickedButton = nullptr;
+    session_->ClearSelection();
     MarkAllAnswers(AnswerState::None);
 }
 
 bool Game2GameController::CheckEndOfGame() {
-    if (CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) {
-        SaveWin();
-        ShowEndGamePanel(true);
-        return true;
-    }
-    if (CurrentErrors >= CurrLevel->MaxErrors) {
-        durationOfgame = Clock::Now() - BeginDateTime;
-        ShowEndGamePanel(false);
-        return true;
-    }
-    return false;
-}
-
-void Game2GameController::SaveWin() {
-    if (winSaved) return;
-    winSaved = true;
-    durationOfgame = Clock::Now() - BeginDateTime;
-    // A clock set back during play gives no usable time; the win still counts.
-    if (durationOfgame.ticks > 0 && (durationOfgame < CurrLevel->BestTime || CurrLevel->BestTime.ticks == 0))
-        CurrLevel->BestTime = durationOfgame;
-    CurrLevel->IsDone = true;
-    Game2LevelsSaveddata data;
-    data.Name = CurrLevel->Name;
-    data.BestTime = CurrLevel->BestTime;
-    data.IsDone = true;
-    SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(data); });
+    const Game2Session::Outcome outcome = session_->State();
+    if (outcome == Game2Session::Outcome::Playing) return false;
+    if (auto record = session_->Finish(Clock::Now()))
+        SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(*record); });
+    ShowEndGamePanel(outcome == Game2Session::Outcome::Won);
+    return true;
 }
 
 void Game2GameController::OnApplicationQuit() {
-    if (CurrLevel && CurrentQuestion > static_cast<int32_t>(CurrLevel->Tasks.size())) SaveWin();
+    if (!session_ || session_->State() != Game2Session::Outcome::Won) return;
+    if (auto record = session_->Finish(Clock::Now()))
+        SaveNotice::Try([&] { Game2LevelsSaveddataService().SaveData(*record); });
 }
 
 void Game2GameController::ButtonSolution_onClick() {
-    ++CurrentErrors;
+    const int32_t right = session_->UseSolution();
     StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));
     ShowCurrentErrorAndTasksCountOnDashboard();
-
-    clickedButton = nullptr;
     MarkAllAnswers(AnswerState::None);
 
-    Button* right = AnswerButton(GameModel->AnswerIndex);
-    if (!right) return;
-    ButtonAnswer_onClick(right, GameModel->AnswerIndex);
-    SnapTo(right->rectTransform());
+    Button* button = AnswerButton(right);
+    if (!button) return;
+    ButtonAnswer_onClick(button, right);
+    SnapTo(button->rectTransform());
 
     if (!CheckEndOfGame()) PlaySFX(AudioClip::Hint2);
 }
@@ -459,15 +400,15 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
 
     ui::SetText(title, isWon ? ResMngr::SelectString("Congratulations!", "Glückwunsch!", "Поздравляем!")
                              : ResMngr::SelectString("Too many errors!", "Zu viele Fehler!", "Слишком много ошибок!"));
-    ui::SetText(yourTime, ResMngr::SelectString("Your Time: ", "Deine Zeit: ", "Ваше время: ") + Game2TimeText(durationOfgame));
+    ui::SetText(yourTime, ResMngr::SelectString("Your Time: ", "Deine Zeit: ", "Ваше время: ") + Game2TimeText(session_->Duration()));
     ui::SetText(bestTime,
-                ResMngr::SelectString("Best Time: ", "Beste Zeit: ", "Лучшее время: ") + Game2TimeText(CurrLevel->BestTime));
+                ResMngr::SelectString("Best Time: ", "Beste Zeit: ", "Лучшее время: ") + Game2TimeText(session_->Level().BestTime));
 
     Game2LevelPtr nextLevel;
     if (isWon) {
         ui::SetActive(textLine, false);
         ui::SetText(nextText, ResMngr::SelectString("Next Level", "Nächstes Level", "Следующий"));
-        nextLevel = Session().GetNextLevel();
+        nextLevel = Context().GetNextLevel();
         ui::SetActive(next, nextLevel != nullptr);
     } else {
         ui::SetActive(textLine, true);
@@ -494,7 +435,7 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([nextLevel] {
             PlaySFX(AudioClip::Hint);
-            Session().CurrentLevel = nextLevel;
+            Context().CurrentLevel = nextLevel;
             GameContext::Instance().LoadSceneGame2();
         });
     }
@@ -585,8 +526,9 @@ void Game2GameController::RemapReferences(const CloneMap& m) {
 }
 
 std::string Game2GameController::Describe() const {
-    std::string s = "level=" + (CurrLevel ? CurrLevel->Name : std::string("none"));
-    s += " question=" + std::to_string(CurrentQuestion) + " errors=" + std::to_string(CurrentErrors);
+    std::string s = "level=" + (session_ ? session_->Level().Name : std::string("none"));
+    s += " question=" + std::to_string(session_ ? session_->CurrentQuestion() : 0) +
+         " errors=" + std::to_string(session_ ? session_->CurrentErrors() : 0);
     s += " answers=" + std::to_string(allButtons.size()) + " right=" + std::to_string(RightAnswerIndex());
     return s;
 }

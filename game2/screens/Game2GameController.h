@@ -8,6 +8,7 @@
 
 #include "game2/model/Game2Level.h"
 #include "game2/model/Game2Model.h"
+#include "game2/model/Game2Session.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Graphic.h"
@@ -46,26 +47,20 @@ public:
     orv::GameObject* PanelEndGame = nullptr;
     orv::GameObject* PanelLockOverlay = nullptr;
 
-    // State.
+    // What the screen found in the scene; the run itself is the session's.
     Game2Resources* GameResources = nullptr;
     Game2LevelRes* clipartRes = nullptr;
-    orv::Button* clickedButton = nullptr;
+    // The answer buttons of the current question, in answer order.
     std::vector<orv::Button*> allButtons;
-    Game2LevelPtr CurrLevel;
-    // Shared so that the component stays copyable; replaced whole at every question.
-    std::shared_ptr<orv::game2::Game2Model> GameModel;
-    int32_t CurrentQuestion = 0;
-    int32_t CurrentErrors = 0;
-    orv::TimeSpan BeginDateTime;
-    orv::TimeSpan durationOfgame;
-    bool bestTimeOverPlayed = false;
-    bool winSaved = false;
 
+    // A run of the chosen level, with the question drawn ahead when there is one.
     void Start() override;
     // The first question of the level that will open, built while the player is still
-    // on the list: its pictures are then ready when the screen opens, and the screen
-    // opens with that very question.
+    // on the list and kept in the game's context: its pictures are then ready when the
+    // screen opens, and the screen opens with that very question.
     void LookAhead() override;
+    // What Start and the look-ahead both show of a run: panels, texts, the question.
+    void Present(std::shared_ptr<Game2Session> session);
     // A level won in its last answer's lock is kept even when the app closes then.
     void OnApplicationQuit() override;
     // The clock against the best time.
@@ -81,9 +76,8 @@ public:
     void BuildPanelTask(const orv::game2::Game2Model& model);
     void BuildAnswers(const orv::game2::Game2Model& model);
     void ShowCurrentErrorAndTasksCountOnDashboard();
+    // Ends a decided run: saves a win, shows the end panel.
     bool CheckEndOfGame();
-    // Records the won level once (best time, done).
-    void SaveWin();
     void ShowEndGamePanel(bool isWon);
     void SnapTo(orv::RectTransform* target);
     // The captions that do not change while the screen is shown.
@@ -101,21 +95,23 @@ public:
     orv::Routine CheckEndGameAndLoadNextTask();
     orv::Routine CheckEndGameAndResetAnwser();
 
-    // For tests and scripts: the place of the right variant, and an answer button.
-    int32_t RightAnswerIndex() const { return GameModel ? GameModel->AnswerIndex : -1; }
+    // For tests and scripts: the run, the place of the right variant, an answer button.
+    const Game2Session* Session() const { return session_.get(); }
+    int32_t RightAnswerIndex() const { return session_ ? session_->RightAnswerIndex() : -1; }
     orv::Button* AnswerButton(int32_t index) const;
 
+private:
     // What an answer shows: its face colour and the mark in its corner ("ImageMark").
     enum class AnswerState { None, Selected, Wrong, Right };
-    static AnswerState StateOf(const orv::Button* b);
-
-private:
+    // Builds the current question's task picture and answers.
+    void ShowQuestion(bool drawnAhead);
     void MarkAllAnswers(AnswerState s);
     void MarkAnswer(orv::Button* b, AnswerState s);
     // Fits every item picture of the question to its slot once the layout is known.
     void FitPictures();
     float endCardHeight_ = 0.0f;  // the end card's height as the scene made it
-    bool lookingAhead_ = false;
+    // Shared so that the component stays copyable.
+    std::shared_ptr<Game2Session> session_;
 };
 
 }  // namespace orv::game2

@@ -53,12 +53,23 @@ SpritePtr Game2LevelRes::GetRandomSpriteByBildFamile(const std::string& bildFami
     if (family == ResDict.end() || family->second.empty())
         throw std::out_of_range("No picture family '" + bildFamily + "'");
     const auto& pictures = family->second;
-    SpritePtr picture = pictures[orv::Random::Range(0, static_cast<int>(pictures.size()))];
-    ResDictUsed[key] = picture;
-    return picture;
+    auto chosen = ResDictChosen.find(key);
+    const int32_t place = chosen != ResDictChosen.end() && chosen->second >= 0 && chosen->second < static_cast<int32_t>(pictures.size())
+                              ? chosen->second
+                              : orv::Random::Range(0, static_cast<int>(pictures.size()));
+    ResDictChosen[key] = place;
+    return ResDictUsed[key] = pictures[static_cast<size_t>(place)];
 }
 
-void Game2LevelRes::ResetUsedCache() { ResDictUsed.clear(); }
+void Game2LevelRes::ResetUsedCache() {
+    ResDictUsed.clear();
+    ResDictChosen.clear();
+}
+
+void Game2LevelRes::UseChoices(const std::map<std::string, int32_t>& chosen) {
+    ResDictUsed.clear();
+    ResDictChosen = chosen;
+}
 
 std::string Game2LevelRes::Describe() const {
     std::string s = "used:";

@@ -34,6 +34,8 @@ public:
     std::map<std::string, std::vector<orv::SpritePtr>> ResDict;
     // Key (family + index, "curtain2") to the picture chosen in this question.
     std::map<std::string, orv::SpritePtr> ResDictUsed;
+    // The same choices by the picture's place in its family.
+    std::map<std::string, int32_t> ResDictChosen;
 
     // The fifteen pictures of assets/sprites/game2, then the families (scene set-up).
     void LoadPictures();
@@ -45,6 +47,8 @@ public:
     orv::SpritePtr GetRandomSpriteByBildFamile(const std::string& bildFamily, int32_t bildIndex);
     // The next question draws its pictures afresh.
     void ResetUsedCache();
+    // The question draws the pictures chosen before (by place), the rest afresh.
+    void UseChoices(const std::map<std::string, int32_t>& chosen);
 };
 
 // The asset path of a picture by its name in the library ("Flower_2" ->

@@ -55,7 +55,7 @@ void Game3GameController::ShowEndGamePanel(EndGameStates endGameState) {
     ShowPicture(ui::Below(PanelEndGame, "ImageEndGameStateLevel"), level);
 
     const std::string result = std::to_string(currentResult());
-    const std::string bestResult = std::to_string(levelData.BestResult);
+    const std::string bestResult = std::to_string(session_.Level().BestResult);
     const std::string congratulations = ResMngr::SelectString("Congratulations!", "Glückwunsch!", "Поздравляем!");
     const std::string yourResult = ResMngr::SelectString("Your Result: ", "Ihr Ergebnis: ", "Ваш результат: ");
     const std::string bestLabel = ResMngr::SelectString("Best Result: ", "Bestes Ergebnis: ", "Лучший результат: ");
@@ -106,7 +106,7 @@ void Game3GameController::ShowEndGamePanel(EndGameStates endGameState) {
     SetAction(next, [this] {
         PlaySFX(AudioClip::Hint);
         auto& context = GameContext::Instance();
-        if (levelDataNext) context.Game3Context().LevelData = *levelDataNext;
+        if (session_.NextLevel()) context.Game3Context().LevelData = *session_.NextLevel();
         context.LoadSceneGame3();
     });
     ui::SetCaption(cont, ResMngr::SelectString("Continue playing", "Spiel fortsetzen", "Продолжить игру"));

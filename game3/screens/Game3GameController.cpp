@@ -35,27 +35,9 @@ LineRenderer* LineOf(GameObject* o) { return o ? o->GetComponent<LineRenderer>()
 // ---- creation and start ----
 
 void Game3GameController::Awake() {
-    Game3LevelDataService service;
-    auto& context = GameContext::Instance().Game3Context();
-    // One table serves both look-ups below; its objects are this screen's own.
-    std::vector<Game3LevelData> table = service.GetLevels();
-    if (context.LevelData) {
-        levelData = *context.LevelData;
-        // The chosen level keeps its best from when it was chosen; a game played since
-        // ("Play Again", reload) may have saved a better one. Judge against the saved
-        // best, so that a weaker game is never announced as, or saved as, a new best.
-        for (const Game3LevelData& l : table)
-            if (l.LevelNr == levelData.LevelNr) levelData.BestResult = std::max(levelData.BestResult, l.BestResult);
-    } else {
-        levelData = table.front();
-    }
-    levelDataNext.reset();
-    for (const Game3LevelData& l : table)
-        if (l.LevelNr == levelData.LevelNr + 1) levelDataNext = l;
-    currentTaskNr = 1;
+    session_ = Game3Session::Open(GameContext::Instance().Game3Context(), Game3LevelDataService().GetLevels());
     currentMovementIndex = 0;
-    gameModel = Game3GameModel::BuildGameModel(levelData.FieldSize, levelData.FieldSize,
-                                               levelData.StepsFrom + currentTaskNr - 1);
+    session_.NewPath();
 }
 
 void Game3GameController::ShowSettledPanels() {
@@ -69,38 +51,32 @@ void Game3GameController::ShowSettledPanels() {
 }
 
 void Game3GameController::Start() {
-    ShowSettledPanels();
-
-    GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
-    panelDownController = GameObject::FindObjectOfType<Game3GameControllerPanelDown>(true);
-
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
     if (ButtonReload) ButtonReload->onClick.AddListener([this] { ButtonReload_onClick(); });
-    ui::SetActive(ButtonStartGame, false);
     if (ButtonStartGame) ButtonStartGame->onClick.AddListener([this] { ButtonStartGame_onClick(); });
     if (ButtonSteps) ButtonSteps->onClick.AddListener([this] { ButtonSteps_onClick(); });
+    Present();
+}
 
+void Game3GameController::LookAhead() {
+    const std::vector<Game3LevelData> table = Game3LevelDataService().GetLevels();
+    session_ = Game3Session(Game3Session::ChosenLevel(GameContext::Instance().Game3Context(), table), std::nullopt);
+    Present();
+}
+
+void Game3GameController::Present() {
+    ShowSettledPanels();
+    GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
+    panelDownController = GameObject::FindObjectOfType<Game3GameControllerPanelDown>(true);
+    ui::SetActive(ButtonStartGame, false);
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle"))
         if (auto* t = title->GetComponent<Text>()) t->SetText(ResMngr::Game3Name());
-
     FillMainGrid();
     ShowCurrentDashboarData();
 }
 
-void Game3GameController::LookAhead() {
-    auto& context = GameContext::Instance().Game3Context();
-    levelData = context.LevelData ? *context.LevelData : Game3LevelDataService().GetLevels().front();
-    // The path is drawn when the level starts; only where it begins shows at first.
-    gameModel = GameModel{};
-    gameModel.Cols = gameModel.Rows = levelData.FieldSize;
-    gameModel.StartPostion = Point{1, 1};
-    ShowSettledPanels();
-    GameResources = GameObject::FindObjectOfType<Game3Resources>(true);
-    FillMainGrid();
-}
-
 float Game3GameController::StepTime() const {
-    return levelData.GetStepTimeByTaskNr(currentTaskNr) * gameSettings.ShowStepTimeFactor();
+    return session_.StepTime(gameSettings.ShowStepTimeFactor());
 }
 
 // ---- the board ----
@@ -111,7 +87,7 @@ void Game3GameController::FillMainGrid() {
     // The board's rect is known only after a layout pass; the screen has had none yet.
     ForceRebuildLayout();
     glm::vec2 size = PanelMainGrid->rect()->size();
-    const int cols = gameModel.Cols, rows = gameModel.Rows;
+    const int cols = session_.Path().Cols, rows = session_.Path().Rows;
     glm::vec2 cell{size.x / cols - 0.5f, size.y / rows - 0.5f};
     if (grid) {
         grid->cellSize = cell;
@@ -165,7 +141,7 @@ void Game3GameController::ShowCurrentStartStateOnBoard() {
     currentMovementIndex = 0;
     ShowCurrentDashboarData();
     if (panelDownController) {
-        panelDownController->InitCtrl(gameModel.MovementsCount(), StepTime());
+        panelDownController->InitCtrl(session_.Path().MovementsCount(), StepTime());
         panelDownController->SetMovementIndex(0);
     }
     for (Button* b : ButtonsMainGridList) {
@@ -174,7 +150,7 @@ void Game3GameController::ShowCurrentStartStateOnBoard() {
         if (GameResources)
             if (auto* img = b->GetComponent<Image>()) img->SetColor(GameResources->ColorDefaultGridButton);
     }
-    int sx = gameModel.StartPostion.X - 1, sy = gameModel.StartPostion.Y - 1;
+    int sx = session_.Path().StartPostion.X - 1, sy = session_.Path().StartPostion.Y - 1;
     ui::SetActive(CellChild(sx, sy, "ImageFly"), true);
     ui::SetActive(CellChild(sx, sy, "ImageStart"), false);
     ui::SetActive(PanelBoardCover, true);
@@ -223,11 +199,11 @@ void Game3GameController::Update() {
         }
         stepShown = false;
         currentMovementIndex += 1;
-        if (currentMovementIndex >= gameModel.MovementsCount()) {
+        if (currentMovementIndex >= session_.Path().MovementsCount()) {
             // The last move was shown: the fly leaves the board, its start stays marked.
             stateIsPlaying = false;
             ui::SetActive(PanelMainSteps, false);
-            int sx = gameModel.StartPostion.X - 1, sy = gameModel.StartPostion.Y - 1;
+            int sx = session_.Path().StartPostion.X - 1, sy = session_.Path().StartPostion.Y - 1;
             ui::SetActive(CellChild(sx, sy, "ImageFly"), false);
             ui::SetActive(CellChild(sx, sy, "ImageStart"), true);
             currentMovementIndex -= 1;
@@ -236,7 +212,7 @@ void Game3GameController::Update() {
         return;
     }
     stepShown = true;
-    ShowDirection(gameModel.MovementsList.at(static_cast<size_t>(currentMovementIndex)));
+    ShowDirection(session_.Path().MovementsList.at(static_cast<size_t>(currentMovementIndex)));
     if (panelDownController) panelDownController->SetMovementIndex(currentMovementIndex + 1);
     const int64_t ms = std::llround(static_cast<double>(StepTime()) * 1000.0);
     dateTimeEndShowing = now + ms * (TimeSpan::TicksPerSecond / 1000);
@@ -321,33 +297,21 @@ void Game3GameController::FieldButton_onClick(int x, int y) {
         stateIsPlaying = false;
         stepShown = false;
         ui::SetActive(PanelMainSteps, false);
-        int sx = gameModel.StartPostion.X - 1, sy = gameModel.StartPostion.Y - 1;
+        int sx = session_.Path().StartPostion.X - 1, sy = session_.Path().StartPostion.Y - 1;
         ui::SetActive(CellChild(sx, sy, "ImageFly"), false);
         ui::SetActive(CellChild(sx, sy, "ImageStart"), true);
     }
-    const int ex = gameModel.EndPosition.X - 1, ey = gameModel.EndPosition.Y - 1;
+    const int ex = session_.Path().EndPosition.X - 1, ey = session_.Path().EndPosition.Y - 1;
     ui::SetActive(CellChild(ex, ey, "ImageFly"), true);
 
     // The path: the start cell, then the cell each move reaches.
     if (LineRenderer* line = LineOf(GOLineRenderer)) {
         ForceRebuildLayout();
         std::vector<glm::vec3> points;
-        points.reserve(static_cast<size_t>(gameModel.MovementsCount()) + 1);
-        int cx = gameModel.StartPostion.X - 1, cy = gameModel.StartPostion.Y - 1;
-        auto add = [&](int px, int py) {
-            Button* b = CellButton(px, py);
+        for (const Point& corner : session_.Corners()) {
+            Button* b = CellButton(corner.X, corner.Y);
             glm::vec2 c = b ? b->gameObject()->rect()->WorldCenter() : glm::vec2(0.0f);
             points.emplace_back(c.x, c.y, 0.0f);
-        };
-        add(cx, cy);
-        for (const Movement& m : gameModel.MovementsList) {
-            switch (m.Direction) {
-                case Movement::Directions::Up: cy -= m.Steps; break;
-                case Movement::Directions::Down: cy += m.Steps; break;
-                case Movement::Directions::Left: cx -= m.Steps; break;
-                case Movement::Directions::Right: cx += m.Steps; break;
-            }
-            add(cx, cy);
         }
         line->useWorldSpace = true;
         line->SetPositions(points);
@@ -355,24 +319,24 @@ void Game3GameController::FieldButton_onClick(int x, int y) {
     }
     ShowCurrentDashboarData();
 
-    if (x + 1 == gameModel.EndPosition.X && y + 1 == gameModel.EndPosition.Y) {
-        PlaySFX(AudioClip::Succes);
-        MarkCell(x, y, true);
-        ui::SetActive(PanelLockOverlay, true);
-        if (levelDataNext && !levelDataNext->IsOpen && levelData.NextLevelAfterStep == currentTaskNr) {
-            levelDataNext->IsOpen = true;
-            const int next = levelDataNext->LevelNr;
-            SaveNotice::Try([next] { Game3LevelDataService().SaveLevelDataIsOpen(next); });
-            StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { DoNextLevel(); }));
-        } else {
-            StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { StartNextTask(); }));
-        }
-    } else {
+    const Game3Session::Judged judged = session_.Judge(x, y);
+    if (judged.verdict == Game3Session::Verdict::Wrong) {
         PlaySFX(AudioClip::CubeError);
         MarkCell(x, y, false);
         MarkCell(ex, ey, true);
         ui::SetActive(PanelLockOverlay, true);
         StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { DoEndOfGame(); }));
+        return;
+    }
+    PlaySFX(AudioClip::Succes);
+    MarkCell(x, y, true);
+    ui::SetActive(PanelLockOverlay, true);
+    if (judged.unlocked) {
+        const int next = *judged.unlocked;
+        SaveNotice::Try([next] { Game3LevelDataService().SaveLevelDataIsOpen(next); });
+        StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { DoNextLevel(); }));
+    } else {
+        StartRoutine(WaitForSecondsAndDoAction(2.5f, [this] { StartNextTask(); }));
     }
 }
 
@@ -383,15 +347,12 @@ Routine Game3GameController::WaitForSecondsAndDoAction(float seconds, std::funct
 
 void Game3GameController::StartNextTask() {
     ui::SetActive(PanelLockOverlay, false);
-    currentTaskNr += 1;
-    ShowCurrentDashboarData();
-    gameModel = Game3GameModel::BuildGameModel(levelData.FieldSize, levelData.FieldSize,
-                                               levelData.StepsFrom + currentTaskNr - 1);
+    session_.NextTask();
     ShowCurrentStartStateOnBoard();
 }
 
 void Game3GameController::DoEndOfGame() {
-    if (levelData.BestResult >= currentTaskNr - 1) {
+    if (!session_.BestToSave()) {
         ShowEndGamePanel(EndGameStates::Error);
     } else {
         ShowEndGamePanel(EndGameStates::BestResult);
@@ -406,9 +367,10 @@ void Game3GameController::DoNextLevel() {
 }
 
 void Game3GameController::SaveBestResult() {
-    if (levelData.BestResult >= currentTaskNr - 1) return;
-    const int level = levelData.LevelNr, best = currentTaskNr - 1;
-    SaveNotice::Try([level, best] { Game3LevelDataService().SaveLevelDataBestResultIfBetter(level, best); });
+    const std::optional<int> best = session_.BestToSave();
+    if (!best) return;
+    const int level = session_.Level().LevelNr, result = *best;
+    SaveNotice::Try([level, result] { Game3LevelDataService().SaveLevelDataBestResultIfBetter(level, result); });
 }
 
 // ---- leaving ----
@@ -426,9 +388,9 @@ void Game3GameController::ButtonReload_onClick() {
 }
 
 void Game3GameController::ShowCurrentDashboarData() {
-    ui::SetText(TextTaskNr, std::to_string(currentTaskNr));
+    ui::SetText(TextTaskNr, std::to_string(session_.TaskNr()));
     ui::SetText(TextMovements,
-                std::to_string(currentMovementIndex + 1) + " / " + std::to_string(gameModel.MovementsCount()));
+                std::to_string(currentMovementIndex + 1) + " / " + std::to_string(session_.Path().MovementsCount()));
 }
 
 // ---- plumbing ----
@@ -437,9 +399,9 @@ Game3GameController* Game3GameController::Find() { return GameObject::FindObject
 
 std::string Game3GameController::Describe() const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "level=%d task=%d move=%d/%d start=%d,%d end=%d,%d playing=%s", levelData.LevelNr,
-                  currentTaskNr, currentMovementIndex + 1, gameModel.MovementsCount(), gameModel.StartPostion.X,
-                  gameModel.StartPostion.Y, gameModel.EndPosition.X, gameModel.EndPosition.Y,
+    std::snprintf(buf, sizeof buf, "level=%d task=%d move=%d/%d start=%d,%d end=%d,%d playing=%s",
+                  session_.Level().LevelNr, session_.TaskNr(), currentMovementIndex + 1, session_.Path().MovementsCount(), session_.Path().StartPostion.X,
+                  session_.Path().StartPostion.Y, session_.Path().EndPosition.X, session_.Path().EndPosition.Y,
                   stateIsPlaying ? "yes" : "no");
     return buf;
 }

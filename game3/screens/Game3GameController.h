@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "game3/model/Game3LevelData.h"
+#include "game3/model/Game3Session.h"
 #include "game3/model/Game3Settings.h"
 #include "game3/model/GameModel.h"
 #include "platform/core/GameObject.h"
@@ -50,10 +51,14 @@ public:
     orv::GameObject* GOLineRenderer = nullptr;
     orv::SpritePtr SpriteUp, SpriteDown, SpriteLeft, SpriteRight;
 
+    // The game of the chosen level, with its first path.
     void Awake() override;
     void Start() override;
-    // The board of the level that will open, at its size, as Start shows it.
+    // The board of the level that will open, at its size, as Start shows it; its path
+    // is drawn only when the level starts.
     void LookAhead() override;
+    // What Start and the look-ahead both show: panels, texts, the board.
+    void Present();
     // Closing the app keeps what the close button keeps.
     void OnApplicationQuit() override { SaveBestResult(); }
     // Plays the moves, one per step time on the wall clock.
@@ -88,16 +93,17 @@ public:
     orv::Routine ShowEndGameInterstitial();
 
     // The tasks solved so far in this game.
-    int currentResult() const { return currentTaskNr - 1; }
+    int currentResult() const { return session_.Result(); }
     // Seconds one move of the current task is shown.
     float StepTime() const;
 
     // Read access for tests, scripts and the benchmark.
     static Game3GameController* Find();
-    const GameModel& CurrentGameModel() const { return gameModel; }
-    const Game3LevelData& CurrentLevelData() const { return levelData; }
-    const std::optional<Game3LevelData>& NextLevelData() const { return levelDataNext; }
-    int CurrentTaskNr() const { return currentTaskNr; }
+    const Game3Session& Session() const { return session_; }
+    const GameModel& CurrentGameModel() const { return session_.Path(); }
+    const Game3LevelData& CurrentLevelData() const { return session_.Level(); }
+    const std::optional<Game3LevelData>& NextLevelData() const { return session_.NextLevel(); }
+    int CurrentTaskNr() const { return session_.TaskNr(); }
     int CurrentMovementIndex() const { return currentMovementIndex; }
     bool StateIsPlaying() const { return stateIsPlaying; }
     bool StepShown() const { return stepShown; }
@@ -112,10 +118,7 @@ private:
     orv::GameObject* CellChild(int x, int y, const char* name) const;
     orv::Image* CellImage(int x, int y) const;
 
-    Game3LevelData levelData;
-    std::optional<Game3LevelData> levelDataNext;
-    GameModel gameModel;
-    int currentTaskNr = 1;
+    Game3Session session_;
     int currentMovementIndex = 0;
     Game3GameControllerPanelDown* panelDownController = nullptr;
     std::vector<orv::Button*> ButtonsMainGridList;

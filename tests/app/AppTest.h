@@ -66,7 +66,7 @@ protected:
         auto& context = orv::GameContext::Instance().Game2Context();
         context.CurrentLevel = orv::game2::Game2LevelsService().GetLevels(context).at(level - 1);
         d->LoadScene("Game2SceneGame");
-        const int questions = static_cast<int>(Pellow()->CurrLevel->Tasks.size());
+        const int questions = static_cast<int>(Pellow()->Session()->TaskCount());
         for (int q = 1; q <= questions; ++q) {
             PellowAnswer(Pellow()->RightAnswerIndex());
             PellowAnswer(Pellow()->RightAnswerIndex());

@@ -100,7 +100,7 @@ TEST_F(LevelsScreenTest, AnOpenLevelStartsOnTheTap) {
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click1"});
     EXPECT_EQ(d->Scene(), "Game2SceneGame");
     EXPECT_EQ(GameContext::Instance().Game2Context().CurrentLevel->Name, "easy_level_01");
-    EXPECT_EQ(PlayScreen()->CurrLevel->Name, "easy_level_01");
+    EXPECT_EQ(PlayScreen()->Session()->Level().Name, "easy_level_01");
 }
 
 TEST_F(LevelsScreenTest, ALockedLevelOpensByAdvertForTheRunOnly) {
@@ -136,7 +136,7 @@ TEST_F(LevelsScreenTest, ALockedLevelOpensByAdvertForTheRunOnly) {
     // Tapped again, it starts.
     Go(Level(7));
     EXPECT_EQ(d->Scene(), "Game2SceneGame");
-    EXPECT_EQ(PlayScreen()->CurrLevel->Name, "hard_level_01");
+    EXPECT_EQ(PlayScreen()->Session()->Level().Name, "hard_level_01");
 
     // Back on the list it stays open for this run, and it does not use up the rule.
     Go("PanelUp/ButtonClose");
@@ -157,7 +157,7 @@ TEST_F(LevelsScreenTest, ALevelOpensEvenWhenNoAdvertCanBeShown) {
     EXPECT_EQ(d->TakeAdverts(), 0);
     EXPECT_EQ(Mark(2), "open");
     Go(Level(2));
-    EXPECT_EQ(PlayScreen()->CurrLevel->Name, "easy_level_02");
+    EXPECT_EQ(PlayScreen()->Session()->Level().Name, "easy_level_02");
 }
 
 TEST_F(LevelsScreenTest, RulesPanelAndTheWayBack) {

@@ -96,7 +96,7 @@ TEST_F(PlayScreenTest, ATapSelectsAndOnlyASecondTapOnTheSelectedAnswerIsJudged) 
     EXPECT_TRUE(d->TakeSounds().empty());
     d->Wait(1.0);
     EXPECT_FALSE(d->Visible("PanelLockOverlay"));
-    EXPECT_EQ(C()->CurrentQuestion, 2);
+    EXPECT_EQ(C()->Session()->CurrentQuestion(), 2);
     EXPECT_EQ(C()->allButtons.size(), 2u);  // the second task has two answers too
     EXPECT_EQ(AnswerColor(0), none);
 }
@@ -104,7 +104,7 @@ TEST_F(PlayScreenTest, ATapSelectsAndOnlyASecondTapOnTheSelectedAnswerIsJudged) 
 TEST_F(PlayScreenTest, AWrongAnswerCountsAnErrorAndKeepsTheQuestion) {
     Start();
     Play(1);
-    auto model = C()->GameModel;
+    auto model = C()->Session()->Question();
     const int wrong = WrongIndex();
     Tap(wrong);
     Tap(wrong);
@@ -114,9 +114,9 @@ TEST_F(PlayScreenTest, AWrongAnswerCountsAnErrorAndKeepsTheQuestion) {
     EXPECT_TRUE(d->Visible("PanelLockOverlay"));
     d->Wait(1.0);
     EXPECT_FALSE(d->Visible("PanelLockOverlay"));
-    EXPECT_EQ(C()->GameModel, model);  // same question, same variants
+    EXPECT_EQ(C()->Session()->Question(), model);  // same question, same variants
     EXPECT_EQ(AnswerColor(wrong), Colors()->ColorSelectNone);
-    EXPECT_EQ(C()->clickedButton, nullptr);
+    EXPECT_EQ(C()->Session()->Selected(), -1);
     // The same wrong answer may be taken again.
     Tap(wrong);
     Tap(wrong);
@@ -140,7 +140,7 @@ TEST_F(PlayScreenTest, AWholeLevelWonIsSavedAndShowsTheWonPanelThenAnAdvert) {
     EXPECT_TRUE(d->Visible("ImageEndGameStateWon"));
     EXPECT_FALSE(d->Visible("ImageEndGameStateLost"));
     EXPECT_EQ(d->TextOf("TextEndGameTitle"), "Congratulations!");
-    const TimeSpan time = C()->durationOfgame;
+    const TimeSpan time = C()->Session()->Duration();
     EXPECT_GT(time.TotalSeconds(), 6.0);
     EXPECT_LT(time.TotalSeconds(), 8.0);
     EXPECT_EQ(d->TextOf("TextEndGameYourTime"), "Your Time: " + Game2TimeText(time));
@@ -174,8 +174,8 @@ TEST_F(PlayScreenTest, AWholeLevelWonIsSavedAndShowsTheWonPanelThenAnAdvert) {
     EXPECT_EQ(d->TakeSounds(), Sounds{"Hint"});
     EXPECT_EQ(d->Scene(), "Game2SceneGame");
     ASSERT_NE(C(), nullptr);
-    ASSERT_NE(C()->CurrLevel, nullptr) << d->Dump();
-    EXPECT_EQ(C()->CurrLevel->Name, "easy_level_02");
+    ASSERT_NE(C()->Session(), nullptr) << d->Dump();
+    EXPECT_EQ(C()->Session()->Level().Name, "easy_level_02");
     EXPECT_EQ(d->TextOf("TextQuestions"), "1 / 6");
 }
 
@@ -202,7 +202,7 @@ TEST_F(PlayScreenTest, AWholeLevelLostAtTheErrorLimitSavesNothing) {
     EXPECT_TRUE(d->Visible("TextEndGameTextLine"));
     EXPECT_FALSE(d->Visible("ButtonEndGameNextLevel"));
     EXPECT_EQ(d->TextOf("TextEndGameBestTime"), "Best Time: 00:00:00.00");
-    EXPECT_EQ(d->TextOf("TextEndGameYourTime"), "Your Time: " + Game2TimeText(C()->durationOfgame));
+    EXPECT_EQ(d->TextOf("TextEndGameYourTime"), "Your Time: " + Game2TimeText(C()->Session()->Duration()));
     EXPECT_FALSE(d->FileExists("game2_levels_states.dat"));
     // No empty place is left where Next Level would stand: the buttons follow the line.
     {
@@ -219,14 +219,14 @@ TEST_F(PlayScreenTest, AWholeLevelLostAtTheErrorLimitSavesNothing) {
         EXPECT_NEAR(bottomOf("TextEndGameTextLine") - topOf("ButtonEndGameToMenu"), 40.0f, 1.0f);
     }
     // The wrong answer's second is over; the selection stays as it was (the level ended).
-    EXPECT_EQ(C()->CurrentQuestion, 2);
+    EXPECT_EQ(C()->Session()->CurrentQuestion(), 2);
 
     d->Wait(2.0);
     EXPECT_EQ(d->TakeAdverts(), 1);
     CloseAdvert();
     Go("ButtonEndGamePlayAgain");
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click2"});
-    EXPECT_EQ(C()->CurrLevel->Name, "hard_level_01");
+    EXPECT_EQ(C()->Session()->Level().Name, "hard_level_01");
     EXPECT_EQ(d->TextOf("TextErrors"), "0 / 3");
 }
 
@@ -242,7 +242,7 @@ TEST_F(PlayScreenTest, TheSolutionCostsAnErrorAndSelectsTheRightAnswer) {
         if (i != right) {
             EXPECT_EQ(AnswerColor(i), Colors()->ColorSelectNone);
         }
-    EXPECT_EQ(C()->CurrentQuestion, 1);  // shown, not yet answered
+    EXPECT_EQ(C()->Session()->CurrentQuestion(), 1);  // shown, not yet answered
     Tap(right);
     EXPECT_EQ(d->TakeSounds(), Sounds{"Succes"});
     EXPECT_EQ(d->TextOf("TextQuestions"), "2 / 8");
@@ -286,7 +286,7 @@ TEST_F(PlayScreenTest, TheClockTurnsOnceTheBestTimeIsPassed) {
     Start();
     Game2LevelsSaveddataService().SaveData({"easy_level_01", TimeSpan::FromSeconds(40.0), true});
     Play(1);
-    EXPECT_EQ(C()->CurrLevel->BestTime, TimeSpan::FromSeconds(40.0));
+    EXPECT_EQ(C()->Session()->Level().BestTime, TimeSpan::FromSeconds(40.0));
     auto* time = d->Require("TextTime")->GetComponent<Text>();
     auto* image = d->Require("ImageTextTime")->GetComponent<Image>();
     d->Wait(39.5);
@@ -333,14 +333,14 @@ TEST_F(PlayScreenTest, TheBestTimeIsKeptAcrossPlayAgainAndARestart) {
         EXPECT_TRUE(d->Visible("PanelEndGameOverlay"));
         d->Wait(2.0);
         CloseAdvert();
-        return C()->durationOfgame;
+        return C()->Session()->Duration();
     };
     Play(1);
     const TimeSpan slow = winLevel1(10.0);
-    EXPECT_EQ(C()->CurrLevel->BestTime, slow);
+    EXPECT_EQ(C()->Session()->Level().BestTime, slow);
 
     Go("ButtonEndGamePlayAgain");
-    EXPECT_EQ(C()->CurrLevel->BestTime, slow);  // the clock runs against it
+    EXPECT_EQ(C()->Session()->Level().BestTime, slow);  // the clock runs against it
     const TimeSpan fast = winLevel1(0.0);
     ASSERT_LT(fast, slow);
     EXPECT_EQ(d->TextOf("TextEndGameBestTime"), "Best Time: " + Game2TimeText(fast));
@@ -356,7 +356,7 @@ TEST_F(PlayScreenTest, TheBestTimeIsKeptAcrossPlayAgainAndARestart) {
     d->LoadScene("Game2SceneLevels");
     EXPECT_EQ(d->TextOf("ButtonLevel1/TextBestTime"), "Best Time: " + Game2TimeText(fast));
     Go("ButtonLevel1");
-    EXPECT_EQ(C()->CurrLevel->BestTime, fast);
+    EXPECT_EQ(C()->Session()->Level().BestTime, fast);
     d.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -375,7 +375,7 @@ TEST_F(PlayScreenTest, ReloadStartsAfreshAndCloseGoesBackToTheList) {
     EXPECT_EQ(d->TextOf("TextQuestions"), "1 / 6");
     EXPECT_EQ(d->TextOf("TextErrors"), "0 / 5");
     EXPECT_EQ(d->TextOf("TextTime").substr(0, 10), "00:00:00.0");
-    EXPECT_EQ(C()->CurrLevel->Name, "easy_level_01");
+    EXPECT_EQ(C()->Session()->Level().Name, "easy_level_01");
 
     Go("PanelUp/ButtonClose");
     EXPECT_EQ(d->TakeSounds(), Sounds{"Click4"});
@@ -410,7 +410,7 @@ TEST_F(PlayScreenTest, ClosingTheAppKeepsAWinStillInItsLock) {
 TEST_F(PlayScreenTest, WithoutAChosenLevelTheFirstIsPlayed) {
     Start();
     d->LoadScene("Game2SceneGame");
-    EXPECT_EQ(C()->CurrLevel->Name, "easy_level_01");
+    EXPECT_EQ(C()->Session()->Level().Name, "easy_level_01");
     EXPECT_EQ(d->TextOf("TextQuestions"), "1 / 6");
 }
 
