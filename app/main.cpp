@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         // A value that looks like the next option means the value was forgotten.
         auto value = [&](const char* what) -> std::string {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--") {
-                std::cerr << "orvalis: " << a << " needs " << what << "\n" << kUsage;
+                std::cerr << "orvalis: " << a << " needs " << what << "; see orvalis --help\n";
                 std::exit(2);
             }
             return argv[++i];
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        else { std::cerr << "orvalis: unknown option " << a << "\n" << kUsage; return 2; }
+        else { std::cerr << "orvalis: unknown option " << a << "; see orvalis --help\n"; return 2; }
     }
     if (!adsMode.empty()) {
         try { orv::ads::ParseMode(adsMode); }
@@ -266,9 +266,11 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             orv::Log::Error(e.what());
             startFailed = 2;
-            orv::Engine::Current()->RequestQuit();
+            orv::Engine::Current()->RequestQuit(std::string("error: ") + e.what());
         }
     };
     int rc = orv::RunWindow(w);
+    const std::string& why = orv::Engine::QuitReason();
+    orv::Log::Info("Orvalis ends: " + (!why.empty() ? why : rc == 2 ? "no display found" : rc ? "error: the window could not be shown" : "its run time is over"));
     return rc ? rc : startFailed;
 }

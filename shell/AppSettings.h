@@ -10,7 +10,8 @@ inline constexpr const char* kMakerWebPage = "pages/about.html";
 // How to play Tressly, with pictures of its screens, opened from its help panel.
 inline constexpr const char* kGame1HelpVideo = "pages/tressly.html";
 // Named in the credit line of the settings panel: our music and sounds are made by
-// this project's own sound generator, as this page tells.
+// this project's own sound generator (tools/soundgen), as the page behind the line tells.
+inline constexpr const char* kSoundLibraryName = "Orvalis Soundgen";
 inline constexpr const char* kSoundLibraryUrl = "pages/credits.html";
 
 // Advert units, passed to the advertising service unchanged.

@@ -43,7 +43,7 @@ void GameContext::OpenWebPageMaker() { OpenAppPage(AppSettings::kMakerWebPage); 
 void GameContext::OpenYoutubeGame1Help() { OpenAppPage(AppSettings::kGame1HelpVideo); }
 void GameContext::OpenSoundCredits() { OpenAppPage(AppSettings::kSoundLibraryUrl); }
 void GameContext::ExitApp() {
-    if (Engine* e = Engine::Current()) e->RequestQuit();
+    if (Engine* e = Engine::Current()) e->RequestQuit("Exit");
     else Os::Quit();
 }
 

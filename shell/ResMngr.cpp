@@ -53,6 +53,19 @@ std::string ResMngr::SelectString(const std::string& en, const std::string& de, 
     return en;
 }
 
+std::string ResMngr::Plural(long long count, const Forms& f) {
+    const long long n = count < 0 ? -count : count;
+    const long long ones = n % 10, tens = n % 100;
+    const char* ru = ones == 1 && tens != 11                             ? f.ru1
+                   : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? f.ru2
+                                                                         : f.ru5;
+    return SelectString(n == 1 ? f.en1 : f.en, n == 1 ? f.de1 : f.de, ru);
+}
+
+std::string ResMngr::Count(long long count, const Forms& forms) {
+    return std::to_string(count) + " " + Plural(count, forms);
+}
+
 std::string ResMngr::GameName() { return SelectString("Orvalis", "Orvalis", "Orvalis"); }
 std::string ResMngr::Game1Name() { return SelectString("Tressly", "Tressly", "Tressly"); }
 std::string ResMngr::Game2Name() { return SelectString("Pellow", "Pellow", "Pellow"); }

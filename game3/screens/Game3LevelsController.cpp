@@ -81,7 +81,7 @@ void Game3LevelsController::BuildLevelsButtonsAndAddToParent() {
     if (!ButtonLevelTemplate || !PanelLevelsContent) return;
     const std::string fieldSize = ResMngr::SelectString("Field Size: ", "Feldgröße: ", "Размер поля: ");
     const std::string bestResult = ResMngr::SelectString("Best Result: ", "Bestes Ergebnis: ", "Лучший результат: ");
-    const std::string points = ResMngr::SelectString(" points", " Punkte", " очков");
+    const ResMngr::Forms points{"point", "points", "Punkt", "Punkte", "очко", "очка", "очков"};
     for (size_t i = 0; i < Levels.size(); ++i) {
         const Game3LevelData& level = Levels[i];
         GameObject* o = GameObject::Instantiate(ButtonLevelTemplate->gameObject(), PanelLevelsContent);
@@ -90,7 +90,7 @@ void Game3LevelsController::BuildLevelsButtonsAndAddToParent() {
         ui::SetText(LabelIn(o, "TextFieldSize"),
                     fieldSize + std::to_string(level.FieldSize) + " x " + std::to_string(level.FieldSize));
         ui::SetText(LabelIn(o, "TextBestResult"),
-                    bestResult + (level.BestResult <= 0 ? std::string("---") : std::to_string(level.BestResult) + points));
+                    bestResult + (level.BestResult <= 0 ? std::string("---") : ResMngr::Count(level.BestResult, points)));
         if (b) b->onClick.AddListener([this, i] { LevelButton_OnClick(Levels[i]); });
         UpdateButtonStatusIconByLevel(b, level);
         LevelToButtonsDict[level.LevelNr] = b;

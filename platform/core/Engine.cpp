@@ -609,16 +609,22 @@ bool Engine::Settle(std::chrono::steady_clock::time_point frameBegan) {
     return true;
 }
 
-void Engine::RequestQuit() {
+namespace {
+std::string& QuitReasonStore() { static std::string why; return why; }
+}
+const std::string& Engine::QuitReason() { return QuitReasonStore(); }
+
+void Engine::RequestQuit(const std::string& why) {
     if (quitting_) return;
     quitting_ = true;
+    QuitReasonStore() = why.empty() ? "asked by the app" : why;
     // A copy: a handler may create or destroy components.
     std::vector<Component*> list = all_;
     for (Component* c : list) {
         if (c->destroyed_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
         Guarded(c->TypeName(), [c] { c->OnApplicationQuit(); });
     }
-    Log::Info("Quit requested");
+    Log::Info("Quit requested: " + QuitReasonStore());
     SetQuitFlag(true);
 }
 
@@ -626,13 +632,16 @@ namespace {
 bool& QuitFlagStore() { static bool flag = false; return flag; }
 }
 bool Engine::QuitFlag() { return QuitFlagStore(); }
-void Engine::SetQuitFlag(bool on) { QuitFlagStore() = on; }
+void Engine::SetQuitFlag(bool on) {
+    QuitFlagStore() = on;
+    if (!on) QuitReasonStore().clear();
+}
 
 void Engine::Frame(float dt, const InputFrame& input) {
     // Nothing of a closing frame's input acts after the quit step has saved.
     // Ctrl+Q leaves from anywhere, the same way as closing the window.
     if (input.quitRequested || input.keysPressed.count("Ctrl+Q")) {
-        RequestQuit();
+        RequestQuit(input.quitRequested ? (input.quitWhy ? input.quitWhy : "the window's close button") : "Ctrl+Q");
         return;
     }
     const auto began = std::chrono::steady_clock::now();

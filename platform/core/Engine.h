@@ -93,8 +93,11 @@ public:
 
     // The one way out of the app: every active component of the scene gets OnApplicationQuit
     // (screens save there what their close button saves), then Os::QuitRequested() turns true.
-    // A frame whose input asks to quit calls it; later requests do nothing.
-    void RequestQuit();
+    // A frame whose input asks to quit calls it; later requests do nothing. `why` goes
+    // to the log ("Exit", "Ctrl+Q", "the window's close button", a signal, an error).
+    void RequestQuit(const std::string& why = "");
+    // Why the app is leaving (the first request's reason), empty until then.
+    static const std::string& QuitReason();
     bool quitting() const { return quitting_; }
     // The app is leaving (the window loop stops on it); kept here, read and set through Os.
     static bool QuitFlag();

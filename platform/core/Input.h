@@ -25,6 +25,7 @@ struct InputFrame {
     // front: "Escape", "Return", "Shift+Tab", "Ctrl+Z", "Alt+Return" (see KeyChord).
     std::set<std::string> keysPressed;
     bool quitRequested = false;    // window close button
+    const char* quitWhy = nullptr; // what asked to quit, for the log (a signal); null: the close button
     bool any = false;              // something happened in this frame
 };
 

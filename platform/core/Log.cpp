@@ -110,6 +110,7 @@ void Log::ClearRecent() {
 }
 void Log::SetQuiet(bool quiet) { S().quiet = quiet; }
 void Log::SetVerbose(bool verbose) { S().verbose = verbose; }
+bool Log::Verbose() { return S().verbose; }
 
 void Log::SetFile(const std::string& path) {
     std::vector<std::string> notes;

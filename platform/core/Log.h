@@ -24,6 +24,7 @@ public:
     static void ClearRecent();
     static void SetQuiet(bool quiet);      // tests: nothing on the terminal
     static void SetVerbose(bool verbose);  // --verbose: every line on the terminal
+    static bool Verbose();
     // Empty: no file. Something other than a regular file at the path is moved aside.
     static void SetFile(const std::string& path);
 };

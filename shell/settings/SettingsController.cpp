@@ -97,7 +97,9 @@ void SettingsController::LocalizeUI() {
         if (GameObject* credit = FindIgnoringCase(PanelBackground, "TextZapsplat"))
             if (auto* t = credit->GetComponent<Text>())
                 t->SetText(ResMngr::SelectString("Music and sounds from ", "Musik und Sounds von ", "Музыка и звуки от ") +
-                           AppSettings::kSoundLibraryUrl);
+                           AppSettings::kSoundLibraryName +
+                           ResMngr::SelectString(", our own synthesizer", ", unserem eigenen Synthesizer",
+                                                 ", нашего собственного синтезатора"));
     SetCaption(ButtonMusic, ResMngr::SelectString("Music", "Musik", "Музыка"));
     SetCaption(ButtonSounds, ResMngr::SelectString("Sounds", "Sounds", "Звуки"));
     SetCaption(ButtonWebPage, ResMngr::SelectString("Visit Webpage", "Webseite", "Веб-страница"));

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <functional>
 
 #include "AppTest.h"
 #include "game1/model/Game1LevelsStateStorage.h"
+#include "platform/core/Log.h"
 #include "platform/services/Os.h"
 #include "platform/ui/Focus.h"
 
@@ -248,6 +250,25 @@ TEST_F(Keyboard, CtrlQAndClosingTheWindowQuitFromAnyScreen) {
         if (c.byKey) d->Key("Ctrl+Q");
         else d->Close();
         EXPECT_TRUE(d->QuitRequested());
+    }
+}
+
+TEST_F(Keyboard, TheLogSaysWhyTheAppEnded) {
+    struct Case { std::function<void()> leave; const char* line; };
+    const Case cases[] = {
+        {[&] { d->Click("ButtonExit"); d->Frames(1); }, "I Quit requested: Exit"},
+        {[&] { d->Key("Ctrl+Q"); }, "I Quit requested: Ctrl+Q"},
+        {[&] { d->Close(); }, "I Quit requested: the window's close button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Run();
+        d->LoadScene("MainScene");
+        orv::Log::ClearRecent();
+        c.leave();
+        ASSERT_TRUE(d->QuitRequested());
+        const auto& lines = orv::Log::Recent();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
     }
 }
 

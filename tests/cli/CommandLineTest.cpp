@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,20 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedWithAMessageAndCode2) {
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
+}
+
+// A mistyped option gets one line that points at --help, not the whole usage.
+TEST_F(CommandLineTest, AMistakeIsOneLineThatPointsAtHelp) {
+    for (const char* args : {"--frobnicate", "--headless --lang", "-x", "--data-dir --headless"}) {
+        SCOPED_TRACE(args);
+        Run r = Start(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_NE(r.output.find("see orvalis --help"), std::string::npos) << r.output;
+    }
+    Run help = Start("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--data-dir"), std::string::npos) << "--help still shows every option";
 }
 
 TEST_F(CommandLineTest, ScriptsEndWithTheExactCodeOfTheirOutcome) {

@@ -65,11 +65,14 @@ TEST_F(Game3LevelsScreen, FirstRunListsSixLevelsWithOnlyTheFirstOpen) {
 }
 
 TEST_F(Game3LevelsScreen, SavedResultsShowInTheList) {
-    struct Case { const char* lang; const char* best; const char* none; const char* size; };
+    // Level 1 has 12 points, level 4 one, level 5 three: the noun follows the count.
+    struct Case { const char* lang; const char* best; const char* none; const char* size; const char* one; const char* three; };
     const Case cases[] = {
-        {"en", "Best Result: 12 points", "Best Result: ---", "Field Size: 4 x 4"},
-        {"de", "Bestes Ergebnis: 12 Punkte", "Bestes Ergebnis: ---", "Feldgröße: 4 x 4"},
-        {"ru", "Лучший результат: 12 очков", "Лучший результат: ---", "Размер поля: 4 x 4"},
+        {"en", "Best Result: 12 points", "Best Result: ---", "Field Size: 4 x 4", "Best Result: 1 point", "Best Result: 3 points"},
+        {"de", "Bestes Ergebnis: 12 Punkte", "Bestes Ergebnis: ---", "Feldgröße: 4 x 4", "Bestes Ergebnis: 1 Punkt",
+         "Bestes Ergebnis: 3 Punkte"},
+        {"ru", "Лучший результат: 12 очков", "Лучший результат: ---", "Размер поля: 4 x 4", "Лучший результат: 1 очко",
+         "Лучший результат: 3 очка"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -77,8 +80,12 @@ TEST_F(Game3LevelsScreen, SavedResultsShowInTheList) {
         orv::game3::Game3LevelDataService files;
         files.SaveLevelDataBestResult(1, 12);
         files.SaveLevelDataIsOpen(3);
+        files.SaveLevelDataBestResult(4, 1);
+        files.SaveLevelDataBestResult(5, 3);
         d->LoadScene("Game3SceneLevels");
         EXPECT_EQ(EntryText(1, "TextBestResult"), c.best);
+        EXPECT_EQ(EntryText(4, "TextBestResult"), c.one);
+        EXPECT_EQ(EntryText(5, "TextBestResult"), c.three);
         EXPECT_EQ(EntryText(2, "TextBestResult"), c.none);
         EXPECT_EQ(EntryText(3, "TextFieldSize"), c.size);
         EXPECT_TRUE(EntryShowsOpen(1));

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/TempDir.h"
 #include "platform/backend/sdl/DeferredAudio.h"
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
 
 using namespace orv;
 using namespace orv::sdl;
@@ -44,6 +48,35 @@ protected:
     test::TempDir dir{"audio"};
     std::string music = dir.str() + "/music.wav", other = dir.str() + "/other.wav", effect = dir.str() + "/fx.wav";
 };
+
+// No sound card (or no sound system): one warning of ours, and none of the sound
+// system's own lines on the terminal.
+TEST(SdlAudioWithoutDevice, SaysSoInOneWarningLine) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = before ? before : "";
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        Log::ClearRecent();
+        ::testing::internal::CaptureStderr();
+        bool ok = false;
+        {
+            SdlAudio audio;
+            ok = audio.ok();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (ok) continue;  // a machine with a sound card
+        int warnings = 0;
+        for (const std::string& l : Log::Recent()) warnings += l.rfind("W No sound device", 0) == 0;
+        EXPECT_EQ(warnings, 1);
+        std::istringstream lines(err);
+        for (std::string l; std::getline(lines, l);)
+            EXPECT_EQ(l.rfind("warning: No sound device", 0), 0u) << "on the terminal: " << l;
+    }
+    if (before) ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+}
 
 #ifdef ORVALIS_TEST_SOUNDS_DIR
 // The build stores the music as Ogg Vorbis: the mixer streams both tracks, whole.

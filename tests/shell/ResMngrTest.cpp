@@ -43,6 +43,27 @@ TEST_F(ResMngrTest, DeviceLanguageAndSwitchCycle) {
     }
 }
 
+TEST_F(ResMngrTest, CountsTakeTheirLanguagesPluralForm) {
+    const ResMngr::Forms points{"point", "points", "Punkt", "Punkte", "очко", "очка", "очков"};
+    struct Case { long long n; const char* en; const char* de; const char* ru; };
+    const Case cases[] = {
+        {0, "0 points", "0 Punkte", "0 очков"},     {1, "1 point", "1 Punkt", "1 очко"},
+        {2, "2 points", "2 Punkte", "2 очка"},      {4, "4 points", "4 Punkte", "4 очка"},
+        {5, "5 points", "5 Punkte", "5 очков"},     {11, "11 points", "11 Punkte", "11 очков"},
+        {12, "12 points", "12 Punkte", "12 очков"}, {14, "14 points", "14 Punkte", "14 очков"},
+        {21, "21 points", "21 Punkte", "21 очко"},  {22, "22 points", "22 Punkte", "22 очка"},
+        {25, "25 points", "25 Punkte", "25 очков"}, {101, "101 points", "101 Punkte", "101 очко"},
+        {111, "111 points", "111 Punkte", "111 очков"}, {112, "112 points", "112 Punkte", "112 очков"},
+    };
+    for (const char* lang : {"en", "de", "ru"}) {
+        Device(lang);
+        for (const Case& c : cases) {
+            const std::string want = std::string(lang) == "de" ? c.de : std::string(lang) == "ru" ? c.ru : c.en;
+            EXPECT_EQ(ResMngr::Count(c.n, points), want) << lang << " " << c.n;
+        }
+    }
+}
+
 TEST_F(ResMngrTest, SystemLanguageMapping) {
     const std::pair<const char*, const char*> cases[] = {
         {"de", "de"}, {"ru", "ru"}, {"en", "en"}, {"fr", "en"}, {"uk", "en"}, {"pt_BR", "en"}};

@@ -159,14 +159,14 @@ TEST_F(SettingsPanelTest, UnreadableSettingsFileIsMovedAsideAndDefaultsApply) {
 TEST_F(SettingsPanelTest, TextsInEachLanguage) {
     struct Case { const char* lang; const char* credit; const char* music; const char* sounds; const char* web; };
     const Case cases[] = {
-        {"en", "Music and sounds from ", "Music", "Sounds", "Visit Webpage"},
-        {"de", "Musik und Sounds von ", "Musik", "Sounds", "Webseite"},
-        {"ru", "Музыка и звуки от ", "Музыка", "Звуки", "Веб-страница"},
+        {"en", "Music and sounds from Orvalis Soundgen, our own synthesizer", "Music", "Sounds", "Visit Webpage"},
+        {"de", "Musik und Sounds von Orvalis Soundgen, unserem eigenen Synthesizer", "Musik", "Sounds", "Webseite"},
+        {"ru", "Музыка и звуки от Orvalis Soundgen, нашего собственного синтезатора", "Музыка", "Звуки", "Веб-страница"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         Run(c.lang);
-        EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat"), std::string(c.credit) + AppSettings::kSoundLibraryUrl);
+        EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat"), c.credit) << "names the synthesizer, not a path";
         EXPECT_EQ(d->TextOf("GOControllerSettings/ButtonMusic"), c.music);
         EXPECT_EQ(d->TextOf("GOControllerSettings/ButtonSounds"), c.sounds);
         EXPECT_EQ(d->TextOf("GOControllerSettings/ButtonWebPage"), c.web);
@@ -180,9 +180,8 @@ TEST_F(SettingsPanelTest, WebPageButtonOpensTheMakersPage) {
     ASSERT_EQ(Os::OpenedUrls().size(), 1u);
     EXPECT_EQ(Os::OpenedUrls()[0], "file://" + Files::AssetPath(AppSettings::kMakerWebPage));
     EXPECT_TRUE(d->Visible("GOControllerSettings/PanelBackground"));  // the app keeps running
-    // The credit line keeps its wording and opens the page it names.
-    EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat"),
-              std::string("Music and sounds from ") + AppSettings::kSoundLibraryUrl);
+    // The credit line opens the page about what it names.
+    EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat").rfind("Music and sounds from Orvalis Soundgen", 0), 0u);
     Press("GOControllerSettings/TextZapsplat");
     ASSERT_EQ(Os::OpenedUrls().size(), 2u);
     EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kSoundLibraryUrl));

@@ -1,3 +1,4 @@
+#include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/SdlAudio.h"
 
 #include <SDL.h>
@@ -26,12 +27,14 @@ size_t SdlAudio::DecodedBytes() { return g_decoded; }
 SdlAudio::SdlAudio() {
     mix_ = Mixer();
     if (!mix_) return;  // silent: the reason is logged
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("No audio: ") + SDL_GetError());
-        return;
+    bool opened = false;
+    {
+        // A machine without a sound card makes the sound system print a page of lines.
+        Chatter quiet("sound");
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     }
-    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Error(std::string("No audio: ") + SDL_GetError());
+    if (!opened) {
+        Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game plays without sound");
         return;
     }
     mix_->AllocateChannels(32);

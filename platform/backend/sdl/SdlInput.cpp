@@ -1,3 +1,4 @@
+#include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/SdlInput.h"
 
 #include <algorithm>
@@ -68,7 +69,10 @@ EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, Pointer
         return map.ToCanvas({x * g.outputWidth / ww, y * g.outputHeight / wh});
     };
     switch (ev.type) {
-        case SDL_QUIT: in.quitRequested = true; break;
+        case SDL_QUIT:
+            in.quitRequested = true;
+            if (*QuitSignal()) in.quitWhy = QuitSignal();
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 ev.window.event == SDL_WINDOWEVENT_RESTORED) {

@@ -1,3 +1,4 @@
+#include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/Window.h"
 
 #include <SDL.h>
@@ -67,8 +68,19 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+    sdl::RouteSdlLog();
+    bool started = false;
+    {
+        // What the display libraries print (no XDG_RUNTIME_DIR, no Wayland) goes to the log.
+        sdl::Chatter quiet("video");
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    sdl::WatchQuitSignals();
+    if (!started) {
+        // Without any display the caller says so in one line; the details go to the file.
+        const std::string line = std::string("Cannot start the video system: ") + SDL_GetError();
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) Log::Info(line);
+        else Log::Error(line);
         return false;
     }
     Os::SetPreferredLocalesSource(PreferredLocales);
