@@ -1,3 +1,4 @@
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "platform/backend/sdl/WindowPlace.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/automation/SceneDriver.h"
+#include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Os.h"
@@ -291,26 +293,59 @@ TEST(IdleRuleTest, AtRestNoFrameIsDrawnUntilSomethingChanges) {
 }  // namespace
 
 namespace orv::sdl {
+void PrintTo(const WindowPlace& p, std::ostream* os) {
+    *os << p.x << "," << p.y << " " << p.width << "x" << p.height << (p.fullscreen ? " full" : "") << " frame "
+        << p.frameLeft << "," << p.frameTop << (p.positioned ? "" : " unplaced");
+}
 namespace {
 
 TEST(WindowPlaceTest, ASavedPlaceComesBackOnTodaysDisplays) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     const std::vector<DisplayArea> one{{0, 0, 1920, 1050}};
     const std::vector<DisplayArea> two{{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+    const std::vector<DisplayArea> left{{-1280, 200, 1280, 800}, {0, 0, 1920, 1050}};
+    auto at = [](int x, int y, int w, int h, int fl = 0, int ft = 0) { return WindowPlace{x, y, w, h, false, fl, ft}; };
+    WindowPlace unplaced = at(0, 0, 540, 960);
+    unplaced.positioned = false;
     struct Case { const char* what; WindowPlace saved; std::vector<DisplayArea> displays; std::optional<WindowPlace> placed; };
     const Case cases[] = {
-        {"on screen: unchanged", {100, 50, 540, 960, false}, one, WindowPlace{100, 50, 540, 960, false}},
+        {"on screen: unchanged", at(100, 50, 540, 960), one, at(100, 50, 540, 960)},
         {"fullscreen kept", {100, 50, 540, 960, true}, one, WindowPlace{100, 50, 540, 960, true}},
-        {"on the second display", {2000, 20, 540, 960, false}, two, WindowPlace{2000, 20, 540, 960, false}},
-        {"second display gone: centred on the first", {2000, 20, 540, 960, false}, one,
-         WindowPlace{690, 45, 540, 960, false}},
-        {"only a sliver of the title bar on screen", {1900, 50, 540, 960, false}, one, WindowPlace{690, 45, 540, 960, false}},
-        {"title bar above the screen", {100, -100, 540, 960, false}, one, WindowPlace{690, 45, 540, 960, false}},
-        {"taller than the display: shrunk, from its top", {100, 300, 540, 1400, false}, one,
-         WindowPlace{100, 0, 540, 1050, false}},
-        {"below the minimum size: not used", {100, 50, 100, 100, false}, one, std::nullopt},
-        {"no displays known", {100, 50, 540, 960, false}, {}, std::nullopt},
+        {"on the second display", at(2000, 20, 540, 960), two, at(2000, 20, 540, 960)},
+        {"half off the right edge, title bar on: unchanged", at(1650, 50, 540, 960), one, at(1650, 50, 540, 960)},
+        {"second display gone: onto the nearest", at(2000, 20, 540, 960), one, at(1380, 20, 540, 960)},
+        {"less than half on: wholly onto it", at(1900, 50, 540, 960), one, at(1380, 50, 540, 960)},
+        {"title bar above the screen", at(100, -100, 540, 960), one, at(100, 0, 540, 960)},
+        {"framed: the title bar above the window counts", at(100, 10, 540, 960, 4, 30), one, at(100, 30, 540, 960, 4, 30)},
+        {"framed and wholly onto a display: the frame too", at(5000, 5000, 540, 960, 4, 30), one,
+         at(1376, 90, 540, 960, 4, 30)},
+        {"on a display left of the first", at(-1000, 300, 540, 600), left, at(-1000, 300, 540, 600)},
+        {"taller than the display: shrunk, from its top", at(100, 300, 540, 1400), one, at(100, 0, 540, 1050)},
+        {"x = INT_MAX", at(kMax, 50, 540, 960), one, at(1380, 50, 540, 960)},
+        {"x = INT_MIN, y = INT_MIN", at(kMin, kMin, 540, 960), one, at(0, 0, 540, 960)},
+        {"width = INT_MAX", at(100, 50, kMax, 960), one, at(0, 50, 1920, 960)},
+        {"everything INT_MAX", at(kMax, kMax, kMax, kMax, kMax, kMax), one, at(0, 256, 1920, 1050 - 256, 256, 256)},
+        {"wholly off-screen, wider than it", at(-3000, 100, 3600, 900), one, at(0, 100, 1920, 900)},
+        {"corner unreadable: centred", unplaced, one, at(690, 45, 540, 960)},
+        {"below the minimum size: not used", at(100, 50, 100, 100), one, std::nullopt},
+        {"negative size: not used", at(100, 50, kMin, 960), one, std::nullopt},
+        {"no displays known", at(100, 50, 540, 960), {}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(PlaceOnScreen(c.saved, c.displays, 270, 480), c.placed) << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<WindowPlace> p = PlaceOnScreen(c.saved, c.displays, 270, 480);
+        EXPECT_EQ(p, c.placed);
+        if (p && c.saved.positioned && !c.displays.empty()) {
+            // Half of it at least on a display, its top edge never above that display.
+            bool on = false;
+            for (const DisplayArea& d : c.displays) {
+                const long long ox = std::max(0LL, std::min<long long>(p->x + p->width, d.x + 0LL + d.width) - std::max(p->x, d.x));
+                const long long oy = std::max(0LL, std::min<long long>(p->y + p->height, d.y + 0LL + d.height) - std::max(p->y, d.y));
+                on = on || (2 * ox * oy >= 1LL * p->width * p->height && p->y - p->frameTop >= d.y);
+            }
+            EXPECT_TRUE(on);
+        }
+    }
 }
 
 TEST(WindowPlaceTest, ThePlaceIsKeptInTheKeyValueStore) {
@@ -319,6 +354,15 @@ TEST(WindowPlaceTest, ThePlaceIsKeptInTheKeyValueStore) {
     SaveWindowPlace({12, 34, 560, 990, true});
     Prefs::Reload();
     EXPECT_EQ(LoadWindowPlace(), (WindowPlace{12, 34, 560, 990, true}));
+    // A corner the store cannot read leaves the size and asks for the centre.
+    Files::WriteAtomic(Files::DataPath("prefs.xml"),
+                       R"(<prefs><int key="WindowX">12x</int><int key="WindowY">34</int>)"
+                       R"(<int key="WindowWidth">560</int><int key="WindowHeight">990</int></prefs>)");
+    Prefs::Reload();
+    std::optional<WindowPlace> p = LoadWindowPlace();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_FALSE(p->positioned);
+    EXPECT_EQ(p->width, 560);
 }
 
 }  // namespace

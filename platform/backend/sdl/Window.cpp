@@ -113,6 +113,21 @@ void KeepPlace(SDL_Window* win, sdl::WindowPlace& place) {
     if (full || (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
     SDL_GetWindowPosition(win, &place.x, &place.y);
     SDL_GetWindowSize(win, &place.width, &place.height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) == 0) {
+        place.frameLeft = left;
+        place.frameTop = top;
+    }
+}
+
+// Some window managers put the frame, not the window, where it was asked to be: the
+// window would then come back lower by its title bar on every run. Seen once, the frame is
+// moved so the window itself is where it was.
+void KeepRequestedCorner(SDL_Window* win, int x, int y) {
+    int ax = 0, ay = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(win, &ax, &ay);
+    if (SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) != 0 || (top == 0 && left == 0)) return;
+    if (ax == x + left && ay == y + top) SDL_SetWindowPosition(win, x - left, y - top);
 }
 
 // SDL falls back to a driver without a screen when there is no display at all.
@@ -125,7 +140,7 @@ bool HasDisplay() {
 // Made there at once: a window moved after it is made is drawn twice, and the move costs
 // a round trip to the display. `fullscreen` is whether it was (applied once the loop
 // knows the windowed place).
-[[maybe_unused]] SDL_Window* CreateMainWindow(const std::string& title, bool& fullscreen) {
+[[maybe_unused]] SDL_Window* CreateMainWindow(const std::string& title, bool& fullscreen, std::optional<SDL_Point>& corner) {
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::max(480, static_cast<int>(usable.h * 0.9));
@@ -138,6 +153,7 @@ bool HasDisplay() {
         w = p->width;
         h = p->height;
         fullscreen = p->fullscreen;
+        corner = SDL_Point{x, y};
     }
     SDL_Window* win = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
@@ -473,7 +489,8 @@ int RunWindow(const WindowOptions& opts) {
         return 2;
     }
     bool fullscreen = false;
-    SDL_Window* win = CreateMainWindow(opts.title, fullscreen);
+    std::optional<SDL_Point> corner;
+    SDL_Window* win = CreateMainWindow(opts.title, fullscreen, corner);
     if (!win) {
         SDL_Quit();
         return 1;
@@ -503,6 +520,7 @@ int RunWindow(const WindowOptions& opts) {
                 if (!reported && engine.presentNeeded()) {
                     reported = true;
                     ReportFirstFrame();
+                    if (corner && !fullscreen) KeepRequestedCorner(win, corner->x, corner->y);
                     SetIcon(win);
                     audio->Start();
                 }
