@@ -147,6 +147,19 @@ Answers MakeAnswers(GameObject* canvas) {
     markImg->raycastTarget = false;
     markImg->preserveAspect = true;
     mark->SetActive(false);
+    // Said once a run, on the first answer selected: a second tap takes it.
+    GameObject* hint = GameObject::CreateUI("PanelConfirmHint", a.templ);
+    hint->AddComponent<LayoutElement>()->ignoreLayout = true;
+    const glm::vec2 hintSize{kAnswerCell.x - 8.0f, 96.0f};
+    Place(hint, {0.5f, 0.0f}, {0.0f, 18.0f}, hintSize);
+    auto* pill = hint->AddComponent<Image>();
+    pill->sprite = RoundedSprite(hintSize, 24.0f, colors::Ink, colors::Ink, 0.0f);
+    pill->raycastTarget = false;
+    Text* hintText = MakeLabel(hint, "TextConfirmHint", "", 28, colors::White, Text::Align::MiddleCenter, false);
+    hintText->gameObject()->rect()->Stretch(8.0f, 8.0f, 6.0f, 6.0f);
+    hintText->raycastTarget = false;
+    hintText->minSize = 28;  // 14 px on a small phone
+    hint->SetActive(false);
     a.templ->SetActive(false);
     return a;
 }

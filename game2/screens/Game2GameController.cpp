@@ -160,6 +160,7 @@ void Game2GameController::BuildAnswers(const orv::game2::Game2Model& model) {
         BuildTaskByModelDivGroup(copy, *model.PossibleAnswers[i]->RootGroup, false);
         // The mark lies over the window.
         if (GameObject* mark = copy->FindChild("ImageMark")) mark->SetAsLastSibling();
+        if (GameObject* hint = copy->FindChild("PanelConfirmHint")) hint->SetAsLastSibling();
         Button* button = copy->GetComponent<Button>();
         if (!button) throw std::logic_error("The answer template carries no button");
         const int32_t index = static_cast<int32_t>(i);
@@ -279,6 +280,26 @@ void Game2GameController::MarkAnswer(Button* b, AnswerState s) {
     ui::SetActive(mark, sprite != nullptr);
 }
 
+namespace {
+struct ConfirmHintSaid { bool said = false; };
+}
+
+void Game2GameController::ShowConfirmHint(Button* selected) {
+    bool& said = GameContext::Instance().RunState<ConfirmHintSaid>().said;
+    const bool show = selected && !said;
+    for (Button* b : allButtons) {
+        GameObject* hint = b->gameObject()->FindChild("PanelConfirmHint");
+        if (!hint) continue;
+        if (show && b == selected) {
+            said = true;
+            if (auto* t = hint->GetComponentInChildren<Text>(true))
+                t->SetText(ResMngr::SelectString("Tap again to confirm", "Zum Bestätigen nochmal tippen",
+                                                 "Нажмите ещё раз, чтобы подтвердить"));
+        }
+        ui::SetActive(hint, show && b == selected);
+    }
+}
+
 void Game2GameController::MarkAllAnswers(AnswerState s) {
     for (Button* b : allButtons) MarkAnswer(b, s);
 }
@@ -294,9 +315,11 @@ void Game2GameController::ButtonAnswer_onClick(Button* button, int32_t answerInd
     if (pick == Game2Session::Pick::Selected) {
         MarkAllAnswers(AnswerState::None);
         MarkAnswer(button, AnswerState::Selected);
+        ShowConfirmHint(button);
         PlaySFX(AudioClip::CubeSelect);
         return;
     }
+    ShowConfirmHint(nullptr);
     const bool right = pick == Game2Session::Pick::Right;
     if (right) StartRoutine(AnimationHighlightByScale(TextQuestions->gameObject(), {1, 1, 1}, {2, 2, 1}));
     else StartRoutine(AnimationHighlightByScale(TextErrors->gameObject(), {1, 1, 1}, {1.5f, 1.5f, 1}));

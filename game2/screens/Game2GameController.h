@@ -107,6 +107,9 @@ private:
     void ShowQuestion(bool drawnAhead);
     void MarkAllAnswers(AnswerState s);
     void MarkAnswer(orv::Button* b, AnswerState s);
+    // The first answer selected in a run says that a second tap takes it
+    // ("PanelConfirmHint"), until it is taken or another is chosen.
+    void ShowConfirmHint(orv::Button* selected);
     // Fits every item picture of the question to its slot once the layout is known.
     void FitPictures();
     float endCardHeight_ = 0.0f;  // the end card's height as the scene made it

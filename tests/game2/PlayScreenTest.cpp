@@ -101,6 +101,40 @@ TEST_F(PlayScreenTest, ATapSelectsAndOnlyASecondTapOnTheSelectedAnswerIsJudged) 
     EXPECT_EQ(AnswerColor(0), none);
 }
 
+// Once a run, the first answer selected says that a second tap takes it; the line goes
+// when the answer is taken or another is chosen, and does not come back in that run.
+TEST_F(PlayScreenTest, TheFirstSelectionOfARunSaysTapAgainToConfirm) {
+    struct Case { const char* lang; const char* text; };
+    for (const Case& c : {Case{"en", "Tap again to confirm"}, Case{"de", "Zum Bestätigen nochmal tippen"},
+                          Case{"ru", "Нажмите ещё раз, чтобы подтвердить"}}) {
+        SCOPED_TRACE(c.lang);
+        Start(c.lang);
+        Play(1);
+        const std::string hint = "/PanelConfirmHint";
+        const int right = C()->RightAnswerIndex(), wrong = WrongIndex();
+        EXPECT_FALSE(d->Visible(Answer(right) + hint));
+        Tap(wrong);
+        EXPECT_TRUE(d->Visible(Answer(wrong) + hint));
+        EXPECT_EQ(d->TextOf(Answer(wrong) + hint + "/TextConfirmHint"), c.text);
+        Tap(right);  // another chosen
+        EXPECT_FALSE(d->Visible(Answer(wrong) + hint));
+        EXPECT_FALSE(d->Visible(Answer(right) + hint));
+        Tap(wrong);
+        EXPECT_FALSE(d->Visible(Answer(wrong) + hint)) << "said once";
+        Confirm(wrong);
+        Play(1);  // the same run, the screen anew
+        Tap(0);
+        EXPECT_FALSE(d->Visible(Answer(0) + hint));
+    }
+    // Taken at once, it goes with the taking.
+    Start();
+    Play(1);
+    Tap(C()->RightAnswerIndex());
+    EXPECT_TRUE(d->Visible(Answer(C()->RightAnswerIndex()) + "/PanelConfirmHint"));
+    Tap(C()->RightAnswerIndex());
+    EXPECT_FALSE(d->Visible(Answer(C()->RightAnswerIndex()) + "/PanelConfirmHint"));
+}
+
 TEST_F(PlayScreenTest, AWrongAnswerCountsAnErrorAndKeepsTheQuestion) {
     Start();
     Play(1);
