@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/automation/SceneDriver.h"
+#include "platform/core/Input.h"
 
 namespace orv {
 namespace {
@@ -129,6 +130,8 @@ void Validate(const std::vector<std::string>& w) {
         else if (k == "file") { Need(w, 4); if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing"); }
         else throw BadLine("unknown expectation '" + k + "'");
     } else throw BadLine("unknown command '" + c + "'");
+    if (c == "key" && NormalizeKeyName(w[1]).empty())
+        throw BadLine("a key name has 1 to " + std::to_string(kMaxKeyNameLength) + " characters");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -44,32 +45,41 @@ std::string KeyChord(bool ctrl, bool alt, bool shift, const std::string& key) {
 }
 
 std::string NormalizeKeyName(const std::string& name) {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
+    if (name.size() > kMaxKeyNameLength) return "";
+    auto lower = [](std::string_view s) {
+        std::string l(s);
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    // One pass over the name: each modifier is looked at where it starts, nothing is copied.
+    auto startsWith = [](std::string_view s, std::string_view prefix) {
+        if (s.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+        return true;
     };
     bool ctrl = false, alt = false, shift = false;
-    std::string rest = name;
+    std::string_view rest = name;
     for (bool more = true; more;) {
         more = false;
-        for (auto [prefix, flag] : {std::pair{"ctrl+", &ctrl}, {"control+", &ctrl}, {"alt+", &alt}, {"shift+", &shift}}) {
-            size_t n = std::strlen(prefix);
-            if (rest.size() > n && lower(rest.substr(0, n)) == prefix) {
+        for (auto [prefix, flag] : {std::pair{std::string_view("ctrl+"), &ctrl}, {std::string_view("control+"), &ctrl},
+                                    {std::string_view("alt+"), &alt}, {std::string_view("shift+"), &shift}}) {
+            if (startsWith(rest, prefix)) {
                 *flag = true;
-                rest = rest.substr(n);
+                rest.remove_prefix(prefix.size());
                 more = true;
             }
         }
     }
-    std::string l = lower(rest);
-    if (l == "enter") rest = "Return";
-    else if (l == "esc") rest = "Escape";
-    else if (rest.size() == 1) rest = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0]))));
-    else if (!rest.empty()) {
-        // SDL names start with a capital ("Tab", "Left", "Return").
-        rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    std::string key(rest);
+    const std::string l = lower(rest);
+    if (l == "enter") key = "Return";
+    else if (l == "esc") key = "Escape";
+    else if (!key.empty()) {
+        // SDL names start with a capital ("Tab", "Left", "Return"); one letter is all capital.
+        key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     }
-    return KeyChord(ctrl, alt, shift, rest);
+    return KeyChord(ctrl, alt, shift, key);
 }
 
 const InputFrame& Input::Frame() {

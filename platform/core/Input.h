@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ struct InputFrame {
 // "Ctrl+Alt+Shift+KEY", each modifier only when held.
 std::string KeyChord(bool ctrl, bool alt, bool shift, const std::string& key);
 // A key as a person writes it ("ctrl+z", "Shift+Tab", "esc") in the form of keysPressed
-// ("Ctrl+Z", "Shift+Tab", "Escape"); modifiers in any order.
+// ("Ctrl+Z", "Shift+Tab", "Escape"); modifiers in any order. In time linear in its length;
+// a name longer than kMaxKeyNameLength is no key ("").
+constexpr std::size_t kMaxKeyNameLength = 64;
 std::string NormalizeKeyName(const std::string& name);
 
 // Read access for components.

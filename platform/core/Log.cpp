@@ -20,6 +20,7 @@ struct LogState {
     bool quiet = false;
     bool verbose = false;
     std::string path;
+    bool rotationFailed = false;
     int fd = -1;
     std::size_t size = 0;
     std::vector<std::string> notes;  // said about the file itself, written once it is open
@@ -60,11 +61,32 @@ void OpenFile(LogState& s) {
     }
 }
 
+// After one failed rename the file keeps its size for the rest of the run: every later
+// line would otherwise try again, and the file would grow without a cap.
 void Rotate(LogState& s) {
-    CloseFile(s);
     std::string older = s.path + ".1";
-    ::rename(s.path.c_str(), older.c_str());
+    if (::rename(s.path.c_str(), older.c_str()) != 0) {
+        const int err = errno;
+        const std::string why = "The log " + s.path + " cannot be rotated (" + std::strerror(err) +
+                                "): no more lines go to it in this run";
+        CloseFile(s);
+        s.rotationFailed = true;
+        if (!s.quiet) std::fprintf(stderr, "warning: %s\n", why.c_str());
+        s.recent.push_back("W " + why);
+        return;
+    }
+    CloseFile(s);
     OpenFile(s);
+}
+
+std::string Cut(std::string line) {
+    if (line.size() <= Log::kMaxLineBytes) return line;
+    const std::size_t total = line.size();
+    std::size_t keep = Log::kMaxLineBytes - 40;
+    // Not inside a UTF-8 letter.
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    line.resize(keep);
+    return line + "... (" + std::to_string(total - keep) + " bytes cut)";
 }
 
 void WriteFile(LogState& s, char kind, const std::string& line) {
@@ -82,7 +104,9 @@ void WriteFile(LogState& s, char kind, const std::string& line) {
     if (n > 0) s.size += static_cast<std::size_t>(n);
 }
 
-void Write(char kind, const std::string& line) {
+void Write(char kind, const std::string& raw) {
+    // Text from files and scripts may hold anything: one line, nothing a terminal acts on.
+    const std::string line = Cut(Log::Printable(raw));
     auto& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.recent.size() > 2000) s.recent.erase(s.recent.begin(), s.recent.begin() + 1000);
@@ -98,6 +122,31 @@ void Write(char kind, const std::string& line) {
     WriteFile(s, kind, line);
 }
 }  // namespace
+
+std::string Log::Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char hex[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // The C1 controls (U+0080 to U+009F) in UTF-8: some terminals act on them too.
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+            out += hex;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 void Log::Debug(const std::string& line) { Write('D', line); }
 void Log::Info(const std::string& line) { Write('I', line); }
@@ -119,6 +168,7 @@ void Log::SetFile(const std::string& path) {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (path == s.path && s.fd >= 0) return;
         s.path = path;
+        s.rotationFailed = false;
         OpenFile(s);
         notes.swap(s.notes);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
+#include "platform/backend/headless/RecordingAudio.h"
 #include "EngineTestScene.h"
 #include "platform/core/GameObject.h"
 #include "tests/support/WorldDemo.h"
@@ -52,6 +53,14 @@ TEST(KeyNameTest, WrittenFormsReadAsTheFramesKeyNames) {
         {"f1", "F1"},             {"u", "U"},               {"Shift+Alt+Ctrl+F11", "Ctrl+Alt+Shift+F11"},
     };
     for (auto [written, name] : cases) EXPECT_EQ(NormalizeKeyName(written), name) << written;
+    // Many modifiers read in one pass; past the length cap a name is no key at all.
+    std::string many;
+    for (int i = 0; i < 12; ++i) many += "ctrl+";
+    EXPECT_EQ(NormalizeKeyName(many + "q"), "Ctrl+Q");
+    for (int i = 0; i < 400000; ++i) many += "ctrl+";
+    EXPECT_EQ(NormalizeKeyName(many + "q"), "");
+    EXPECT_EQ(NormalizeKeyName(std::string(kMaxKeyNameLength, 'a')).size(), kMaxKeyNameLength);
+    EXPECT_EQ(ScriptRunner::FirstMalformedLine("key " + std::string(kMaxKeyNameLength + 1, 'a') + "\n"), 1);
 }
 
 class DriverTest : public ::testing::Test {
@@ -153,3 +162,16 @@ TEST(DriverWorldTest, AClickOnA3DObjectPressesTheNearestColliderUnderItsCentre) 
 }
 
 }  // namespace
+
+// A long headless run keeps a bounded record of its sounds; a list cut short says so.
+TEST(RecordingAudioTest, TheSoundRecordIsBounded) {
+    RecordingAudio audio;
+    SoundClipPtr click = audio.CreateClip("Click1", std::vector<int16_t>(100), 1, 22050);
+    for (std::size_t i = 0; i < 3 * RecordingAudio::kMaxRecorded + 7; ++i) audio.Play(click, false, 1.0f);
+    std::vector<std::string> got = audio.TakePlayed();
+    ASSERT_EQ(got.size(), RecordingAudio::kMaxRecorded + 1);
+    EXPECT_EQ(got.front(), "(" + std::to_string(2 * RecordingAudio::kMaxRecorded + 7) + " earlier)");
+    EXPECT_EQ(got.back(), "Click1");
+    audio.Play(click, false, 1.0f);
+    EXPECT_EQ(audio.TakePlayed(), std::vector<std::string>{"Click1"});
+}

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -65,4 +66,42 @@ TEST_F(LogTest, TheFileIsCappedKeepingOneOlderFile) {
     EXPECT_GT(fs::file_size(dir / "orvalis.log.1"), Log::kMaxFileSize / 2);
     EXPECT_NE(Read(dir / "orvalis.log").find("last"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "orvalis.log.2"));
+}
+
+// Text from a file (a settings key, a task name) cannot forge a line or drive the terminal.
+TEST_F(LogTest, ControlCharactersAndNewlinesAreShownEscapedAndLongLinesCut) {
+    ::testing::internal::CaptureStderr();
+    Log::Error("key \"\x1b]0;owned\x07\x1b[2J\" then\nERROR forged line\r\t\xc2\x9b" "31m and Größe");
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, "error: key \"\\x1b]0;owned\\x07\\x1b[2J\" then\\nERROR forged line\\r\\t\\u009b31m and Größe\n");
+    Log::SetQuiet(true);
+    Log::Info(std::string(4000, 'a') + std::string(2000, 'b'));
+    Log::Info(std::string(4093, 'c') + "ö" + std::string(100, 'd'));
+    Log::SetFile("");
+    std::istringstream file(Read(dir / "orvalis.log"));
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lines;
+        EXPECT_LE(line.size(), Log::kMaxLineBytes + 64);
+        EXPECT_EQ(line.find("forged line\n"), std::string::npos);
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_NE(Read(dir / "orvalis.log").find("bytes cut)"), std::string::npos);
+}
+
+// A folder where the older log should go: one failed rename, said once, and the file stays capped.
+TEST_F(LogTest, AFailedRotationIsTriedOnceAndTheFileStopsGrowing) {
+    fs::create_directory(dir / "orvalis.log.1");
+    std::ofstream(dir / "orvalis.log.1" / "x") << "x";
+    Log::SetFile("");
+    Log::SetFile((dir / "orvalis.log").string());
+    Log::SetQuiet(true);
+    Log::ClearRecent();
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 3000; ++i) Log::Info(line);
+    Log::SetFile("");
+    EXPECT_LE(fs::file_size(dir / "orvalis.log"), Log::kMaxFileSize);
+    int said = 0;
+    for (const std::string& l : Log::Recent()) said += l.find("cannot be rotated") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }

@@ -1,7 +1,9 @@
 #include "platform/backend/headless/RecordingAudio.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -34,9 +36,18 @@ SoundClipPtr RecordingAudio::CreateClip(const std::string& name, const std::vect
 int RecordingAudio::Play(const SoundClipPtr& clip, bool loop, float) {
     if (!clip) return 0;
     int id = next_++;
+    // Ended one-shots are forgotten, so a long run keeps only what may still be asked about.
+    if (voices_.size() >= kMaxVoices) std::erase_if(voices_, [&](const auto& v) { return !v.second.loop && now_ >= v.second.ends; });
     voices_[id] = Voice{clip->name, loop, now_ + clip->seconds};
-    if (loop) ++musicStarts;
-    else played_.push_back(clip->name);
+    if (loop) {
+        ++musicStarts;
+    } else {
+        played_.push_back(clip->name);
+        if (played_.size() >= 2 * kMaxRecorded) {
+            dropped_ += played_.size() - kMaxRecorded;
+            played_.erase(played_.begin(), played_.end() - kMaxRecorded);
+        }
+    }
     return id;
 }
 
@@ -49,8 +60,16 @@ bool RecordingAudio::IsPlaying(int voice) {
 }
 
 std::vector<std::string> RecordingAudio::TakePlayed() {
-    auto out = std::move(played_);
+    std::vector<std::string> out;
+    if (played_.size() > kMaxRecorded) {
+        dropped_ += played_.size() - kMaxRecorded;
+        played_.erase(played_.begin(), played_.end() - kMaxRecorded);
+    }
+    // Never the same as a list of names: an expectation over a dropped part fails.
+    if (dropped_ > 0) out.push_back("(" + std::to_string(dropped_) + " earlier)");
+    out.insert(out.end(), std::make_move_iterator(played_.begin()), std::make_move_iterator(played_.end()));
     played_.clear();
+    dropped_ = 0;
     return out;
 }
 

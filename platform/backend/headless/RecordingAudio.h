@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ public:
     bool IsPlaying(int voice) override;
     void SetVolume(int voice, float volume) override {}
 
-    // One-shot clips played since the last TakePlayed(), in order.
+    // One-shot clips played since the last TakePlayed(), in order: the last kMaxRecorded,
+    // after "(N earlier)" when more were played.
+    static constexpr std::size_t kMaxRecorded = 1000;
     std::vector<std::string> TakePlayed();
-    const std::vector<std::string>& played() const { return played_; }
     // The number of the looping music clip that plays ("Music2" -> 2), 0 for none.
     int PlayingMusic() const;
     // How many times music was started (a restart of the same track counts too).
@@ -29,7 +31,9 @@ public:
 private:
     struct Voice { std::string name; bool loop; double ends; };
     std::map<int, Voice> voices_;
+    static constexpr std::size_t kMaxVoices = 256;
     std::vector<std::string> played_;
+    std::size_t dropped_ = 0;
     int next_ = 1;
     double now_ = 0.0;
 };
