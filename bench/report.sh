@@ -70,6 +70,8 @@ want rest && for scene in MainScene Game1SceneLevels Game1SceneGame Game2SceneLe
 done
 want rest && out=$(DISPLAY=$small "$tour" idle MainScene "$rest") &&
   echo "| CPU at rest, MainScene with its music on a (dummy) sound device (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+want rest && out=$(DISPLAY=$small "$tour" idle-quiet MainScene "$rest") &&
+  echo "| CPU at rest, MainScene with music and sound effects off, (dummy) sound device (% of a core; frames run; threads) | $(echo "$out" | get cpu) ($(echo "$out" | get frames); $(echo "$out" | get threads)) |"
 want rest && c=$(DISPLAY=$big "$tour" idle-size Game2SceneGame "$rest" 1440 2560 2>/dev/null | get cpu || true)
 want rest && [ -n "$c" ] && echo "| CPU at rest, Game2SceneGame (clock running), 1440x2560 (% of a core) | $c |"
 

@@ -55,6 +55,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
+#include "shell/settings/SettingsModel.h"
 
 extern char** environ;
 
@@ -272,7 +273,11 @@ int Frames(Runner& r) {
     return 0;
 }
 
-int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921) {
+int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921, bool quiet = false) {
+    if (quiet) {
+        SettingsModel::Instance().SetPlayMusicInt(0);
+        SettingsModel::Instance().SetSoundEffects(false);
+    }
     WindowRun w(wd, ht);
     Runner r = w.runner();
     ChooseFor(scene);
@@ -288,6 +293,7 @@ int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921) {
     double wall = Ms(Steady::now() - began) / 1000.0;
     std::printf("cpu %.2f\nframes %llu\n", (c1 - c0) / wall * 100.0,
                 static_cast<unsigned long long>(w.engine->frameCount() - f0));
+    std::printf("threads %ld\n", static_cast<long>(std::distance(fs::directory_iterator("/proc/self/task"), {})));
     return 0;
 }
 
@@ -605,6 +611,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (a[0] == "idle" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()));
+    if (a[0] == "idle-quiet" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()), 518, 921, true);
     if (a[0] == "idle-size" && a.size() == 5)
         return Idle(a[1], std::atof(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
     if (a[0] == "rss" && a.size() == 3) return Rss(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));

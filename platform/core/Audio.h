@@ -30,6 +30,8 @@ public:
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    // Once a frame: a device may let go of the sound hardware while nothing plays.
+    virtual void Tick() {}
 };
 
 }  // namespace orv

@@ -648,6 +648,7 @@ void Engine::SetQuitFlag(bool on) {
 }
 
 void Engine::Frame(float dt, const InputFrame& input) {
+    if (audio_) audio_->Tick();
     // Nothing of a closing frame's input acts after the quit step has saved.
     // Ctrl+Q leaves from anywhere, the same way as closing the window.
     if (input.quitRequested || input.keysPressed.count("Ctrl+Q")) {

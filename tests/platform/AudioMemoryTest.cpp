@@ -18,6 +18,8 @@
 
 #include <SDL.h>
 
+#include <SDL.h>
+
 using namespace orv;
 using namespace orv::sdl;
 
@@ -155,6 +157,39 @@ TEST_F(AudioMemoryTest, LateAudioStreamsMusicOnceStarted) {
     EXPECT_EQ(SdlAudio::DecodedBytes(), before);
     audio.Stop(v);
     EXPECT_FALSE(audio.IsPlaying(v));
+}
+
+// While nothing plays the device is closed (an open one mixes silence all the time);
+// the next effect or music opens it again in the same call and plays, and music keeps it
+// open for as long as it plays. Clips made before the sleep still play after it.
+TEST_F(AudioMemoryTest, TheDeviceSleepsWhileNothingPlaysAndWakesForTheNextSound) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.ok());
+    audio.SetSleepSeconds(0.0);
+    SoundClipPtr fx = audio.CreateClip("Click1", std::vector<int16_t>(441, 1000), 1, 44100);  // 10 ms
+    SoundClipPtr track = audio.LoadStream("Music1", music);
+    auto sleepsWithin = [&](double seconds) {
+        for (int i = 0; i < seconds * 100 && audio.awake(); ++i) {
+            SDL_Delay(10);
+            audio.Tick();
+        }
+        return !audio.awake();
+    };
+    ASSERT_TRUE(sleepsWithin(2.0)) << "nothing played yet";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int v = audio.Play(fx, false, 1.0f);
+        ASSERT_GT(v, 0);
+        EXPECT_TRUE(audio.awake());
+        EXPECT_TRUE(sleepsWithin(2.0)) << "the effect has ended";
+        EXPECT_FALSE(audio.IsPlaying(v));
+    }
+    int m = audio.Play(track, true, 0.5f);
+    ASSERT_GT(m, 0);
+    EXPECT_FALSE(sleepsWithin(0.3)) << "music plays";
+    EXPECT_TRUE(audio.IsPlaying(m));
+    audio.Stop(m);
+    EXPECT_TRUE(sleepsWithin(2.0));
 }
 
 }  // namespace

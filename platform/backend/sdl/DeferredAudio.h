@@ -26,6 +26,10 @@ public:
     void Stop(int voice) override;
     bool IsPlaying(int voice) override;
     void SetVolume(int voice, float volume) override;
+    void Tick() override {
+        Poll();
+        if (inner_) inner_->Tick();
+    }
 
 private:
     struct Clip : SoundClip {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/backend/sdl/Libraries.h"
@@ -13,6 +14,27 @@ namespace orv::sdl {
 
 namespace {
 size_t g_decoded = 0;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// An event that only wakes a waiting loop, so its next frame can close the device.
+Uint32 WakeEvent() {
+    static Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+Uint32 PushWake(Uint32, void*) {
+    SDL_Event e{};
+    e.type = WakeEvent();
+    if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
+    return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page's sound may start only on a player's input: the device stays open.
+constexpr bool kMaySleep = false;
+#else
+constexpr bool kMaySleep = true;
+#endif
 }
 
 MixClip::~MixClip() {
@@ -27,32 +49,72 @@ size_t SdlAudio::DecodedBytes() { return g_decoded; }
 SdlAudio::SdlAudio() {
     mix_ = Mixer();
     if (!mix_) return;  // silent: the reason is logged
+    WakeEvent();
+    if (!Open()) return;
+    // Clips are made for the format the device took; it opens again with that one.
+    mix_->QuerySpec(&freq_, &format_, &channels_);
+    ok_ = true;
+    BusyFor(0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (timer_) SDL_RemoveTimer(timer_);
+    if (open_) {
+        mix_->HaltMusic();
+        mix_->HaltChannel(-1);
+        mix_->CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudio::Open() {
     bool opened = false;
     {
         // A machine without a sound card makes the sound system print a page of lines.
         Chatter quiet("sound");
-        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix_->OpenAudio(freq_, format_, channels_, 1024) == 0;
     }
     if (!opened) {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game plays without sound");
-        return;
+        // Without a device, SDL's audio system would go on looking for one several times a second.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
     mix_->AllocateChannels(32);
-    ok_ = true;
+    open_ = true;
+    return true;
 }
 
-SdlAudio::~SdlAudio() {
-    if (ok_) {
-        mix_->HaltMusic();
-        mix_->HaltChannel(-1);
-        mix_->CloseAudio();
+void SdlAudio::Sleep() {
+    mix_->CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+    std::erase_if(voices_, [](const auto& v) { return v.second.music == nullptr; });
+}
+
+void SdlAudio::BusyFor(double seconds) {
+    if (!kMaySleep) return;
+    const double until = Now() + seconds;
+    if (until <= busyUntil_) return;
+    busyUntil_ = until;
+    if (timer_) SDL_RemoveTimer(timer_);
+    timer_ = SDL_AddTimer(static_cast<Uint32>((seconds + sleepSeconds_) * 1000.0) + 20, PushWake, nullptr);
+}
+
+void SdlAudio::Tick() {
+    if (!kMaySleep || !open_ || Now() < busyUntil_ + sleepSeconds_) return;
+    if (mix_->Playing(-1) > 0 || mix_->PlayingMusic()) {
+        BusyFor(0.5);  // a sound longer than its clip said, or music: looked at again later
+        return;
     }
+    Sleep();
 }
 
 SoundClipPtr SdlAudio::LoadClip(const std::string& name, const std::string& path) {
     auto c = std::make_shared<MixClip>();
     c->name = name;
-    if (!ok_) return c;  // silent clip: the app still runs without a sound card
+    if (!ok_ || (!open_ && !Open())) return c;  // silent clip: the app still runs without a sound card
+    BusyFor(0);
     Mix_Chunk* loaded = mix_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!loaded) {
         Log::Error("Cannot load sound " + path + ": " + SDL_GetError());
@@ -81,7 +143,8 @@ SoundClipPtr SdlAudio::LoadClip(const std::string& name, const std::string& path
 SoundClipPtr SdlAudio::LoadStream(const std::string& name, const std::string& path) {
     auto c = std::make_shared<MixClip>();
     c->name = name;
-    if (!ok_) return c;
+    if (!ok_ || (!open_ && !Open())) return c;
+    BusyFor(0);
     c->music = mix_->LoadMUS(path.c_str());
     if (!c->music) {
         Log::Error("Cannot load music " + path + ": " + SDL_GetError());
@@ -96,7 +159,8 @@ SoundClipPtr SdlAudio::CreateClip(const std::string& name, const std::vector<int
     auto c = std::make_shared<MixClip>();
     c->name = name;
     c->seconds = static_cast<float>(pcm.size()) / channels / rate;
-    if (!ok_) return c;
+    if (!ok_ || (!open_ && !Open())) return c;
+    BusyFor(0);
     // Convert to the device format once.
     SDL_AudioCVT cvt;
     int freq = 44100, devCh = 2;
@@ -122,7 +186,9 @@ SoundClipPtr SdlAudio::CreateClip(const std::string& name, const std::vector<int
 
 int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
     auto* c = dynamic_cast<MixClip*>(clip.get());
-    if (!ok_ || !c) return 0;
+    if (!ok_ || !c || (!c->music && !c->chunk)) return 0;
+    if (!open_ && !Open()) return 0;
+    BusyFor(loop ? 0.0 : c->seconds);
     if (c->music) {
         if (mix_->PlayMusic(c->music, loop ? -1 : 1) != 0) return 0;
         mix_->VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -146,6 +212,7 @@ int SdlAudio::Play(const SoundClipPtr& clip, bool loop, float volume) {
 }
 
 bool SdlAudio::Playing(const Voice& v) const {
+    if (!open_) return false;
     if (v.music) return mix_->PlayingMusic() && music_ == v.music;
     return mix_->Playing(v.channel) && mix_->GetChunk(v.channel) == v.chunk;
 }
@@ -169,6 +236,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     int v = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+    if (!open_) return;
     if (it->second.music) {
         if (Playing(it->second)) mix_->VolumeMusic(v);
     } else mix_->Volume(it->second.channel, v);
