@@ -68,6 +68,8 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Open() {
+    // A device gone while asleep is looked for again only every few seconds.
+    if (Now() < retryAt_) return false;
     bool opened = false;
     {
         // A machine without a sound card makes the sound system print a page of lines.
@@ -78,6 +80,7 @@ bool SdlAudio::Open() {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game plays without sound");
         // Without a device, SDL's audio system would go on looking for one several times a second.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        retryAt_ = Now() + 5.0;
         return false;
     }
     mix_->AllocateChannels(32);

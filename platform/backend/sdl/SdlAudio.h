@@ -58,6 +58,7 @@ private:
     uint16_t format_ = AUDIO_S16SYS;
     double busyUntil_ = 0;  // seconds on the steady clock
     double sleepSeconds_ = kSleepSeconds;
+    double retryAt_ = 0;
     int timer_ = 0;         // wakes the loop when the device may sleep
 };
 
