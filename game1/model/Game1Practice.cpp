@@ -168,8 +168,9 @@ const char* kSolvedNames[3] = {"SolvedEasy", "SolvedMedium", "SolvedHard"};
 
 std::string Game1PracticeProgress::Path() { return Files::DataPath(kFileName); }
 
-Game1PracticeProgress Game1PracticeProgress::Load() {
+Game1PracticeProgress Game1PracticeProgress::Load(bool* unreadable) {
     Game1PracticeProgress p;
+    if (unreadable) *unreadable = false;
     const std::string path = Path();
     pugi::xml_document doc;
     if (Xml::LoadFile(path, doc, "practice") != Xml::LoadStatus::Loaded) return p;
@@ -204,8 +205,20 @@ Game1PracticeProgress Game1PracticeProgress::Load() {
         odd = true;
     }
     if (p.bestDailyStreak < p.dailyStreak) p.bestDailyStreak = p.dailyStreak;
-    // What could not be read is kept beside the file that the next save writes.
-    if (odd) Files::CopyAside(path);
+    if (unreadable) *unreadable = odd;
+    return p;
+}
+
+Game1PracticeProgress Game1PracticeProgress::Record(Game1Difficulty d, const std::optional<Game1Date>& dailyDate) {
+    // Read, change and write under the data folder's lock: another copy's results are kept.
+    Files::DataLock lock;
+    lock.Require(Path());
+    bool unreadable = false;
+    Game1PracticeProgress p = Load(&unreadable);
+    // What could not be read is kept beside the file that this save writes.
+    if (unreadable) Files::CopyAside(Path());
+    p.RecordSolved(d, dailyDate);
+    p.Save();
     return p;
 }
 

@@ -61,8 +61,9 @@ struct Game1PracticeFigure {
 //   <practice><SolvedEasy>3</SolvedEasy><SolvedMedium>1</SolvedMedium><SolvedHard>0</SolvedHard>
 //   <DailyStreak>2</DailyStreak><BestDailyStreak>4</BestDailyStreak>
 //   <LastDailyDate>2027-01-03</LastDailyDate></practice>
-// Written like every data file: whole, atomically; a damaged file is kept aside and read as
-// empty; values it cannot read count as 0 and the file is copied aside before it is rewritten.
+// Written like every data file: whole, atomically, under the folder's lock; a damaged file is
+// kept aside and read as empty; values it cannot read count as 0 and the file is copied aside
+// before it is rewritten.
 class Game1PracticeProgress {
 public:
     static constexpr const char* kFileName = "tressly_practice.xml";
@@ -73,9 +74,14 @@ public:
     std::optional<Game1Date> lastDailyDate;
 
     static std::string Path();
-    static Game1PracticeProgress Load();
-    // Throws SaveError when the file cannot be written.
+    // *unreadable: the file holds values or elements it cannot read (they count as nothing).
+    static Game1PracticeProgress Load(bool* unreadable = nullptr);
+    // Writes the whole file; throws SaveError when it cannot.
     void Save() const;
+    // One solved figure, recorded in the file as it is on disk now (under the data folder's
+    // lock, so another copy's results stay); a file with values it cannot read is kept aside
+    // first. Returns what the file now holds; throws SaveError when it cannot be written.
+    static Game1PracticeProgress Record(Game1Difficulty d, const std::optional<Game1Date>& dailyDate);
 
     // A figure solved: counts it under its difficulty; a figure of the day also counts
     // for the streak (once per date: a day after the last one lengthens it, a later day

@@ -47,11 +47,7 @@ std::vector<DataFile> AllDataFiles() {
          "<practice><SolvedEasy>many</SolvedEasy></practice>",
          "<practice><SolvedEasy>99999999999999999999</SolvedEasy></practice>",
          [] { return game1::Game1PracticeProgress::Load().solved[0] == 0; },
-         [] {
-             auto p = game1::Game1PracticeProgress::Load();
-             p.RecordSolved(game1::Game1Difficulty::Easy, std::nullopt);
-             p.Save();
-         }},
+         [] { game1::Game1PracticeProgress::Record(game1::Game1Difficulty::Easy, std::nullopt); }},
         {"game2_levels_states.dat",
          "<?xml version=\"1.0\"?><data><level name=\"easy_level_01\"><bestTime>834500000</bestTime>"
          "<isDone>true</isDone></level></data>",

@@ -147,8 +147,7 @@ TEST_F(Game1PracticeProgressFile, MissingFileIsNothingYetAndTheFirstSaveWritesIt
     EXPECT_EQ(p.solved[0] + p.solved[1] + p.solved[2], 0);
     EXPECT_FALSE(p.lastDailyDate);
     EXPECT_FALSE(Files::Exists(Game1PracticeProgress::Path()));
-    p.RecordSolved(D::Hard, Game1Date::Parse("2027-01-03"));
-    p.Save();
+    Game1PracticeProgress::Record(D::Hard, Game1Date::Parse("2027-01-03"));
     EXPECT_EQ(Read(),
               "<?xml version=\"1.0\"?>\n<practice>\n  <SolvedEasy>0</SolvedEasy>\n  <SolvedMedium>0</SolvedMedium>\n"
               "  <SolvedHard>1</SolvedHard>\n  <DailyStreak>1</DailyStreak>\n  <BestDailyStreak>1</BestDailyStreak>\n"
@@ -165,11 +164,24 @@ TEST_F(Game1PracticeProgressFile, OddValuesCountAsNothingAndTheFileIsKeptAside) 
     Files::WriteAtomic(Game1PracticeProgress::Path(),
                        "<practice><SolvedEasy>4</SolvedEasy><SolvedMedium>-2</SolvedMedium><Colour>red</Colour>"
                        "<LastDailyDate>tomorrow</LastDailyDate></practice>");
-    Game1PracticeProgress p = Game1PracticeProgress::Load();
+    bool unreadable = false;
+    Game1PracticeProgress p = Game1PracticeProgress::Load(&unreadable);
+    EXPECT_TRUE(unreadable);
     EXPECT_EQ(p.solved[0], 4);
     EXPECT_EQ(p.solved[1], 0);
     EXPECT_FALSE(p.lastDailyDate);
-    EXPECT_EQ(Aside(), 1);
+    EXPECT_EQ(Aside(), 0) << "reading changes nothing";
+    Game1PracticeProgress after = Game1PracticeProgress::Record(D::Easy, std::nullopt);
+    EXPECT_EQ(after.solved[0], 5);
+    EXPECT_EQ(Aside(), 1) << "the file with what could not be read is kept beside the new one";
+    EXPECT_EQ(Game1PracticeProgress::Load().solved[0], 5);
+}
+
+TEST_F(Game1PracticeProgressFile, ARecordKeepsWhatAnotherCopyWrote) {
+    Game1PracticeProgress::Record(D::Medium, std::nullopt);  // another copy of the game, meanwhile
+    Game1PracticeProgress saved = Game1PracticeProgress::Record(D::Easy, std::nullopt);
+    EXPECT_EQ(saved.solved[0], 1);
+    EXPECT_EQ(saved.solved[1], 1);
 }
 
 TEST_F(Game1PracticeProgressFile, DamagedFileIsMovedAside) {
