@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/automation/Script.h"
@@ -53,7 +55,8 @@ const char* kUsage =
     "  --lang CODE         use this language instead of the device language (en, de, ru)\n"
     "  --headless          run without a window (for scripts and checks)\n"
     "  --script FILE       run a scene-driver script (- for standard input); implies --headless\n"
-    "  --seed N            seed the random generator (repeatable games)\n"
+    "  --seed N            seed the random generator (repeatable games); with\n"
+    "                      --scene Game1SceneGame: play Tressly practice figure N\n"
     "  --scene NAME        start on this scene instead of the main menu\n"
     "  --ads MODE          advert behaviour: instant, slow (default), empty, failing\n"
     "  --size WxH          output size in pixels of --headless (default 720x1280)\n"
@@ -65,6 +68,11 @@ void RegisterAll() {
 #endif
 #ifdef ORVALIS_HAS_GAME1
     orv::game1::RegisterGame1Scenes();
+    // "practice CODE": the practice figure of a code (or of its number) on the Tressly play screen.
+    orv::ScriptRunner::AddCommand("practice", 1, [](orv::SceneDriver& d, const std::vector<std::string>& w) {
+        if (!orv::game1::ChoosePracticeFigure(w[1])) throw std::invalid_argument("no practice figure has the code " + w[1]);
+        d.LoadScene("Game1SceneGame");
+    });
 #endif
 #ifdef ORVALIS_HAS_GAME2
     orv::game2::RegisterGame2Scenes();
@@ -123,6 +131,15 @@ bool UsableDataDir(const std::string& dir) {
 }
 
 std::string StartScene(const std::string& requested) { return requested.empty() ? "MainScene" : requested; }
+
+// --scene Game1SceneGame --seed N: the run opens on Tressly's practice figure N.
+void StartPracticeFigure(const std::string& scene, bool seeded, uint64_t seed) {
+#ifdef ORVALIS_HAS_GAME1
+    if (seeded && scene == "Game1SceneGame") orv::game1::ChoosePracticeFigure(std::to_string(seed));
+#else
+    (void)scene, (void)seeded, (void)seed;
+#endif
+}
 
 }  // namespace
 
@@ -219,6 +236,7 @@ int main(int argc, char** argv) {
         orv::SceneDriver::SetAppSetup(&RegisterAll);
         orv::SceneDriver driver(o);
         try {
+            StartPracticeFigure(scene, seeded, seed);
             driver.LoadScene(StartScene(scene));
         } catch (const std::exception& e) {
             std::cerr << "orvalis: " << e.what() << "\n";
@@ -259,9 +277,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int startFailed = 0;
-    w.start = [scene, &startFailed] {
+    w.start = [scene, seeded, seed, &startFailed] {
         RegisterAll();
         try {
+            StartPracticeFigure(scene, seeded, seed);
             orv::Engine::Current()->LoadSceneNow(StartScene(scene));
         } catch (const std::exception& e) {
             orv::Log::Error(e.what());

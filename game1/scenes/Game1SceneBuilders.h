@@ -8,6 +8,8 @@
 #include "platform/ui/Widgets.h"
 #include "shell/ui/Style.h"
 
+namespace orv::game1 { class Game1PracticePanel; }
+
 // The layouts of the two game-1 screens, in the shell's look (shell/ui/Style.h) with
 // Tressly's teal as the accent.
 namespace orv::game1::scenes {
@@ -16,6 +18,15 @@ namespace orv::game1::scenes {
 void BuildGame1SceneLevels();
 // "Game1SceneGame": the three views, the cube with the player's figure, the tools.
 void BuildGame1SceneGame();
+
+// ---- practice ----
+
+// "ButtonPractice" under the title bar, beside "How to play".
+Button* AddPracticeButton(GameObject* canvas, float x, float width);
+// "GOControllerPractice": new figures by difficulty, the figure of the day, a code to replay.
+Game1PracticePanel* BuildPracticePanel(GameObject* canvas, Button* opener);
+// "TextPracticeCode" on the play screen's title bar: the practice figure's difficulty and code.
+void AddPracticeCode(GameObject* titleBar);
 
 // ---- shared pieces ----
 

@@ -357,6 +357,7 @@ void BuildGame1SceneGame() {
     debug.fontSize = 28;
     c->ButtonDebug = MakeButton(bar.panel, "ButtonDebug", "Points", debug);
     Place(c->ButtonDebug->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, debug.size);
+    AddPracticeCode(bar.panel);
 
     // Panels last, so they draw over everything.
     BuildRestartPanel(canvas);

@@ -146,7 +146,9 @@ void BuildGame1SceneLevels() {
     GameObject* canvas = MakeScreen();
     TitleBar bar = MakeTitleBar(canvas, "", true);
 
-    Button* howTo = orv::scenes::AddHowToPlayButton(canvas, 660.0f);
+    Button* howTo = orv::scenes::AddHowToPlayButton(canvas, 322.0f, -169.0f);
+    Button* practice = AddPracticeButton(canvas, 169.0f, 322.0f);
+    ShareCaptionSize("TopButtons", {howTo, practice});
 
     GameObject* ctrlObj = MakeLayer(canvas, "GOControllerLevels");
     auto* ctrl = ctrlObj->AddComponent<Game1LevelsController>();
@@ -162,6 +164,7 @@ void BuildGame1SceneLevels() {
 
     BuildRulesPanel(canvas);
     BuildOpenByAdPanel(canvas);
+    BuildPracticePanel(canvas, practice);
 
     orv::scenes::AddAdverts(true, true);
     orv::scenes::AddBackKey(bar.close);

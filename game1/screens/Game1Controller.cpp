@@ -4,6 +4,7 @@
 
 #include "game1/model/Game1Context.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
+#include "game1/screens/Game1Practice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/services/Files.h"
@@ -103,7 +104,7 @@ void Game1Controller::DoShowSolution() {
 }
 
 void Game1Controller::SaveOnLeaving() {
-    if (HasSolutionWhileClosing) SaveNotice::Try([] { GameContext::Instance().Game1Context().SaveCurrentTaskIsDone(); });
+    if (HasSolutionWhileClosing) SaveNotice::Try([] { RecordSolvedTask(); });
 }
 
 void Game1Controller::ButtonClose_OnClick() {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -138,6 +139,21 @@ void SceneDriver::Wait(double seconds) {
 
 void SceneDriver::SetLanguage(const std::string& code) { Os::ChangeDeviceLanguage(code); }
 void SceneDriver::Seed(uint64_t seed) { Random::Seed(seed); }
+
+void SceneDriver::SetDate(const std::string& date) {
+    int y = 0, m = 0, d = 0;
+    char extra = 0;
+    if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || m < 1 || m > 12 ||
+        d < 1 || d > 31 || y < 1970)
+        throw std::invalid_argument("date takes YYYY-MM-DD, not '" + date + "'");
+    // Days since 1970-01-01 of a civil date.
+    const int yy = y - (m <= 2);
+    const int era = yy / 400, yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t days = int64_t{era} * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    clock_ = ManualClock((days * 86400 + 12 * 3600) * TimeSpan::TicksPerSecond);
+    clock_.Install();
+}
 void SceneDriver::SetAds(const std::string& mode) { ads::MobileAds::SetMode(ads::ParseMode(mode)); }
 
 static Text* LabelOf(GameObject* o) {

@@ -64,6 +64,10 @@ public:
     // a screen writes follow it, and the language switched on the menu is dropped.
     void SetLanguage(const std::string& code);
     void Seed(uint64_t seed);
+    // The wall clock from now on: noon (UTC) of the day "YYYY-MM-DD", the same calendar
+    // date in every time zone within eleven hours of UTC. Throws std::invalid_argument
+    // for anything else.
+    void SetDate(const std::string& date);
     void SetAds(const std::string& mode);
 
     GameObject* Find(const std::string& nameOrPath) const;   // null when missing

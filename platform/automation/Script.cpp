@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -103,15 +104,29 @@ std::string Quote(const std::string& s) {
     return o + "\"";
 }
 
+struct AddedCommand {
+    int words = 0;
+    ScriptRunner::Command run;
+};
+std::map<std::string, AddedCommand>& AddedCommands() {
+    static std::map<std::string, AddedCommand> commands;
+    return commands;
+}
+
 // The shape of every command: checked before anything runs.
 void Validate(const std::vector<std::string>& w) {
     const std::string& c = w[0];
+    if (auto it = AddedCommands().find(c); it != AddedCommands().end()) {
+        Need(w, static_cast<size_t>(it->second.words) + 1);
+        return;
+    }
     if (c == "scene" || c == "click" || c == "lang" || c == "print" || c == "describe" || c == "screenshot" || c == "key") Need(w, 2);
     else if (c == "tap" || c == "down" || c == "move" || c == "up") { Need(w, 3); Number(w[1]); Number(w[2]); }
     else if (c == "wheel") { Need(w, 2); Number(w[1]); }
     else if (c == "wait") { Need(w, 2); Seconds(w[1]); }
     else if (c == "frames") { Need(w, 2); FrameCount(w[1]); }
     else if (c == "seed") { Need(w, 2); Seed(w[1]); }
+    else if (c == "date") Need(w, 2);
     else if (c == "ads") {
         Need(w, 2);
         if (w[1] != "instant" && w[1] != "slow" && w[1] != "empty" && w[1] != "failing") throw BadLine("ads takes instant, slow, empty or failing");
@@ -135,6 +150,10 @@ void Validate(const std::vector<std::string>& w) {
 }
 
 }  // namespace
+
+void ScriptRunner::AddCommand(const std::string& name, int words, Command run) {
+    AddedCommands()[name] = {words, std::move(run)};
+}
 
 std::vector<std::string> ScriptRunner::Tokenize(const std::string& line) {
     std::vector<std::string> out;
@@ -233,6 +252,8 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
     else if (c == "frames") d_.Frames(FrameCount(w[1]));
     else if (c == "lang") d_.SetLanguage(w[1]);
     else if (c == "seed") d_.Seed(Seed(w[1]));
+    else if (c == "date") d_.SetDate(w[1]);
+    else if (auto it = AddedCommands().find(c); it != AddedCommands().end()) it->second.run(d_, w);
     else if (c == "ads") d_.SetAds(w[1]);
     else if (c == "print") out_ << w[1] << ": " << Quote(d_.TextOf(w[1])) << "\n";
     else if (c == "describe") out_ << d_.Describe(w[1]);
