@@ -100,6 +100,12 @@ void FindAssets() {
                                         orv::Files::SoundDir()},
                                        "sfx_Click1.wav");
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
+#ifdef ORVALIS_PAGES_DIR_BUILD
+    // The pages' pictures are taken by the build: installed beside the pages, and in the
+    // build tree in a folder of their own with a copy of the pages.
+    std::string pages = FirstExisting({assets + "/pages", ORVALIS_PAGES_DIR_BUILD}, "img/tressly_play.png");
+    if (!pages.empty() && pages != assets + "/pages") orv::Os::SetOwnPagesDir(pages);
+#endif
 #ifdef __EMSCRIPTEN__
     // The page synthesizes the sounds into this folder while the app runs.
     orv::Files::SetSoundDir("/sounds");

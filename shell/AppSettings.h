@@ -14,6 +14,15 @@ inline constexpr const char* kGame1HelpVideo = "pages/tressly.html";
 inline constexpr const char* kSoundLibraryName = "Orvalis Soundgen";
 inline constexpr const char* kSoundLibraryUrl = "pages/credits.html";
 
+// What F1 opens on a screen without a "How to play" button of its own: the app's page
+// on the menu, the game's how-to-play page on its play screen.
+inline constexpr struct { const char* scene; const char* page; } kHelpPages[] = {
+    {"MainScene", "pages/about.html"},
+    {"Game1SceneGame", "pages/tressly.html"},
+    {"Game2SceneGame", "pages/pellow.html"},
+    {"Game3SceneGame", "pages/zumbit.html"},
+};
+
 // Advert units, passed to the advertising service unchanged.
 inline constexpr const char* kBannerAdUnitId = "orvalis-banner-bottom-1";
 inline constexpr const char* kInterstitialAdUnitId = "orvalis-interstitial-1";

@@ -31,9 +31,20 @@ void GameContext::LoadSceneGame2() { Load(Scenes::Game2); }
 void GameContext::LoadSceneGame3Levels() { Load(Scenes::Game3Levels); }
 void GameContext::LoadSceneGame3() { Load(Scenes::Game3); }
 
+namespace {
+// The page in the app's language ("pages/zumbit.de.html"), where there is one.
+std::string InAppLanguage(const std::string& page) {
+    const std::string lang = ResMngr::SelectString("en", "de", "ru");
+    const size_t dot = page.rfind(".html");
+    if (lang == "en" || dot == std::string::npos) return page;
+    std::string local = page.substr(0, dot) + "." + lang + page.substr(dot);
+    return Files::Exists(Files::AssetPath(local)) ? local : page;
+}
+}  // namespace
+
 bool GameContext::OpenAppPage(const std::string& page) {
     const bool web = page.rfind("https://", 0) == 0 || page.rfind("http://", 0) == 0;
-    if (Os::OpenUrl(web ? page : Os::OwnPageUrl(page))) return true;
+    if (Os::OpenUrl(web ? page : Os::OwnPageUrl(InAppLanguage(page)))) return true;
     Notice::Show(ResMngr::SelectString("The page could not be opened.", "Die Seite konnte nicht geöffnet werden.",
                                        "Не удалось открыть страницу."));
     return false;

@@ -15,6 +15,7 @@ struct OsState {
     std::string overrideLang;
     std::function<std::vector<std::string>()> locales;
     std::function<bool(const std::string&)> openUrl;
+    std::string pagesDir;
     std::vector<std::string> opened;
     int languageChanges = 0;
 };
@@ -74,12 +75,17 @@ bool IsOwnPage(const std::string& url) {
     std::error_code ec;
     const fs::path file = fs::weakly_canonical(fs::path(url.substr(7)), ec);
     if (ec || !fs::is_regular_file(file, ec)) return false;
-    const fs::path root = fs::weakly_canonical(fs::path(Files::AssetDir()), ec);
-    if (ec || root.empty()) return false;
-    auto r = root.begin(), f = file.begin();
-    for (; r != root.end() && !r->empty(); ++r, ++f)
-        if (f == file.end() || *r != *f) return false;
-    return true;
+    auto inside = [&](const std::string& dir) {
+        if (dir.empty()) return false;
+        std::error_code e;
+        const fs::path root = fs::weakly_canonical(fs::path(dir), e);
+        if (e || root.empty()) return false;
+        auto r = root.begin(), f = file.begin();
+        for (; r != root.end() && !r->empty(); ++r, ++f)
+            if (f == file.end() || *r != *f) return false;
+        return true;
+    };
+    return inside(Files::AssetDir()) || inside(S().pagesDir);
 }
 }  // namespace
 
@@ -99,9 +105,13 @@ std::string Os::OwnPageUrl(const std::string& page) {
 #ifdef __EMSCRIPTEN__
     return page;
 #else
+    const std::string& dir = S().pagesDir;
+    if (!dir.empty() && page.rfind("pages/", 0) == 0) return "file://" + Files::Join(dir, page.substr(6));
     return "file://" + Files::AssetPath(page);
 #endif
 }
+
+void Os::SetOwnPagesDir(const std::string& dir) { S().pagesDir = dir; }
 
 void Os::SetOpenUrlHandler(std::function<bool(const std::string&)> f) { S().openUrl = std::move(f); }
 const std::vector<std::string>& Os::OpenedUrls() { return S().opened; }

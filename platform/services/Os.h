@@ -23,6 +23,9 @@ public:
     // The address of one of the app's own pages ("pages/credits.html"): a file: address
     // of the installed copy, or in the browser the copy served beside the app.
     static std::string OwnPageUrl(const std::string& page);
+    // The folder of "pages/" with their pictures, when it is not the asset folder's own
+    // (the build tree's copy, whose pictures the build takes). Empty: the asset folder's.
+    static void SetOwnPagesDir(const std::string& dir);
     static void SetOpenUrlHandler(std::function<bool(const std::string&)> f);
     static const std::vector<std::string>& OpenedUrls();  // for tests and scripts
     static void Quit();

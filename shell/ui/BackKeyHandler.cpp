@@ -7,6 +7,9 @@
 #include "platform/core/Input.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Canvas.h"
+#include "shell/AppSettings.h"
+#include "shell/GameContext.h"
+#include "shell/audio/GlobalManager.h"
 
 namespace orv {
 namespace {
@@ -37,8 +40,17 @@ void BackKeyHandler::Update() {
     }
     if (pressed) HandleBack();
     // F1: the screen's "How to play", unless a panel is already up.
-    if (Input::GetKeyDown("F1") && !TopOpenPanel())
-        if (GameObject* help = GameObject::Find("ButtonHowToPlay")) Press(help->GetComponent<Button>());
+    if (Input::GetKeyDown("F1") && !TopOpenPanel()) {
+        if (GameObject* help = GameObject::Find("ButtonHowToPlay")) {
+            Press(help->GetComponent<Button>());
+        } else if (Engine* e = Engine::Current()) {
+            for (const auto& h : AppSettings::kHelpPages)
+                if (e->sceneName() == h.scene) {
+                    PlaySFX(AudioClip::Click1);
+                    GameContext::OpenAppPage(h.page);
+                }
+        }
+    }
 }
 
 bool BackKeyHandler::Locked() {

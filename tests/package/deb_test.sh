@@ -28,7 +28,8 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/games/orvalis usr/share/applications/org.orvalis.orvalis.desktop usr/share/icons/hicolor/256x256/apps/orvalis.png \
          usr/share/icons/hicolor/scalable/apps/orvalis.svg usr/share/man/man6/orvalis.6.gz \
          usr/share/metainfo/org.orvalis.orvalis.metainfo.xml usr/share/doc/orvalis/copyright \
-         usr/share/orvalis/assets/Game2LevelsSchema.xml usr/share/orvalis/sounds/music_1.ogg; do
+         usr/share/orvalis/assets/Game2LevelsSchema.xml usr/share/orvalis/assets/pages/img/tressly_play.png \
+         usr/share/orvalis/assets/pages/zumbit.ru.html usr/share/orvalis/sounds/music_1.ogg; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
 man=$(gzip -dc "$root/usr/share/man/man6/orvalis.6.gz")
