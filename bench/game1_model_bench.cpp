@@ -4,10 +4,7 @@
 
 #include <memory>
 
-#include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1CubeCalc.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace orv::game1 {
 namespace {
@@ -17,9 +14,7 @@ using V = Game1VertexNames;
 // Task 3's polyline (18 segments) and a short one beside it: 20 segments.
 struct Figure {
     Figure() {
-        Log::SetQuiet(true);
-        engine = std::make_unique<Engine>();
-        calc = Game1AnalysisLattice::Build();
+        calc = std::make_unique<Game1CubeCalc>();
         for (const char* p : {"C1", "B1", "A1", "A2", "A3", "B3", "C3", "C6", "B6", "A6", "A5", "A4", "A7", "B7",
                               "C7", "C8", "C9", "B9", "A9"})
             calc->AnalyseClicked(Game1VertexNamesHelper::Parse(p));
@@ -27,17 +22,12 @@ struct Figure {
         for (V p : {V::B4, V::B5, V::B2}) calc->AnalyseClicked(p);
         calc->AnalyseClicked(V::B2);
     }
-    ~Figure() {
-        calc = nullptr;
-        engine.reset();
-    }
     bool Ready() const { return calc->SegmentList.size() == 20 && calc->SelectedVertex == V::NoName; }
 
-    std::unique_ptr<Engine> engine;
-    Game1CubeCalc* calc = nullptr;
+    std::unique_ptr<Game1CubeCalc> calc;
 };
 
-// A refused tap: the ray from A9 to A1 meets the used point A5, and A1 is full.
+// A refused tap: the way from A9 to A1 meets the used point A5, and A1 is full.
 void BM_AnalyseClicked_Refused(benchmark::State& state) {
     Figure f;
     if (!f.Ready()) return state.SkipWithError("figure not built");
@@ -50,30 +40,23 @@ void BM_AnalyseClicked_Refused(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseClicked_Refused);
 
-// Draw A9-B8, then remove it again: two taps per iteration, one new analysis cylinder.
+// Draw A9-B8, then remove it again: two taps per iteration.
 void BM_AnalyseClicked_DrawAndRemove(benchmark::State& state) {
     Figure f;
     if (!f.Ready()) return state.SkipWithError("figure not built");
     f.calc->SelectedVertex = V::A9;
-    int64_t n = 0;
     for (auto _ : state) {
         auto drawn = f.calc->AnalyseClicked(V::B8);
         auto removed = f.calc->AnalyseClicked(V::A9);
         benchmark::DoNotOptimize(drawn.data());
         benchmark::DoNotOptimize(removed.data());
-        if (++n % 256 == 0) {
-            // Removed cylinders are freed at the end of a frame, as in play.
-            state.PauseTiming();
-            f.engine->Frame(0.016f, InputFrame{});
-            state.ResumeTiming();
-        }
     }
     if (f.calc->SegmentList.size() != 20) state.SkipWithError("figure changed");
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_AnalyseClicked_DrawAndRemove);
 
-// Selecting and deselecting: no ray cast at all.
+// Selecting and deselecting: no geometry at all.
 void BM_AnalyseClicked_SelectDeselect(benchmark::State& state) {
     Figure f;
     if (!f.Ready()) return state.SkipWithError("figure not built");

@@ -1,9 +1,8 @@
 #include "game1/model/Game1CubeCalc.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
-
-#include "platform/world/Mesh.h"
-#include "platform/world/Physics.h"
 
 namespace orv::game1 {
 
@@ -55,6 +54,45 @@ Result Remove(Game1VertexNames from, Game1VertexNames to) {
 
 std::string N(Game1VertexNames v) { return Game1VertexNamesHelper::ToString(v); }
 
+// Exact geometry on the lattice's integer coordinates.
+using P3 = std::array<long, 3>;
+P3 Coord(Game1VertexNames v) {
+    return {Game1VertexNamesHelper::GetXbyName(v), Game1VertexNamesHelper::GetYbyName(v),
+            Game1VertexNamesHelper::GetZbyName(v)};
+}
+P3 Sub(P3 a, P3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+long Dot(P3 a, P3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+P3 Cross(P3 a, P3 b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+bool IsZero(P3 a) { return a[0] == 0 && a[1] == 0 && a[2] == 0; }
+
+// Whether the new segment p-q meets the kept segment a-b anywhere but at a point that is an
+// end of a-b (a shared end, or a used point on the way, which the point rules judge). On
+// a hit, `at` is how far along p-q the first shared point lies, as a share of |pq|^2.
+bool Crosses(P3 p, P3 q, P3 a, P3 b, double& at) {
+    const P3 d = Sub(q, p), e = Sub(b, a), r = Sub(a, p);
+    const long dd = Dot(d, d);
+    const P3 n = Cross(d, e);
+    if (!IsZero(n)) {
+        if (Dot(r, n) != 0) return false;  // skew
+        // p + t d = a + u e, t and u as fractions of nn.
+        const long nn = Dot(n, n);
+        const long tn = Dot(Cross(r, e), n), un = Dot(Cross(r, d), n);
+        if (tn < 0 || tn > nn || un < 0 || un > nn) return false;
+        if (un == 0 || un == nn) return false;  // at an end of the kept segment
+        at = double(tn) / double(nn) * double(dd);
+        return true;
+    }
+    if (!IsZero(Cross(r, d))) return false;  // parallel, apart
+    // On one line: they cross when they overlap by more than a point.
+    const long s0 = Dot(Sub(a, p), d), s1 = Dot(Sub(b, p), d);
+    const long lo = std::max(std::min(s0, s1), 0L), hi = std::min(std::max(s0, s1), dd);
+    if (hi - lo <= 0) return false;
+    at = double(lo);
+    return true;
+}
+
 }  // namespace
 
 const char* Result::ActionName(Actions a) {
@@ -88,22 +126,16 @@ std::string Result::ToString() const {
     }
 }
 
-void Game1CubeCalc::CollectVertexList() {
-    VertexList = gameObject()->GetComponentsInChildren<Game1CubeCalcVertex>();
-    // The ray cast compares hit objects with GObject; do not depend on the points' Start.
-    for (auto* v : VertexList) v->GObject = v->gameObject();
+Game1CubeCalc::Game1CubeCalc() {
+    VertexList.reserve(27);
+    for (int raw = 1; raw <= 27; ++raw) VertexList.push_back(Game1CubeCalcVertex{static_cast<Game1VertexNames>(raw)});
 }
 
-Game1CubeCalcVertex* Game1CubeCalc::Vertex(Game1VertexNames name) const {
-    for (auto* v : VertexList)
-        if (v->VertexName == name) return v;
-    throw std::logic_error("No analysis point named " + N(name));
-}
-
-const Game1CubeCalcSegment& Game1CubeCalc::SegmentOfCylinder(const GameObject* cylinder) const {
-    for (const auto& s : SegmentList)
-        if (s.Cylinder == cylinder) return s;
-    throw std::logic_error("The ray met a capsule that is no kept segment: " + cylinder->Path());
+const Game1CubeCalcVertex* Game1CubeCalc::Vertex(Game1VertexNames name) const {
+    const int raw = static_cast<int>(name);
+    if (raw >= 1 && raw <= static_cast<int>(VertexList.size()) && VertexList[raw - 1].VertexName == name)
+        return &VertexList[raw - 1];
+    throw std::logic_error("No lattice point named " + N(name));
 }
 
 int Game1CubeCalc::CountSegmentsAt(Game1VertexNames v) const {
@@ -114,7 +146,7 @@ int Game1CubeCalc::CountSegmentsAt(Game1VertexNames v) const {
 }
 
 std::vector<Result> Game1CubeCalc::AnalyseClicked(Game1VertexNames c) {
-    Game1CubeCalcVertex* q = Vertex(c);
+    const Game1CubeCalcVertex* q = Vertex(c);
     const Game1VertexNames s = SelectedVertex;
     std::vector<Result> out;
 
@@ -131,7 +163,7 @@ std::vector<Result> Game1CubeCalc::AnalyseClicked(Game1VertexNames c) {
         return out;
     }
 
-    Game1CubeCalcVertex* p = Vertex(s);
+    const Game1CubeCalcVertex* p = Vertex(s);
     ColliderResults r = AnalyseCollisions(p, q);
 
     // Removal first, so a segment can always be taken away from either end.
@@ -156,7 +188,7 @@ std::vector<Result> Game1CubeCalc::AnalyseClicked(Game1VertexNames c) {
             blocked = true;
         }
     }
-    for (GameObject* cylinder : r.cylinders) out.push_back(CrossOver(SegmentOfCylinder(cylinder)));
+    for (const Game1CubeCalcSegment& crossed : r.cylinders) out.push_back(CrossOver(crossed));
     if (!r.cylinders.empty()) blocked = true;
     if (CountSegmentsAt(c) >= 2) {
         out.push_back(Busy(c));
@@ -177,6 +209,8 @@ std::vector<Result> Game1CubeCalc::AnalyseClicked(Game1VertexNames c) {
         return out;
     }
 
+    // A new line: what undo took away cannot come back on top of it.
+    redo_.clear();
     // A segment through a free point is drawn as two, split there.
     for (size_t j = 0; j + 1 < r.points.size(); ++j) {
         Game1VertexNames from = r.points[j]->VertexName;
@@ -206,6 +240,7 @@ std::vector<Result> Game1CubeCalc::DoUndoOperation() {
     out.push_back(Sound(Actions::SoundRemoveLine));
     out.push_back(Remove(last.VertexNameA, last.VertexNameB));
     RemoveSegment(SegmentList.back());
+    redo_.push_back(Undone{last, s});
     if (s == Game1VertexNames::NoName) return out;
     // Repeated undo walks a polyline back towards where it was started.
     out.push_back(Deselected(s));
@@ -214,52 +249,63 @@ std::vector<Result> Game1CubeCalc::DoUndoOperation() {
     return out;
 }
 
-Game1CubeCalc::ColliderResults Game1CubeCalc::AnalyseCollisions(Game1CubeCalcVertex* point1,
-                                                                Game1CubeCalcVertex* point2) const {
+std::vector<Result> Game1CubeCalc::DoRedoOperation() {
+    std::vector<Result> out;
+    if (redo_.empty()) return out;
+    const Undone u = redo_.back();
+    redo_.pop_back();
+    const Game1VertexNames s = SelectedVertex;
+    out.push_back(Sound(Actions::SoundDrawLine));
+    out.push_back(Draw(u.segment.VertexNameA, u.segment.VertexNameB));
+    SegmentList.push_back(Game1CubeCalcSegment{u.segment.VertexNameA, u.segment.VertexNameB});
+    // The selection goes back to where undo found it.
+    if (u.selected == Game1VertexNames::NoName || u.selected == s) return out;
+    if (s != Game1VertexNames::NoName) out.push_back(Deselected(s));
+    SelectedVertex = u.selected;
+    out.push_back(Selected(u.selected));
+    return out;
+}
+
+Game1CubeCalc::ColliderResults Game1CubeCalc::AnalyseCollisions(const Game1CubeCalcVertex* point1,
+                                                                const Game1CubeCalcVertex* point2) const {
     ColliderResults r;
     r.firstPoint = point1;
     r.lastPoint = point2;
-    const glm::vec3 p1 = point1->gameObject()->transform()->WorldPosition();
-    const glm::vec3 p2 = point2->gameObject()->transform()->WorldPosition();
-    for (const RaycastHit& hit : Physics::RaycastAll(p1, p2 - p1, glm::length(p2 - p1))) {
-        if (dynamic_cast<const SphereCollider*>(hit.collider)) {
-            if (hit.gameObject == point1->GObject || hit.gameObject == point2->GObject) continue;
-            auto* v = hit.gameObject->GetComponent<Game1CubeCalcVertex>();
-            if (!v) throw std::logic_error("The ray met a sphere that is no analysis point: " + hit.gameObject->Path());
-            r.points.push_back(v);
-            r.pointsBetween.push_back(v);
-        } else if (dynamic_cast<const CapsuleCollider*>(hit.collider)) {
-            r.cylinders.push_back(hit.gameObject);
-        }
+    const P3 p = Coord(point1->VertexName), q = Coord(point2->VertexName);
+    const P3 d = Sub(q, p);
+    const long dd = Dot(d, d);
+    // Points strictly inside the segment, nearest the first point first.
+    for (const Game1CubeCalcVertex& v : VertexList) {
+        const P3 w = Sub(Coord(v.VertexName), p);
+        const long t = Dot(w, d);
+        if (IsZero(Cross(w, d)) && t > 0 && t < dd) r.pointsBetween.push_back(&v);
     }
-    r.points.insert(r.points.begin(), point1);
+    std::sort(r.pointsBetween.begin(), r.pointsBetween.end(), [&](const Game1CubeCalcVertex* a, const Game1CubeCalcVertex* b) {
+        return Dot(Sub(Coord(a->VertexName), p), d) < Dot(Sub(Coord(b->VertexName), p), d);
+    });
+    std::vector<std::pair<double, const Game1CubeCalcSegment*>> crossed;
+    for (const Game1CubeCalcSegment& seg : SegmentList) {
+        double at = 0.0;
+        if (Crosses(p, q, Coord(seg.VertexNameA), Coord(seg.VertexNameB), at)) crossed.emplace_back(at, &seg);
+    }
+    std::stable_sort(crossed.begin(), crossed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& c : crossed) r.cylinders.push_back(*c.second);
+    r.points.push_back(point1);
+    r.points.insert(r.points.end(), r.pointsBetween.begin(), r.pointsBetween.end());
     r.points.push_back(point2);
     return r;
 }
 
 void Game1CubeCalc::KeepNewSegment(Game1VertexNames from, Game1VertexNames to) {
-    Transform* a = Vertex(from)->gameObject()->transform();
-    Transform* b = Vertex(to)->gameObject()->transform();
-    GameObject* cylinder = CreatePrimitive(PrimitiveType::Cylinder, gameObject());
-    cylinder->SetName("Cylinder_" + N(from) + "_" + N(to));
-    cylinder->SetLayer(gameObject()->layer());
-    const glm::vec3 wa = a->WorldPosition();
-    const glm::vec3 wb = b->WorldPosition();
-    cylinder->transform()->SetWorldPosition((wa + wb) * 0.5f);
-    cylinder->transform()->SetUp(wb - wa);
-    // Trimmed 0.05 at each end, so that segments meeting at a point miss each other's capsule.
-    const float d = glm::distance(a->localPosition, b->localPosition);
-    cylinder->transform()->localScale = glm::vec3(0.03f, d * 0.5f - 0.05f, 0.02f);
-    SegmentList.push_back(Game1CubeCalcSegment{from, to, cylinder});
+    Vertex(from);
+    Vertex(to);
+    SegmentList.push_back(Game1CubeCalcSegment{from, to});
 }
 
 void Game1CubeCalc::RemoveSegment(const Game1CubeCalcSegment& segment) {
     for (auto it = SegmentList.begin(); it != SegmentList.end(); ++it) {
-        if (&*it != &segment && it->Cylinder != segment.Cylinder) continue;
-        GameObject* cylinder = it->Cylinder;
+        if (it->VertexNameA != segment.VertexNameA || it->VertexNameB != segment.VertexNameB) continue;
         SegmentList.erase(it);
-        // Rays skip an object being destroyed, so the next tap no longer meets it.
-        if (cylinder) GameObject::Destroy(cylinder);
         return;
     }
     throw std::logic_error("Segment " + N(segment.VertexNameA) + "-" + N(segment.VertexNameB) + " is not kept");
@@ -269,11 +315,6 @@ std::string Game1CubeCalc::Describe() const {
     std::string s = "selected " + N(SelectedVertex) + ", segments";
     for (const auto& seg : SegmentList) s += " " + N(seg.VertexNameA) + "-" + N(seg.VertexNameB);
     return s;
-}
-
-void Game1CubeCalc::RemapReferences(const CloneMap& map) {
-    for (auto*& v : VertexList) v = map.Map(v);
-    for (auto& seg : SegmentList) seg.Cylinder = map.Map(seg.Cylinder);
 }
 
 }  // namespace orv::game1

@@ -4,30 +4,24 @@
 #include <vector>
 
 #include "game1/model/Game1VertexNames.h"
-#include "platform/core/GameObject.h"
 
 namespace orv::game1 {
 
-// One point of the analysis lattice; its object carries a sphere collider.
-class Game1CubeCalcVertex : public ComponentT<Game1CubeCalcVertex> {
+// One lattice point as the rules see it: a name and its integer coordinates.
+class Game1CubeCalcVertex {
 public:
     Game1VertexNames VertexName = Game1VertexNames::NoName;
-    GameObject* GObject = nullptr;
 
     int32_t X() const { return Game1VertexNamesHelper::GetXbyName(VertexName); }
     int32_t Y() const { return Game1VertexNamesHelper::GetYbyName(VertexName); }
     int32_t Z() const { return Game1VertexNamesHelper::GetZbyName(VertexName); }
-
-    void Start() override { GObject = gameObject(); }
-    const char* TypeName() const override { return "Game1CubeCalcVertex"; }
-    std::string Describe() const override { return Game1VertexNamesHelper::ToString(VertexName); }
+    std::string Describe() const { return Game1VertexNamesHelper::ToString(VertexName); }
 };
 
 // A segment the analysis keeps. Undirected for every test; only undo uses the direction.
 struct Game1CubeCalcSegment {
     Game1VertexNames VertexNameA = Game1VertexNames::NoName;  // drawn from
     Game1VertexNames VertexNameB = Game1VertexNames::NoName;  // drawn to
-    GameObject* Cylinder = nullptr;                           // owned: destroyed with the segment
 
     bool Has(Game1VertexNames v) const { return VertexNameA == v || VertexNameB == v; }
     bool Joins(Game1VertexNames a, Game1VertexNames b) const {
@@ -36,18 +30,20 @@ struct Game1CubeCalcSegment {
 };
 
 // The rule book of drawing on the lattice. Keeps the logical figure and answers every tap
-// with the ordered steps the visible figure has to play out. Geometric questions go to a
-// ray cast over its own lattice: 27 spheres and one capsule per kept segment.
-class Game1CubeCalc : public ComponentT<Game1CubeCalc> {
+// with the ordered steps the visible figure has to play out. Every geometric question is
+// answered exactly on the points' integer coordinates: nothing here needs a scene.
+class Game1CubeCalc {
 public:
-    // What a ray between two analysis points met.
+    // What lies on the way between two lattice points.
     class ColliderResults {
     public:
-        Game1CubeCalcVertex* firstPoint = nullptr;
-        Game1CubeCalcVertex* lastPoint = nullptr;
-        std::vector<Game1CubeCalcVertex*> points;         // first, the points between, last
-        std::vector<Game1CubeCalcVertex*> pointsBetween;  // in report order
-        std::vector<GameObject*> cylinders;               // analysis cylinders, in report order
+        const Game1CubeCalcVertex* firstPoint = nullptr;
+        const Game1CubeCalcVertex* lastPoint = nullptr;
+        std::vector<const Game1CubeCalcVertex*> points;         // first, the points between, last
+        std::vector<const Game1CubeCalcVertex*> pointsBetween;  // nearest the first point first
+        // Kept segments that a segment between the two would cross or run along, nearest the
+        // first point first; one that only ends at a point on the way is not among them.
+        std::vector<Game1CubeCalcSegment> cylinders;
     };
 
     // One step of an answer: one action, and only that action's fields set.
@@ -87,7 +83,9 @@ public:
         static const char* ActionName(Actions a);
     };
 
-    std::vector<Game1CubeCalcVertex*> VertexList;
+    Game1CubeCalc();
+
+    std::vector<Game1CubeCalcVertex> VertexList;    // the 27 points, A1 ... C9
     std::vector<Game1CubeCalcSegment> SegmentList;  // oldest first
 
     Game1VertexNames SelectedVertex = Game1VertexNames::NoName;  // NoName: nothing selected
@@ -96,27 +94,30 @@ public:
     // is thrown before anything changes.
     std::vector<AnalyseResult> AnalyseClicked(Game1VertexNames clckdVertex);
     std::vector<AnalyseResult> DoUndoOperation();
+    // Brings back what the last undo took away, undo by undo, until a new line is drawn;
+    // an empty list when there is nothing to bring back.
+    std::vector<AnalyseResult> DoRedoOperation();
+    bool CanRedo() const { return !redo_.empty(); }
 
-    ColliderResults AnalyseCollisions(Game1CubeCalcVertex* point1, Game1CubeCalcVertex* point2) const;
-    ColliderResults AnalyseTwoPoints(Game1CubeCalcVertex* point1, Game1CubeCalcVertex* point2) const {
+    ColliderResults AnalyseCollisions(const Game1CubeCalcVertex* point1, const Game1CubeCalcVertex* point2) const;
+    ColliderResults AnalyseTwoPoints(const Game1CubeCalcVertex* point1, const Game1CubeCalcVertex* point2) const {
         return AnalyseCollisions(point1, point2);
     }
     void KeepNewSegment(Game1VertexNames from, Game1VertexNames to);
     void RemoveSegment(const Game1CubeCalcSegment& segment);
 
-    // The 27 points among the root's active descendants; run at start, and by the lattice
-    // builder so that the analysis works before the first frame.
-    void CollectVertexList();
-
-    void Start() override { CollectVertexList(); }
-    const char* TypeName() const override { return "Game1CubeCalc"; }
-    std::string Describe() const override;
-    void RemapReferences(const CloneMap& map) override;
+    // The point of a name; throws std::logic_error when there is none.
+    const Game1CubeCalcVertex* Vertex(Game1VertexNames name) const;
+    std::string Describe() const;
 
 private:
-    Game1CubeCalcVertex* Vertex(Game1VertexNames name) const;
-    const Game1CubeCalcSegment& SegmentOfCylinder(const GameObject* cylinder) const;
     int CountSegmentsAt(Game1VertexNames v) const;
+    // An undone segment and the selection that undo found.
+    struct Undone {
+        Game1CubeCalcSegment segment;
+        Game1VertexNames selected;
+    };
+    std::vector<Undone> redo_;
 };
 
 }  // namespace orv::game1

@@ -7,6 +7,7 @@
 #include "game1/screens/Game1CubeVertexMatrix.h"
 #include "game1/screens/Game1FigureParts.h"
 #include "game1/screens/Game1Keys.h"
+#include "game1/screens/Game1LatticeInput.h"
 #include "game1/screens/Game1TaskController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera.h"
@@ -27,22 +28,25 @@ constexpr float kViewsTop = 162.0f;
 constexpr glm::vec2 kViewCard{216.0f, 262.0f};
 constexpr float kViewGap = 18.0f;
 constexpr float kViewInset = 12.0f;             // around the view's window
-constexpr float kCubeTop = 440.0f;
-constexpr float kCubeBottom = 1100.0f;
 constexpr float kToolsTop = 1116.0f;
+// The figure's band: all the room between the view cards and the tools.
+constexpr float kCubeTop = kViewsTop + kViewCard.y;
+constexpr float kCubeBottom = kToolsTop;
 constexpr glm::vec2 kTool{200.0f, 124.0f};
 
 // Lattice spacing of the visible cube, in world units; the points are 0.12 across at rest.
 constexpr float kSpacing = 0.5f;
+// The guide lines between neighbours: at zoom 1 on a 360 x 640 phone about 3 pixels wide.
+constexpr float kGuideWidth = 0.016f;
 // The zoom range of the cube, and the camera's vertical field of view.
 constexpr float kMinZoom = 1.0f;
-constexpr float kMaxZoom = 1.6f;
+constexpr float kMaxZoom = 2.5f;
 constexpr float kFieldOfView = 30.0f;
-// Far enough that at the largest zoom the lattice's bounding sphere (corner points
-// pulsing included) fits the view's height whichever way the cube is turned.
-const float kCameraDistance =
-    kMaxZoom * (kSpacing * std::sqrt(3.0f) + Game1CubeVertexMatrix::kPulseScale * 0.5f) /
-    std::sin(glm::radians(kFieldOfView * 0.5f));
+// The lattice's bounding sphere at zoom 1, corner points pulsing included.
+const float kFigureRadius = kSpacing * std::sqrt(3.0f) + Game1CubeVertexMatrix::kPulseScale * 0.5f;
+// At zoom 1 that sphere just fits the band's height whichever way the cube is turned, so
+// the figure fills its band; zoomed in, the player moves it to see the rest.
+const float kCameraDistance = kFigureRadius / std::sin(glm::radians(kFieldOfView * 0.5f));
 // Where the views' grids lie: far above everything else, each in its own place.
 constexpr glm::vec3 kViewsOrigin{0.0f, 500.0f, 0.0f};
 
@@ -114,8 +118,30 @@ std::vector<std::vector<glm::vec2>> LetterStrokes(char letter) {
     }
 }
 
-// Each view's letter, in the cards' ink, just below the face that its view turn shows,
-// turned towards the camera.
+// The layer drawn over the figure: the view letters and the keyboard's cursor, never covered.
+int MarksLayer() {
+    int l = Layers::NameToLayer("FigureMarks");
+    if (l < 0) l = Layers::Define("FigureMarks");
+    return l < 0 ? Layers::Default : l;
+}
+
+// A stroke of a mark: a white halo, then the ink a hair nearer the camera.
+void AddStroke(GameObject* mark, const std::string& name, const std::vector<glm::vec3>& pts, float width, Color ink,
+               int layer) {
+    for (int pass = 0; pass < 2; ++pass) {
+        GameObject* o = GameObject::Create(name + (pass == 0 ? "Halo" : ""), mark);
+        o->SetLayer(layer);
+        // The mark faces the camera, so its local +z points away from it.
+        o->transform()->localPosition = {0.0f, 0.0f, pass == 0 ? 0.01f : 0.0f};
+        auto* line = o->AddComponent<LineRenderer>();
+        line->width = pass == 0 ? width * 2.6f : width;
+        line->color = pass == 0 ? colors::White : ink;
+        line->SetPositions(pts);
+    }
+}
+
+// Each view's letter, in the cards' ink with a white halo, just below the face that its
+// view turn shows, turned towards the camera and drawn over the figure.
 void AddViewMarks(GameObject* cube, int layer) {
     const char letters[3] = {'X', 'Y', 'Z'};
     const glm::vec3 targets[3] = {Game1Controller::kViewX, Game1Controller::kViewY, Game1Controller::kViewZ};
@@ -127,19 +153,35 @@ void AddViewMarks(GameObject* cube, int layer) {
         GameObject* mark = GameObject::Create(std::string("ViewMark") + letters[v], cube);
         mark->SetLayer(layer);
         mark->transform()->localPosition = normal * kSpacing - up * (kSpacing + 0.18f);
-        mark->AddComponent<Game1FacingMark>()->facing = kCameraRotation;
+        auto* facing = mark->AddComponent<Game1FacingMark>();
+        facing->facing = kCameraRotation;
+        facing->keepInView = true;
+        facing->anchor = mark->transform()->localPosition;
         int k = 0;
         for (const auto& stroke : LetterStrokes(letters[v])) {
-            GameObject* o = GameObject::Create("Stroke" + std::to_string(k++), mark);
-            o->SetLayer(layer);
-            auto* line = o->AddComponent<LineRenderer>();
-            line->width = 0.022f;
-            line->color = colors::Ink;
             std::vector<glm::vec3> pts;
             for (glm::vec2 p : stroke) pts.push_back(glm::vec3(p.x, p.y, 0.0f) * kHalf);
-            line->SetPositions(pts);
+            AddStroke(mark, "Stroke" + std::to_string(k++), pts, 0.022f, colors::Ink, layer);
         }
     }
+}
+
+// The keyboard's cursor: a ring around its point, hidden until a key uses it.
+GameObject* AddCursor(GameObject* cube, int layer) {
+    GameObject* cursor = GameObject::Create("LatticeCursor", cube);
+    cursor->SetLayer(layer);
+    cursor->AddComponent<Game1FacingMark>()->facing = kCameraRotation;
+    std::vector<glm::vec3> ring;
+    constexpr int kSides = 32;
+    // Clear of the ball at the top of its pulse.
+    const float radius = Game1CubeVertexMatrix::kPulseScale * 0.5f + 0.03f;
+    for (int i = 0; i <= kSides; ++i) {
+        float a = 6.2831853f * i / kSides;
+        ring.push_back({std::cos(a) * radius, std::sin(a) * radius, 0.0f});
+    }
+    AddStroke(cursor, "Ring", ring, 0.022f, colors::Ink, layer);
+    cursor->SetActive(false);
+    return cursor;
 }
 
 // The player's cube: 27 points on the "Figure" layer under GOCube, which turns, zooms and
@@ -148,10 +190,8 @@ GameObject* BuildCube() {
     const int layer = LayerOf("Figure");
     GameObject* cube = GameObject::Create("GOCube");
     cube->SetLayer(layer);
-    auto* area = cube->AddComponent<BoxCollider>();
-    area->size = glm::vec3(kSpacing * 2.0f + 0.5f);
 
-    MaterialPtr guide = Material::Create(Rgb(0xd3d9e4), "Guide", false);
+    MaterialPtr guide = Material::Create(Rgb(0xc3cbd9), "Guide", false);
     GameObject* guides = GameObject::Create("Guides", cube);
     guides->SetLayer(layer);
     auto pos = [](int x, int y, int z) {
@@ -161,28 +201,32 @@ GameObject* BuildCube() {
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
             for (int z = 0; z < 3; ++z) {
-                if (x < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x + 1, y, z), 0.012f, guide, layer);
-                if (y < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y + 1, z), 0.012f, guide, layer);
-                if (z < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y, z + 1), 0.012f, guide, layer);
+                if (x < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x + 1, y, z), kGuideWidth, guide, layer);
+                if (y < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y + 1, z), kGuideWidth, guide, layer);
+                if (z < 2) Rod("Guide" + std::to_string(n++), guides, pos(x, y, z), pos(x, y, z + 1), kGuideWidth, guide, layer);
             }
 
     for (int raw = 1; raw <= 27; ++raw) {
         auto name = static_cast<Game1VertexNames>(raw);
-        GameObject* p = CreatePrimitive(PrimitiveType::Sphere, cube);
-        p->SetName(Game1VertexNamesHelper::ToString(name));
-        p->SetLayer(layer);
+        // Taps are judged on the resting lattice (Game1CubeVertexMatrix::PointAt): no collider.
+        GameObject* p = Shape(Game1VertexNamesHelper::ToString(name), cube, Mesh::Sphere(), Material::Default(), layer);
         p->transform()->localPosition = Game1AnalysisLattice::LocalPosition(name, kSpacing);
         p->transform()->localScale = glm::vec3(Game1CubeVertexMatrix::kRestScale);
-        // Larger than the ball, so a finger finds it; still clear of the neighbours.
-        if (auto* c = p->GetComponent<SphereCollider>()) c->radius = 0.9f;
         p->AddComponent<Game1CubeVertex>()->VertexName = name;
     }
-    AddViewMarks(cube, layer);
+    AddViewMarks(cube, MarksLayer());
+    AddCursor(cube, MarksLayer());
     cube->AddComponent<Game1CubeVertexMatrix>();
-    cube->AddComponent<Game1CubeRotation>()->rotationSpeed = 0.6f;
+    auto* rotation = cube->AddComponent<Game1CubeRotation>();
+    rotation->rotationSpeed = 0.6f;
     auto* zoom = cube->AddComponent<Game1ZoomByTouch>();
     zoom->minScale = kMinZoom;
     zoom->maxScale = kMaxZoom;
+    zoom->panRadius = kFigureRadius;
+    auto* input = cube->AddComponent<Game1LatticeInput>();
+    input->Matrix = cube->GetComponent<Game1CubeVertexMatrix>();
+    input->Rotation = rotation;
+    input->Zoom = zoom;
     return cube;
 }
 
@@ -209,6 +253,17 @@ void BuildMainCamera() {
     cam->depthTest = true;
     o->transform()->localRotation = kCameraRotation;
     o->transform()->localPosition = -(kCameraRotation * glm::vec3(0.0f, 0.0f, 1.0f)) * kCameraDistance;
+
+    // The marks over the figure, seen from the same place.
+    GameObject* m = GameObject::Create("Marks Camera", o);
+    auto* mc = m->AddComponent<Camera>();
+    mc->fieldOfView = kFieldOfView;
+    mc->cullingMask = Layers::Bit(MarksLayer());
+    mc->clearFlags = CameraClearFlags::Nothing;
+    mc->rect = cam->rect;
+    mc->nearClipPlane = cam->nearClipPlane;
+    mc->farClipPlane = cam->farClipPlane;
+    mc->depth = cam->depth + 0.5f;
 }
 
 // One view: its nine grid points (hidden until a task segment ends there), faint dots
@@ -321,7 +376,6 @@ void BuildSolutionPanel(GameObject* canvas) {
 void BuildGame1SceneGame() {
     orv::scenes::AddSoundObjects();
     Game1Resources* res = BuildResources();
-    Game1AnalysisLattice::Build();
     BuildMainCamera();
     GameObject* cube = BuildCube();
 
@@ -367,6 +421,8 @@ void BuildGame1SceneGame() {
     keys->Controller = c;
     keys->Rotation = cube->GetComponent<Game1CubeRotation>();
     keys->Zoom = cube->GetComponent<Game1ZoomByTouch>();
+    keys->Matrix = cube->GetComponent<Game1CubeVertexMatrix>();
+    keys->Cursor = cube->FindChild("LatticeCursor");
 
     orv::scenes::AddAdverts(false, true);
     orv::scenes::AddBackKey(close);

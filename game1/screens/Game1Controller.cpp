@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/world/Camera.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
@@ -243,36 +244,71 @@ void Game1ControllerShowSolution::RemapReferences(const CloneMap& m) {
 
 // ---- turning and zooming the cube ----
 
-void Game1CubeRotation::OnMouseDrag() {
-    glm::vec2 d = Input::PointerDelta();
+void Game1CubeRotation::Turn(glm::vec2 d) {
     Transform* t = transform();
     t->RotateWorld({0.0f, -1.0f, 0.0f}, d.x * rotationSpeed);
     t->RotateWorld({1.0f, 0.0f, 0.0f}, d.y * rotationSpeed);
 }
 
-void Game1ZoomByTouch::Update() {
-    float delta = 0.0f;
-    if (Input::TouchCount() > 0) {
-        // A touch screen: only a pinch of exactly two fingers zooms. The scale follows the
-        // fingers' distance, so what lies under them stays under them.
-        if (Input::TouchCount() != 2) return;
-        const Touch& t0 = Input::GetTouch(0);
-        const Touch& t1 = Input::GetTouch(1);
-        float before = glm::length((t0.position - t0.delta) - (t1.position - t1.delta));
-        float now = glm::length(t0.position - t1.position);
-        if (before < 1.0f) return;
-        Transform* t = T ? T : transform();
-        delta = t->localScale.x * (now / before - 1.0f);
-    } else {
-        delta = Input::Wheel() * wheelStep;
-    }
-    Zoom(delta);
+namespace {
+
+// The world point under a screen point at the depth of the figure's centre.
+bool UnderPointer(Transform* t, glm::vec2 screenPoint, glm::vec3& out) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    Transform* ct = cam->transform();
+    float depth = glm::dot(t->WorldPosition() - ct->WorldPosition(), ct->Forward());
+    if (depth <= cam->nearClipPlane) return false;
+    out = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, depth});
+    return true;
+}
+
+}  // namespace
+
+void Game1ZoomByTouch::Awake() {
+    T = transform();
+    restPosition = T->localPosition;
 }
 
 void Game1ZoomByTouch::Zoom(float deltaDistance) {
     Transform* t = T ? T : transform();
     float s = std::clamp(t->localScale.x + deltaDistance, minScale, maxScale);
     if (t->localScale != glm::vec3(s)) t->localScale = glm::vec3(s);
+    ClampPan();
+}
+
+void Game1ZoomByTouch::ZoomAt(float deltaDistance, glm::vec2 screenPoint) {
+    Transform* t = T ? T : transform();
+    float before = t->localScale.x;
+    glm::vec3 under;
+    bool known = UnderPointer(t, screenPoint, under);
+    Zoom(deltaDistance);
+    float k = t->localScale.x / std::max(before, 1e-6f);
+    if (known && k != 1.0f) {
+        t->localPosition = under + (t->localPosition - under) * k;
+        ClampPan();
+    }
+}
+
+void Game1ZoomByTouch::Pan(glm::vec2 screenPoint, glm::vec2 movement) {
+    Transform* t = T ? T : transform();
+    glm::vec3 a, b;
+    if (!UnderPointer(t, screenPoint, a) || !UnderPointer(t, screenPoint + movement, b)) return;
+    t->localPosition += b - a;
+    ClampPan();
+}
+
+void Game1ZoomByTouch::ClampPan() {
+    Transform* t = T ? T : transform();
+    Camera* cam = Camera::main();
+    glm::vec3 off = t->localPosition - restPosition;
+    if (!cam) return;
+    // Within the camera's plane, as far as the zoom has grown the figure.
+    glm::vec3 right = cam->transform()->Right(), up = cam->transform()->Up();
+    float reach = panRadius * std::max(0.0f, t->localScale.x - minScale);
+    float x = std::clamp(glm::dot(off, right), -reach, reach), y = std::clamp(glm::dot(off, up), -reach, reach);
+    glm::vec3 p = restPosition + right * x + up * y;
+    if (p != t->localPosition) t->localPosition = p;
 }
 
 }  // namespace orv::game1

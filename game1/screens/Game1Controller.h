@@ -106,26 +106,43 @@ protected:
     void WireButtons() override;
 };
 
-// Turns its object while the pointer drags on the object's collider.
-class Game1CubeRotation : public ComponentT<Game1CubeRotation>, public ColliderPointerHandler {
+// Turns its object by a drag's movement; the lattice input decides when a press is a turn.
+class Game1CubeRotation : public ComponentT<Game1CubeRotation> {
 public:
     const char* TypeName() const override { return "Game1CubeRotation"; }
     float rotationSpeed = 1.0f;  // degrees per canvas unit of pointer movement
-    void OnMouseDrag() override;
+    // About the world's downward axis by the horizontal movement, then about its rightward
+    // axis by the vertical one.
+    void Turn(glm::vec2 pointerMovement);
 };
 
-// Zooms its object with a two-finger pinch or the mouse wheel.
+// The figure's size and place on the screen: zoomed between minScale and maxScale, and moved
+// in the camera's plane (a pan) only as far as the zoom pushes it out of view, so that a
+// zoomed-in player can bring any part of it into view and the whole figure comes back to
+// the middle at the smallest zoom.
 class Game1ZoomByTouch : public ComponentT<Game1ZoomByTouch> {
 public:
     const char* TypeName() const override { return "Game1ZoomByTouch"; }
     float maxScale = 5.0f;
     float minScale = 1.0f;
     float wheelStep = 0.1f;  // scale change per wheel notch
+    // The figure's radius at scale 1, in world units: how far each zoom step lets it move.
+    float panRadius = 1.0f;
     Transform* T = nullptr;
-    void Awake() override { T = transform(); }
-    void Update() override;
-    void Zoom(float deltaDistance);
+    void Awake() override;
     void RemapReferences(const CloneMap&) override { T = nullptr; }
+
+    // Scale by deltaDistance about the figure's centre.
+    void Zoom(float deltaDistance);
+    // The same, keeping what lies under a screen point under it.
+    void ZoomAt(float deltaDistance, glm::vec2 screenPoint);
+    // Moves the figure with the pointer by a movement in screen units.
+    void Pan(glm::vec2 screenPoint, glm::vec2 movement);
+    // The place the figure has at the smallest zoom.
+    glm::vec3 restPosition{0.0f};
+
+private:
+    void ClampPan();
 };
 
 }  // namespace orv::game1

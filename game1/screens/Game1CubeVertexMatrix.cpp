@@ -1,6 +1,7 @@
 #include "game1/screens/Game1CubeVertexMatrix.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "game1/screens/Game1Controller.h"
@@ -24,35 +25,59 @@ void Game1CubeVertexMatrix::Start() {
     UpdateHasSolutionAndTaskButtonsAreCorrect();
 }
 
-void Game1CubeVertexMatrix::Update() {
-    if (solutionViaHint || !Input::GetMouseButtonDown()) return;
-    TapInput();
+namespace {
+
+// Distance along a ray (unit direction) to where it enters a ball; false when it misses.
+bool RayBall(const Ray& ray, glm::vec3 centre, float radius, float& t) {
+    glm::vec3 oc = centre - ray.origin;
+    float along = glm::dot(oc, ray.direction);
+    float d2 = glm::dot(oc, oc) - along * along;
+    if (d2 > radius * radius) return false;
+    t = along - std::sqrt(radius * radius - d2);
+    return t >= 0.0f;
 }
 
-void Game1CubeVertexMatrix::TapInput() {
-    // A tap that lands on the user interface (a button, an open panel) is not meant for the lattice.
-    if (Engine* e = Engine::Current())
-        if (UISystem* ui = e->GetSystem<UISystem>())
-            if (ui->HitTest(Input::MousePosition())) return;
+// The same for a rod: a capsule around the segment a-b.
+bool RayRod(const Ray& ray, glm::vec3 a, glm::vec3 b, float radius, float& t) {
+    glm::vec3 u = b - a, w = ray.origin - a;
+    float uu = glm::dot(u, u), ud = glm::dot(u, ray.direction), uw = glm::dot(u, w), dw = glm::dot(ray.direction, w);
+    float den = uu - ud * ud;
+    // Closest points of the ray's line and the segment, then the entry in front of them.
+    float s = den > 1e-9f ? std::clamp((uw - ud * dw) / den, 0.0f, 1.0f) : 0.0f;
+    glm::vec3 q = a + u * s;
+    return RayBall(ray, q, radius, t);
+}
+
+}  // namespace
+
+Game1CubeVertex* Game1CubeVertexMatrix::PointAt(glm::vec2 at) const {
     Camera* cam = Camera::main();
-    if (!cam) return;
-    // The drag area would hide the points from the ray.
-    auto* area = GetComponent<Collider>();
-    bool areaWasOn = area && area->enabled();
-    if (area) area->SetEnabled(false);
-    struct Restore {
-        Collider* c;
-        bool on;
-        ~Restore() {
-            if (c && on) c->SetEnabled(true);
+    if (!cam) return nullptr;
+    const Ray ray = cam->ScreenPointToRay(at);
+    const float scale = transform()->LossyScale().x;
+    Game1CubeVertex* best = nullptr;
+    float bestT = Physics::kInfinity;
+    for (Game1CubeVertex* v : VertexList) {
+        if (!v->gameObject()->activeInHierarchy()) continue;
+        float t;
+        if (RayBall(ray, v->transform()->WorldPosition(), 0.5f * kRestScale * scale, t) && t < bestT) {
+            bestT = t;
+            best = v;
         }
-    } restore{area, areaWasOn};
-    RaycastHit hit;
-    Game1CubeVertex* v = nullptr;
-    if (Physics::Raycast(cam->ScreenPointToRay(Input::MousePosition()), hit, Physics::kInfinity, cam->cullingMask))
-        v = hit.gameObject ? hit.gameObject->GetComponent<Game1CubeVertex>() : nullptr;
-    if (!v) v = NearestOnScreen(cam, Input::MousePosition());
-    if (v) Vertex_Clicked(v);
+    }
+    // The rules' own figure: a rod on its way out is no longer in the way.
+    bool rodHit = false;
+    for (const Game1CubeCalcSegment& seg : calc_.SegmentList) {
+        float t;
+        if (RayRod(ray, VertexByName(seg.VertexNameA)->transform()->WorldPosition(),
+                   VertexByName(seg.VertexNameB)->transform()->WorldPosition(), 0.5f * kRodThickness * scale, t) &&
+            t < bestT) {
+            bestT = t;
+            rodHit = true;
+        }
+    }
+    if (rodHit) return nullptr;
+    return best ? best : NearestOnScreen(cam, at);
 }
 
 Game1CubeVertex* Game1CubeVertexMatrix::NearestOnScreen(Camera* cam, glm::vec2 at) const {
@@ -72,16 +97,15 @@ Game1CubeVertex* Game1CubeVertexMatrix::NearestOnScreen(Camera* cam, glm::vec2 a
 }
 
 void Game1CubeVertexMatrix::Vertex_Clicked(Game1CubeVertex* sender) {
-    if (!sender) return;
-    auto* calc = GameObject::FindObjectOfType<Game1CubeCalc>(true);
-    if (!calc) throw std::logic_error("The scene has no Game1CubeCalc");
-    DoOperationByAnalysedData(calc->AnalyseClicked(sender->VertexName));
+    if (!sender || solutionViaHint) return;
+    DoOperationByAnalysedData(calc_.AnalyseClicked(sender->VertexName));
 }
 
-void Game1CubeVertexMatrix::ButtonUndo_onClick() {
-    auto* calc = GameObject::FindObjectOfType<Game1CubeCalc>(true);
-    if (!calc) throw std::logic_error("The scene has no Game1CubeCalc");
-    DoOperationByAnalysedData(calc->DoUndoOperation());
+void Game1CubeVertexMatrix::ButtonUndo_onClick() { DoOperationByAnalysedData(calc_.DoUndoOperation()); }
+
+void Game1CubeVertexMatrix::Redo() {
+    if (solutionViaHint) return;
+    DoOperationByAnalysedData(calc_.DoRedoOperation());
 }
 
 Game1CubeVertex* Game1CubeVertexMatrix::VertexByName(Game1VertexNames name) const {

@@ -37,12 +37,22 @@ public:
     bool oldValueHasSolution = false;
 
     void Start() override;
-    void Update() override;
     void RemapReferences(const CloneMap& m) override;
+
+    // The rules of drawing and their copy of the figure.
+    Game1CubeCalc& Calc() { return calc_; }
+    const Game1CubeCalc& Calc() const { return calc_; }
 
     void Vertex_Clicked(Game1CubeVertex* sender);
     void DoOperationByAnalysedData(const std::vector<Game1CubeCalc::AnalyseResult>& outResultList);
     void ButtonUndo_onClick();
+    // Brings back what undo took away (no button: Ctrl+Y and Ctrl+Shift+Z).
+    void Redo();
+    // The point a tap at a screen point means: the nearest ball that the ray through it
+    // meets, judged at the balls' resting size and place; none when a drawn rod lies in
+    // front; when the ray meets nothing, the ball whose centre lies nearest on the screen
+    // within a finger's reach.
+    Game1CubeVertex* PointAt(glm::vec2 screenPoint) const;
     void ShowSolution();
     void UpdateColorsByGrouppedElements();
     void InitForIsTaskCorrect();
@@ -72,8 +82,8 @@ public:
 private:
     Routine Pulse(Game1CubeVertex* vertex, float from, float to);
     Routine ScaleTo(Game1SegmentItemPtr item, glm::vec3 from, glm::vec3 to);
-    void TapInput();
     Game1CubeVertex* NearestOnScreen(Camera* cam, glm::vec2 at) const;
+    Game1CubeCalc calc_;
 };
 
 }  // namespace orv::game1

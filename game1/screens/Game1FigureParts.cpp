@@ -1,5 +1,9 @@
 #include "game1/screens/Game1FigureParts.h"
 
+#include <algorithm>
+
+#include "platform/world/Camera.h"
+
 namespace orv::game1 {
 
 MaterialPtr Game1Resources::GetMaterialUsedByGroupIndex(int32_t groupIndex) const {
@@ -73,6 +77,18 @@ MaterialPtr Game1CubeVertex::CurrentMaterial() const {
 
 void Game1FacingMark::Update() {
     Transform* parent = transform()->parent();
+    if (keepInView) {
+        glm::vec3 world = parent ? glm::vec3(parent->WorldMatrix() * glm::vec4(anchor, 1.0f)) : anchor;
+        if (Camera* cam = Camera::main()) {
+            Rect r = cam->PixelRect();
+            glm::vec3 s = cam->WorldToScreenPoint(world);
+            float m = std::min(margin, std::min(r.width, r.height) * 0.5f);
+            glm::vec2 in = glm::clamp(glm::vec2(s), glm::vec2(r.x + m, r.y + m), glm::vec2(r.x + r.width - m, r.y + r.height - m));
+            if (s.z > 0.0f && in != glm::vec2(s)) world = cam->ScreenToWorldPoint({in.x, in.y, s.z});
+        }
+        glm::vec3 local = parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+        if (local != transform()->localPosition) transform()->localPosition = local;
+    }
     glm::quat local = parent ? glm::inverse(parent->WorldRotation()) * facing : facing;
     if (glm::abs(glm::dot(local, transform()->localRotation)) < 0.999999f) transform()->localRotation = local;
 }

@@ -21,6 +21,8 @@ struct InputFrame {
     glm::vec2 pointer{0.0f};       // primary pointer position
     glm::vec2 pointerDelta{0.0f};  // movement of the primary pointer in this frame
     float wheel = 0.0f;            // wheel movement in this frame (positive: away from the user)
+    bool secondaryHeld = false;    // the right or middle mouse button is down (pointerDelta moves it)
+    float unitsPerMm = 0.0f;       // screen units per millimetre of the display; 0 when unknown
     std::vector<Touch> touches;    // active touches (empty for a mouse)
     // Keys that went down in this frame, by SDL key name, with the held modifiers in
     // front: "Escape", "Return", "Shift+Tab", "Ctrl+Z", "Alt+Return" (see KeyChord).

@@ -210,6 +210,12 @@ bool FocusSystem::Arrow(glm::vec2 dir) {
     return true;  // inside a list the arrows are the list's, even at its end
 }
 
+void FocusSystem::Hide() {
+    shown_ = false;
+    focused_ = nullptr;
+    focusedComp_ = nullptr;
+}
+
 void FocusSystem::Focus(Button* b) {
     if (!shown_ || !b) return;
     for (auto& c : Candidates())

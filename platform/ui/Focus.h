@@ -54,6 +54,8 @@ public:
     // The button the ring lands on in this scene while it is on offer (the menu: the
     // game the player came from). Dropped when the scene unloads.
     void Prefer(Button* b);
+    // Hides the ring (another keyboard cursor took the keys), as the pointer does.
+    void Hide();
     // The system of the running engine, or null.
     static FocusSystem* Current();
 

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1CubeCalc.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace orv::game1 {
 namespace {
@@ -84,9 +82,7 @@ TEST(Game1CubeCalcProperty, ConflictHelperAgreesWithKnownCases) {
 // Random taps and undos: whatever the player does, the kept figure obeys the drawing
 // rules, and the records, played out in order, rebuild exactly that figure and selection.
 TEST(Game1CubeCalcProperty, RandomTapsKeepTheFigureValid) {
-    Log::SetQuiet(true);
-    Engine engine;
-    Game1CubeCalc* calc = Game1AnalysisLattice::Build();
+    auto calc = std::make_unique<Game1CubeCalc>();
     std::map<Actions, int> seen;
 
     for (unsigned seed = 1; seed <= 120; ++seed) {
@@ -102,6 +98,8 @@ TEST(Game1CubeCalcProperty, RandomTapsKeepTheFigureValid) {
             V tapped = V::NoName;
             if (rng() % 10 == 0) {
                 records = calc->DoUndoOperation();
+            } else if (rng() % 12 == 0) {
+                records = calc->DoRedoOperation();
             } else {
                 // Mostly near the selection, so that polylines grow and meet.
                 tapped = static_cast<V>(1 + rng() % 27);
@@ -161,7 +159,6 @@ TEST(Game1CubeCalcProperty, RandomTapsKeepTheFigureValid) {
                 ASSERT_NE(s.VertexNameA, s.VertexNameB);
                 ASSERT_LE(++degree[s.VertexNameA], 2) << Game1VertexNamesHelper::ToString(s.VertexNameA);
                 ASSERT_LE(++degree[s.VertexNameB], 2) << Game1VertexNamesHelper::ToString(s.VertexNameB);
-                ASSERT_TRUE(s.Cylinder && !s.Cylinder->destroyed());
             }
             for (size_t i = 0; i < segs.size(); ++i) {
                 P3 a = Coord(segs[i].VertexNameA), b = Coord(segs[i].VertexNameB);
@@ -173,11 +170,6 @@ TEST(Game1CubeCalcProperty, RandomTapsKeepTheFigureValid) {
                     ASSERT_FALSE(Conflict(a, b, Coord(segs[j].VertexNameA), Coord(segs[j].VertexNameB)))
                         << calc->Describe();
             }
-            engine.Frame(0.016f, InputFrame{});
-            int cylinders = 0;
-            for (auto& ch : calc->gameObject()->children())
-                if (ch->name().rfind("Cylinder_", 0) == 0) ++cylinders;
-            ASSERT_EQ(cylinders, static_cast<int>(segs.size()));
         }
     }
     // The sequences reached every kind of answer.

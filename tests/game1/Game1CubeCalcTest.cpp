@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1CubeCalc.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/world/Physics.h"
 
 namespace orv::game1 {
 namespace {
@@ -51,12 +48,9 @@ std::vector<std::string> Texts(const std::vector<Result>& list) {
     return out;
 }
 
+// The rules alone: no engine, no scene.
 class Game1CubeCalcTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        calc = Game1AnalysisLattice::Build();
-    }
 
     // "A1>A2 B2>B3": kept segments, each drawn from its first point.
     void Keep(const std::string& segments) {
@@ -80,8 +74,9 @@ protected:
         for (const auto& p : Words(points)) Tap(p);
     }
 
-    Engine engine;
-    Game1CubeCalc* calc = nullptr;
+    std::vector<std::string> Redo() { return Texts(calc->DoRedoOperation()); }
+
+    std::unique_ptr<Game1CubeCalc> calc = std::make_unique<Game1CubeCalc>();
 };
 
 struct TapCase {
@@ -220,9 +215,9 @@ TEST_F(Game1CubeCalcTest, UndoNeverRestoresARemovedSegment) {
 
 TEST_F(Game1CubeCalcTest, CollisionsBetweenTwoPoints) {
     auto point = [&](V v) {
-        for (auto* p : calc->VertexList)
-            if (p->VertexName == v) return p;
-        return static_cast<Game1CubeCalcVertex*>(nullptr);
+        for (const auto& p : calc->VertexList)
+            if (p.VertexName == v) return &p;
+        return static_cast<const Game1CubeCalcVertex*>(nullptr);
     };
     ASSERT_EQ(calc->VertexList.size(), 27u);
     Keep("A2>A4");
@@ -231,18 +226,19 @@ TEST_F(Game1CubeCalcTest, CollisionsBetweenTwoPoints) {
     EXPECT_EQ(r.lastPoint, point(V::A9));
     ASSERT_EQ(r.pointsBetween.size(), 1u);
     EXPECT_EQ(r.pointsBetween[0], point(V::A5));
-    EXPECT_EQ(r.points, (std::vector<Game1CubeCalcVertex*>{point(V::A1), point(V::A5), point(V::A9)}));
+    EXPECT_EQ(r.points, (std::vector<const Game1CubeCalcVertex*>{point(V::A1), point(V::A5), point(V::A9)}));
     ASSERT_EQ(r.cylinders.size(), 1u);
-    EXPECT_EQ(r.cylinders[0], calc->SegmentList[0].Cylinder);
+    EXPECT_TRUE(r.cylinders[0].Joins(V::A2, V::A4));
 
     auto r2 = calc->AnalyseTwoPoints(point(V::C7), point(V::A2));
     EXPECT_TRUE(r2.pointsBetween.empty());
     EXPECT_TRUE(r2.cylinders.empty());
-    EXPECT_EQ(r2.points, (std::vector<Game1CubeCalcVertex*>{point(V::C7), point(V::A2)}));
+    EXPECT_EQ(r2.points, (std::vector<const Game1CubeCalcVertex*>{point(V::C7), point(V::A2)}));
 
     // Exactly the points on a segment count as between, for every pair of points.
-    for (auto* a : calc->VertexList)
-        for (auto* b : calc->VertexList) {
+    for (const auto& pa : calc->VertexList)
+        for (const auto& pb : calc->VertexList) {
+            const Game1CubeCalcVertex *a = &pa, *b = &pb;
             if (a == b) continue;
             bool midpointOnLattice = (a->X() - b->X()) % 2 == 0 && (a->Y() - b->Y()) % 2 == 0 &&
                                      (a->Z() - b->Z()) % 2 == 0;
@@ -256,35 +252,6 @@ TEST_F(Game1CubeCalcTest, CollisionsBetweenTwoPoints) {
         }
 }
 
-TEST_F(Game1CubeCalcTest, KeptSegmentOwnsItsCylinder) {
-    calc->KeepNewSegment(V::A1, V::B5);
-    ASSERT_EQ(calc->SegmentList.size(), 1u);
-    GameObject* cyl = calc->SegmentList[0].Cylinder;
-    ASSERT_NE(cyl, nullptr);
-    EXPECT_EQ(cyl->name(), "Cylinder_A1_B5");
-    EXPECT_EQ(cyl->parent(), calc->gameObject());
-    auto* capsule = cyl->GetComponent<CapsuleCollider>();
-    ASSERT_NE(capsule, nullptr);
-    glm::vec3 a, b;
-    float radius = 0;
-    capsule->WorldSegment(a, b, radius);
-    glm::vec3 pa = calc->gameObject()->FindChild("A1")->transform()->WorldPosition();
-    glm::vec3 pb = calc->gameObject()->FindChild("B5")->transform()->WorldPosition();
-    EXPECT_NEAR(radius, 0.015f, 1e-4f);
-    // Cap centres stand 0.065 from the points, along the segment.
-    float d1 = std::min(glm::distance(a, pa), glm::distance(b, pa));
-    float d2 = std::min(glm::distance(a, pb), glm::distance(b, pb));
-    EXPECT_NEAR(d1, 0.065f, 1e-3f);
-    EXPECT_NEAR(d2, 0.065f, 1e-3f);
-    EXPECT_NEAR(glm::distance(a, b) + 0.13f, glm::distance(pa, pb), 1e-3f);
-
-    calc->RemoveSegment(calc->SegmentList[0]);
-    EXPECT_TRUE(calc->SegmentList.empty());
-    EXPECT_TRUE(cyl->destroyed());
-    engine.Frame(0.016f, InputFrame{});
-    EXPECT_EQ(calc->gameObject()->FindChild("Cylinder_A1_B5"), nullptr);
-}
-
 TEST_F(Game1CubeCalcTest, NamesWithoutAPointAreErrors) {
     EXPECT_THROW(calc->AnalyseClicked(V::NoName), std::logic_error);
     EXPECT_THROW(calc->AnalyseClicked(static_cast<V>(28)), std::logic_error);
@@ -294,27 +261,37 @@ TEST_F(Game1CubeCalcTest, NamesWithoutAPointAreErrors) {
     EXPECT_THROW(calc->AnalyseClicked(V::A1), std::logic_error);
     EXPECT_THROW(calc->KeepNewSegment(V::A1, V::NoName), std::logic_error);
     EXPECT_TRUE(calc->SegmentList.empty());
-
-    // A point missing from the lattice.
-    calc->SelectedVertex = V::NoName;
-    GameObject::DestroyImmediate(calc->gameObject()->FindChild("B5"));
-    calc->CollectVertexList();
-    EXPECT_EQ(calc->VertexList.size(), 26u);
-    EXPECT_THROW(calc->AnalyseClicked(V::B5), std::logic_error);
 }
 
-TEST_F(Game1CubeCalcTest, AStrayCapsuleInReachIsASetUpError) {
-    GameObject* stray = GameObject::Create("Stray", calc->gameObject());
-    // Across the ray from A1 to A3, between A1 and A2.
-    stray->transform()->localPosition =
-        (Game1AnalysisLattice::LocalPosition(V::A1) + Game1AnalysisLattice::LocalPosition(V::A2)) * 0.5f;
-    stray->transform()->localScale = glm::vec3(0.1f);
-    stray->AddComponent<CapsuleCollider>();
+// Redo brings back what undo took, newest undo first, with the selection undo found;
+// a new line ends it, while removing, selecting and deselecting do not.
+TEST_F(Game1CubeCalcTest, RedoBringsBackWhatUndoTookUntilANewLine) {
+    EXPECT_TRUE(Redo().empty());
     calc->SelectedVertex = V::A1;
-    EXPECT_THROW(calc->AnalyseClicked(V::A3), std::logic_error);
-    // Nothing changed.
+    DrawPolyline("A2 A5");
+    Undo();
+    Undo();
     EXPECT_EQ(Selected(), "A1");
-    EXPECT_TRUE(calc->SegmentList.empty());
+    EXPECT_EQ(Redo(), (std::vector<std::string>{"SoundDrawLine", "DrawLine A1>A2", "SetDeseleted A1", "SetSelected A2"}));
+    EXPECT_EQ(Redo(), (std::vector<std::string>{"SoundDrawLine", "DrawLine A2>A5", "SetDeseleted A2", "SetSelected A5"}));
+    EXPECT_EQ(Segments(), "A1>A2 A2>A5");
+    EXPECT_TRUE(Redo().empty());
+
+    // Without a selection at the undo, redo leaves the selection alone.
+    Tap("A5");  // deselect
+    Undo();
+    Tap("C9");  // select elsewhere
+    EXPECT_EQ(Redo(), (std::vector<std::string>{"SoundDrawLine", "DrawLine A2>A5"}));
+    EXPECT_EQ(Selected(), "C9");
+
+    // Removing a line by tap keeps what can come back; a new line drops it.
+    Tap("C9");
+    Undo();
+    Undo();
+    Tap("B5");
+    Tap("B6");  // a new line
+    EXPECT_TRUE(Redo().empty());
+    EXPECT_EQ(Segments(), "B5>B6");
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ using orv::Camera;
 using orv::GameObject;
 namespace Quaternion = orv::Quaternion;
 
+// The guide lines' width in lattice units at zoom 1.
+constexpr float kGuideWidth = 0.016f;
+
 struct Rgb {
     int r, g, b;
 };
@@ -43,10 +46,27 @@ protected:
         return {p[0], p[1], p[2]};
     }
     static int Diff(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+    // Whether a screen point lies where a view letter (halo included) is drawn.
+    bool UnderALetter(glm::vec2 p) const {
+        for (const char* l : {"X", "Y", "Z"}) {
+            GameObject* mark = d->Require(std::string("GOCube/ViewMark") + l);
+            glm::vec2 c = Screen(mark->transform()->WorldPosition());
+            float r = ScreenRadius(mark, 0.12f * Scale());
+            if (glm::length(p - c) < r) return true;
+        }
+        return false;
+    }
+    // Whether a screen point lies within the figure's band, a pixel inside its edge.
+    bool Shown(glm::vec2 p) const {
+        orv::Rect v = Camera::main()->PixelRect();
+        return p.x > v.x + 2 && p.x < v.x + v.width - 2 && p.y > v.y + 2 && p.y < v.y + v.height - 2;
+    }
     std::vector<uint8_t> pixels_;
 };
 
-TEST_F(Game1CubeView, TheWheelZoomsInSmallStepsAndTheWholeFigureStaysInView) {
+// At zoom 1 the whole figure is in view whichever way it is turned; zoomed in it is not,
+// and moving it brings each of its points into view.
+TEST_F(Game1CubeView, TheWheelZoomsInSmallStepsAndEveryPointCanBeBroughtIntoView) {
     Run();
     OpenTask(1);
     d->Wheel(1.0f);
@@ -55,22 +75,39 @@ TEST_F(Game1CubeView, TheWheelZoomsInSmallStepsAndTheWholeFigureStaysInView) {
     d->Wheel(-3.0f);
     d->Frames(1);
     EXPECT_NEAR(Scale(), 1.0f, 1e-5f);
-    d->Wheel(20.0f);
-    d->Frames(1);
-    ASSERT_NEAR(Scale(), 1.6f, 1e-5f);
     const glm::vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {-90, 0, 0}, {35, -50, 20}, {60, 30, -45}, {-20, 135, 70}};
+    auto inView = [&](GameObject* p, float margin) {
+        orv::Rect view = Camera::main()->PixelRect();
+        glm::vec3 s = Screen(p->transform()->WorldPosition());
+        float r = margin < 0 ? ScreenRadius(p, 0.5f * Game1CubeVertexMatrix::kPulseScale * Scale()) : margin;
+        return s.x - r >= view.x && s.x + r <= view.x + view.width && s.y - r >= view.y && s.y + r <= view.y + view.height;
+    };
     for (glm::vec3 e : turns) {
         Cube()->transform()->SetLocalEulerAngles(e);
-        orv::Rect view = Camera::main()->PixelRect();
-        for (GameObject* p : Points()) {
-            glm::vec3 s = Screen(p->transform()->WorldPosition());
-            // A ball at the top of its pulse.
-            float r = ScreenRadius(p, 0.5f * Game1CubeVertexMatrix::kPulseScale * Scale());
-            EXPECT_GE(s.x - r, view.x) << p->name() << " turned " << e.x << "," << e.y << "," << e.z;
-            EXPECT_LE(s.x + r, view.x + view.width) << p->name();
-            EXPECT_GE(s.y - r, view.y) << p->name();
-            EXPECT_LE(s.y + r, view.y + view.height) << p->name();
+        for (GameObject* p : Points())
+            EXPECT_TRUE(inView(p, -1)) << p->name() << " turned " << e.x << "," << e.y << "," << e.z;
+    }
+    Cube()->transform()->SetLocalEulerAngles({0, 0, 0});
+    d->Wheel(40.0f);
+    d->Frames(1);
+    ASSERT_NEAR(Scale(), Controller()->GOCube->GetComponent<Game1ZoomByTouch>()->maxScale, 1e-5f);
+    EXPECT_GE(Scale(), 2.0f);
+    int outside = 0;
+    for (GameObject* p : Points()) outside += !inView(p, 0.0f);
+    EXPECT_GT(outside, 0) << "at the largest zoom the figure is larger than its band";
+    // Two fingers moved together drag the figure; each point can be fetched to the middle.
+    orv::Rect view = Camera::main()->PixelRect();
+    const glm::vec2 middle{view.x + view.width * 0.5f, view.y + view.height * 0.5f};
+    for (GameObject* p : Points()) {
+        for (int step = 0; step < 12; ++step) {
+            glm::vec2 at = Screen(p->transform()->WorldPosition());
+            glm::vec2 move = glm::clamp(middle - at, glm::vec2(-60.0f), glm::vec2(60.0f));
+            if (glm::length(move) < 1.0f) break;
+            d->app().Touches({{1, middle + glm::vec2(-50, 0) + move, move}, {2, middle + glm::vec2(50, 0) + move, move}});
+            d->Frames(1);
         }
+        d->Frames(1);
+        EXPECT_TRUE(inView(p, 30.0f)) << p->name();
     }
 }
 
@@ -93,7 +130,7 @@ TEST_F(Game1CubeView, APinchScalesWithTheFingersDistanceAndOnlyWithTwoFingers) {
     pinch(100, 150, 1);  // three fingers: no zoom
     EXPECT_NEAR(Scale(), 1.1f, 1e-4f);
     pinch(100, 400);
-    EXPECT_NEAR(Scale(), 1.6f, 1e-5f);
+    EXPECT_NEAR(Scale(), 2.5f, 1e-5f);
     pinch(400, 50);
     EXPECT_NEAR(Scale(), 1.0f, 1e-5f);
 }
@@ -131,8 +168,6 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
         SCOPED_TRACE(::testing::Message() << "turn " << c.turn.x << "," << c.turn.y << "," << c.turn.z << " wheel " << c.wheel);
         Run();
         OpenTask(1);
-        d->Wheel(c.wheel);
-        d->Frames(1);
         // The end nearer the camera is tapped last, so it stays selected (yellow).
         Cube()->transform()->SetLocalEulerAngles(c.turn);
         bool c3Nearer = Screen(d->Require("GOCube/C3")->transform()->WorldPosition()).z <
@@ -141,6 +176,9 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
         if (c3Nearer) TapPoints({"A7", "B5", "C3"});
         else TapPoints({"C3", "B5", "A7"});
         ASSERT_EQ(Matrix()->SegmentList.size(), 2u);
+        // Zoomed about the middle of the figure's band, where the figure's centre stays.
+        d->Wheel(c.wheel);
+        d->Frames(1);
         Cube()->transform()->SetLocalEulerAngles(c.turn);
         Draw();
         const float scale = Scale();
@@ -154,6 +192,8 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
         glm::vec3 from = d->Require("GOCube/A7")->transform()->WorldPosition();
         glm::vec3 to = d->Require("GOCube/C3")->transform()->WorldPosition();
         const float rodRadius = 0.5f * Game1CubeVertexMatrix::kRodThickness * scale;
+        // A guide line's half width and a pixel or so.
+        const float guideRadius = 0.5f * kGuideWidth * scale + 0.004f;
         int checked = 0;
         for (int k = 1; k < 80; ++k) {
             glm::vec3 p = from + (to - from) * (k / 80.0f);
@@ -161,17 +201,19 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
             // Widened by a pixel or so, so that edges of what is in front do not count.
             float limit = glm::distance(p, eye) - rodRadius;
             if (Occluded(eye, dir, limit, balls, 0.5f * Game1CubeVertexMatrix::kRestScale * scale * 1.1f, guides,
-                         0.006f * scale + 0.004f))
+                         guideRadius))
                 continue;
+            if (!Shown(Screen(p))) continue;  // zoomed in, beyond the band
+            if (UnderALetter(Screen(p))) continue;  // the letters are drawn over everything
             ++checked;
             Rgb px = At(Screen(p));
             EXPECT_TRUE(px.g > px.r + 20 && px.b > px.r) << "at " << k << "/80: " << px.r << "," << px.g << "," << px.b;
         }
-        EXPECT_GT(checked, 20);
+        EXPECT_GT(checked, 15);
 
         // A ball's centre, where no other ball and no rod lies in front, is the ball: a guide
         // line behind it or running into it stays hidden.
-        const Rgb guide{0xd3, 0xd9, 0xe4};
+        const Rgb guide{0xc3, 0xcb, 0xd9};
         for (GameObject* p : Points()) {
             glm::vec3 c0 = p->transform()->WorldPosition();
             glm::vec3 dir = glm::normalize(c0 - eye);
@@ -182,8 +224,9 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
             // The figure's rods count as balls along their length for this purpose.
             for (int k = 0; k <= 40; ++k) others.push_back(from + (to - from) * (k / 40.0f));
             if (Occluded(eye, dir, front, others, std::max(0.5f * Game1CubeVertexMatrix::kRestScale, 0.5f * Game1CubeVertexMatrix::kRodThickness) * scale * 1.1f,
-                         guides, 0.006f * scale + 0.004f))
+                         guides, guideRadius))
                 continue;
+            if (!Shown(Screen(c0))) continue;
             Rgb px = At(Screen(c0));
             EXPECT_GT(Diff(px, guide), 12) << "ball " << p->name() << " shows a guide line: " << px.r << "," << px.g << "," << px.b;
         }
@@ -196,6 +239,7 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
         for (int k = 0; k <= 8; ++k) {
             float ang = 6.2831853f * k / 8.0f;
             glm::vec2 p = k == 8 ? centre : centre + glm::vec2(std::cos(ang), std::sin(ang)) * (0.55f * r);
+            if (!Shown(p)) continue;
             Rgb px = At(p);
             EXPECT_TRUE(px.r > 80 && px.r > px.g && px.g > px.b + 40)
                 << "ball " << nearEnd->name() << " at " << k << ": " << px.r << "," << px.g << "," << px.b;

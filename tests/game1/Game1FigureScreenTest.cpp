@@ -8,7 +8,7 @@ protected:
     std::string CylinderOf(size_t i) const {
         return Matrix()->SegmentList.at(i)->Cylinder->GetComponent<orv::MeshRenderer>()->material->name;
     }
-    void PressAndRelease(const std::string& point) {
+    void Press(const std::string& point) {
         glm::vec2 p = d->CenterOf(d->Require("GOCube/" + point));
         d->Down(p.x, 1280.0f - p.y);
         pressed = p;
@@ -24,9 +24,10 @@ TEST_F(Game1FigureScreen, TheMatchIsFoundOneFrameAfterTheLastSegment) {
     TapPoints({"A7", "B5"});
     ASSERT_FALSE(Controller()->HasSolutionWhileClosing);
     d->TakeSounds();
-    PressAndRelease("C3");
-    EXPECT_FALSE(Controller()->HasSolutionWhileClosing) << "the tap's own frame";
+    Press("C3");
     Release();
+    EXPECT_FALSE(Controller()->HasSolutionWhileClosing) << "the tap's own frame";
+    d->Frames(1);
     EXPECT_TRUE(Controller()->HasSolutionWhileClosing);
     d->Wait(0.5);
     Sounds s = d->TakeSounds();

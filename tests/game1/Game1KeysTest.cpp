@@ -57,18 +57,21 @@ TEST_F(Game1Keys, NumberKeysTurnToTheViewsOfTheirButtons) {
     }
 }
 
-TEST_F(Game1Keys, ArrowsTurnTheFigureAndPlusMinusZoomWithinTheLimits) {
+TEST_F(Game1Keys, CtrlArrowsTurnTheFigureAndPlusMinusZoomWithinTheLimits) {
     Run();
     OpenTask(1);
-    for (const char* key : {"Left", "Right", "Up", "Down"}) {
+    for (const char* key : {"Ctrl+Left", "Ctrl+Right", "Ctrl+Up", "Ctrl+Down"}) {
         glm::quat before = Cube()->localRotation;
         d->Key(key);
         EXPECT_NEAR(DegreesBetween(Cube()->localRotation, before), orv::game1::Game1Keys::kTurnDegrees, 0.1f) << key;
     }
     // Left then Right come back where they started.
     glm::quat start = Cube()->localRotation;
+    d->Key("Ctrl+Left");
+    d->Key("Ctrl+Right");
+    EXPECT_LT(DegreesBetween(Cube()->localRotation, start), 0.1f);
+    // Plain arrows move the lattice cursor and leave the figure as it is.
     d->Key("Left");
-    d->Key("Right");
     EXPECT_LT(DegreesBetween(Cube()->localRotation, start), 0.1f);
 
     struct Case { const char* key; float scale; };
@@ -78,8 +81,8 @@ TEST_F(Game1Keys, ArrowsTurnTheFigureAndPlusMinusZoomWithinTheLimits) {
         d->Key(c.key);
         EXPECT_NEAR(Cube()->localScale.x, c.scale, 1e-5f) << c.key;
     }
-    for (int i = 0; i < 12; ++i) d->Key("+");
-    EXPECT_NEAR(Cube()->localScale.x, 1.6f, 1e-5f);
+    for (int i = 0; i < 30; ++i) d->Key("+");
+    EXPECT_NEAR(Cube()->localScale.x, 2.5f, 1e-5f);
 }
 
 TEST_F(Game1Keys, UndoKeyIsIgnoredOnceTheSolutionShows) {

@@ -122,11 +122,13 @@ TEST_F(Game1PlayScreen, APointPulsesAndTakesItsLookAtTheTopOfThePulse) {
 
     // The new segment shows at once in the default colour, then takes its group's.
     glm::vec2 p = d->CenterOf(d->Require("GOCube/A8"));
-    d->Down(p.x, 1280.0f - p.y);  // the frame of the tap
+    d->Down(p.x, 1280.0f - p.y);
+    EXPECT_TRUE(Matrix()->SegmentList.empty()) << "a press is a tap only once it is released unmoved";
+    d->Up(p.x, 1280.0f - p.y);  // the frame of the tap
     ASSERT_EQ(Matrix()->SegmentList.size(), 1u);
     auto cylinder = [&] { return Matrix()->SegmentList.front()->Cylinder->GetComponent<orv::MeshRenderer>()->material->name; };
     EXPECT_EQ(cylinder(), "MaterialUsedDefault");
-    d->Up(p.x, 1280.0f - p.y);
+    d->Frames(1);
     EXPECT_EQ(cylinder(), "MaterialUsed0");
     d->Wait(0.5);
     EXPECT_EQ(MaterialOf("GOCube/A7"), "MaterialUsed0");

@@ -81,11 +81,21 @@ EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, Pointer
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (FromMouse(ev.button.which) && (ev.button.button == SDL_BUTTON_RIGHT || ev.button.button == SDL_BUTTON_MIDDLE)) {
+                ptr.secondary = in.secondaryHeld = true;
+                in.any = true;
+                break;
+            }
             if (!FromMouse(ev.button.which) || ev.button.button != SDL_BUTTON_LEFT) break;
             Press(ptr, in, toCanvas(float(ev.button.x), float(ev.button.y)));
             in.any = true;
             break;
         case SDL_MOUSEBUTTONUP:
+            if (FromMouse(ev.button.which) && (ev.button.button == SDL_BUTTON_RIGHT || ev.button.button == SDL_BUTTON_MIDDLE)) {
+                ptr.secondary = false;
+                in.any = true;
+                break;
+            }
             if (!FromMouse(ev.button.which) || ev.button.button != SDL_BUTTON_LEFT) break;
             ptr.last = toCanvas(float(ev.button.x), float(ev.button.y));
             in.pointer = ptr.last;
@@ -99,7 +109,7 @@ EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, Pointer
             ptr.last = p;
             in.pointer = p;
             // Hovering changes nothing on screen; only a drag counts as activity.
-            in.any = in.any || ptr.held;
+            in.any = in.any || ptr.held || ptr.secondary;
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -126,7 +136,18 @@ InputFrame BeginFrameInput(const PointerState& ptr) {
     InputFrame in;
     in.pointer = ptr.last;
     in.pointerHeld = ptr.held;
+    in.secondaryHeld = ptr.secondary;
     return in;
+}
+
+float UnitsPerMillimetre(const WindowGeometry& g, float displayDpi) {
+    ScreenMapping map = ScreenMapping::For(g.outputWidth, g.outputHeight);
+    if (map.scale <= 0.0f) return 0.0f;
+    // Screens from a watch to a wall stay within these.
+    float pixelsPerMm = displayDpi >= 50.0f && displayDpi <= 1000.0f
+                            ? displayDpi / 25.4f
+                            : 96.0f / 25.4f * float(g.outputWidth) / float(std::max(1, g.windowWidth));
+    return pixelsPerMm / map.scale;
 }
 
 void EndFrameInput(const PointerState& ptr, InputFrame& in) {

@@ -11,6 +11,7 @@ struct PointerState {
     bool held = false;
     SDL_FingerID finger = -1;  // the finger that drives the primary pointer
     bool fingerActive = false;
+    bool secondary = false;  // right or middle button down
 };
 
 // Sizes the event coordinates are mapped through: mouse events come in window
@@ -20,6 +21,11 @@ struct WindowGeometry {
     int windowWidth = 1, windowHeight = 1;
     int outputWidth = 1, outputHeight = 1;
 };
+
+// Canvas units per millimetre of the display: from its dots per inch (output pixels) when
+// it reports a believable figure, else the 96 points per inch that desktops and browsers
+// assume for a window point; 0 when neither can be told.
+float UnitsPerMillimetre(const WindowGeometry& g, float displayDpi);
 
 enum class EventEffect { None, Redraw };
 

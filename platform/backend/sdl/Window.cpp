@@ -252,6 +252,9 @@ bool WindowLoop::Iterate(bool mayWait) {
         got = SDL_PollEvent(&ev);
     }
     EndFrameInput(ptr_, in);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
+    in.unitsPerMm = UnitsPerMillimetre(geo, dpi);
     // (Looked up only with keys: a name past the short-string size costs an allocation.)
     if (!in.keysPressed.empty() &&
         (in.keysPressed.count("F11") || in.keysPressed.count("Alt+Return") || in.keysPressed.count("Alt+Keypad Enter"))) {
