@@ -222,7 +222,6 @@ GameObject* BuildCube() {
     auto* zoom = cube->AddComponent<Game1ZoomByTouch>();
     zoom->minScale = kMinZoom;
     zoom->maxScale = kMaxZoom;
-    zoom->panRadius = kFigureRadius;
     auto* input = cube->AddComponent<Game1LatticeInput>();
     input->Matrix = cube->GetComponent<Game1CubeVertexMatrix>();
     input->Rotation = rotation;
@@ -378,6 +377,9 @@ void BuildGame1SceneGame() {
     Game1Resources* res = BuildResources();
     BuildMainCamera();
     GameObject* cube = BuildCube();
+    if (auto* zoom = cube->GetComponent<Game1ZoomByTouch>())
+        for (const char* name : {"Main Camera", "Main Camera/Marks Camera"})
+            if (GameObject* o = GameObject::Find(name)) zoom->Cameras.push_back(o->GetComponent<Camera>());
 
     GameObject* canvas = MakeScreen();
     // The cameras draw the screen's background; the canvas only adds its parts.
@@ -412,6 +414,23 @@ void BuildGame1SceneGame() {
     c->ButtonDebug = MakeButton(bar.panel, "ButtonDebug", "Points", debug);
     Place(c->ButtonDebug->gameObject(), {1.0f, 0.5f}, {-24.0f, 0.0f}, debug.size);
     AddPracticeCode(bar.panel);
+
+    // The note of a solve, at the top of the figure's band; taps go through it.
+    {
+        const glm::vec2 size{420.0f, 64.0f};
+        GameObject* note = GameObject::CreateUI("PanelSolved", canvas);
+        Place(note, {0.5f, 1.0f}, {0.0f, -(kCubeTop + 10.0f)}, size);
+        auto* img = note->AddComponent<Image>();
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"420\" height=\"64\"><rect width=\"420\" "
+                                "height=\"64\" rx=\"32\" fill=\"#0f8e25\"/></svg>";
+        img->sprite = orv::Sprite::FromSvg("g1-solved-note", svg);
+        img->raycastTarget = false;
+        Text* t = MakeLabel(note, "TextSolved", "", 32, colors::White, Text::Align::MiddleCenter, true);
+        t->wrap = false;
+        t->gameObject()->rect()->Stretch(16.0f, 16.0f, 4.0f, 4.0f);
+        c->PanelSolved = note;
+        c->TextSolved = t;
+    }
 
     // Panels last, so they draw over everything.
     BuildRestartPanel(canvas);

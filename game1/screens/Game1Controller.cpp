@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "game1/model/Game1Context.h"
+#include "game1/model/Game1TaskFabric.h"
+#include "game1/screens/Game1ScreenCommon.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"
 #include "game1/screens/Game1Practice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/services/Files.h"
+#include "platform/services/Text.h"
 #include "platform/core/Log.h"
 #include "platform/world/Camera.h"
 #include "shell/GameContext.h"
@@ -34,6 +37,7 @@ void Connect(Button* b, std::function<void()> fn) {
 // ---- the play screen ----
 
 void Game1Controller::Start() {
+    ShowSolvedNote(false);
     Connect(ButtonViewX, [this] { ButtonViewX_Click(); });
     Connect(ButtonViewY, [this] { ButtonViewY_Click(); });
     Connect(ButtonViewZ, [this] { ButtonViewZ_Click(); });
@@ -141,9 +145,27 @@ Image* Game1Controller::CloseButtonPicture() const {
     return img ? img->GetComponentInChildren<Image>(true) : nullptr;
 }
 
+void Game1Controller::ShowSolvedNote(bool on) {
+    if (!PanelSolved) return;
+    if (on && TextSolved) {
+        // The task's number in the list; a task from elsewhere has none.
+        int number = 0;
+        if (std::shared_ptr<Game1Task> task = CurrentTask()) {
+            auto all = Game1TaskFabric().GetAllTasks();
+            for (size_t i = 0; i < all.size(); ++i)
+                if (text::EqualsIgnoreCase(all[i]->TaskName, task->TaskName)) number = static_cast<int>(i) + 1;
+        }
+        std::string n = std::to_string(number);
+        SetText(TextSolved, number > 0 ? ResMngr::SelectString("Solved! Task " + n, "Gelöst! Aufgabe " + n, "Решено! Задача " + n)
+                                       : ResMngr::SelectString("Solved!", "Gelöst!", "Решено!"));
+    }
+    PanelSolved->SetActive(on);
+}
+
 void Game1Controller::SetSolutionFound() {
     PlaySFX(AudioClip::Succes);
     HasSolutionWhileClosing = true;
+    ShowSolvedNote(true);
     if (Image* img = CloseButtonPicture()) {
         img->SetSprite(SpriteButtonCloseSolution);
         img->SetColor(Color{15 / 255.0f, 142 / 255.0f, 37 / 255.0f, 1.0f});
@@ -152,6 +174,7 @@ void Game1Controller::SetSolutionFound() {
 
 void Game1Controller::SetSolutionLost() {
     HasSolutionWhileClosing = false;
+    ShowSolvedNote(false);
     if (Image* img = CloseButtonPicture()) {
         img->SetSprite(SpriteButtonClose);
         img->SetColor(Color{40 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f});
@@ -173,6 +196,8 @@ void Game1Controller::RemapReferences(const CloneMap& m) {
     ButtonSolution = m.Map(ButtonSolution);
     ButtonDebug = m.Map(ButtonDebug);
     ButtonClose = m.Map(ButtonClose);
+    PanelSolved = m.Map(PanelSolved);
+    TextSolved = m.Map(TextSolved);
 }
 
 // ---- restart panel ----
@@ -250,65 +275,75 @@ void Game1CubeRotation::Turn(glm::vec2 d) {
     t->RotateWorld({1.0f, 0.0f, 0.0f}, d.y * rotationSpeed);
 }
 
-namespace {
-
-// The world point under a screen point at the depth of the figure's centre.
-bool UnderPointer(Transform* t, glm::vec2 screenPoint, glm::vec3& out) {
-    Camera* cam = Camera::main();
-    if (!cam) return false;
-    Transform* ct = cam->transform();
-    float depth = glm::dot(t->WorldPosition() - ct->WorldPosition(), ct->Forward());
-    if (depth <= cam->nearClipPlane) return false;
-    out = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, depth});
-    return true;
-}
-
-}  // namespace
-
-void Game1ZoomByTouch::Awake() {
-    T = transform();
-    restPosition = T->localPosition;
-}
-
 void Game1ZoomByTouch::Zoom(float deltaDistance) {
     Transform* t = T ? T : transform();
     float s = std::clamp(t->localScale.x + deltaDistance, minScale, maxScale);
     if (t->localScale != glm::vec3(s)) t->localScale = glm::vec3(s);
-    ClampPan();
+    Apply();
 }
 
 void Game1ZoomByTouch::ZoomAt(float deltaDistance, glm::vec2 screenPoint) {
     Transform* t = T ? T : transform();
-    float before = t->localScale.x;
-    glm::vec3 under;
-    bool known = UnderPointer(t, screenPoint, under);
-    Zoom(deltaDistance);
-    float k = t->localScale.x / std::max(before, 1e-6f);
-    if (known && k != 1.0f) {
-        t->localPosition = under + (t->localPosition - under) * k;
-        ClampPan();
-    }
-}
-
-void Game1ZoomByTouch::Pan(glm::vec2 screenPoint, glm::vec2 movement) {
-    Transform* t = T ? T : transform();
-    glm::vec3 a, b;
-    if (!UnderPointer(t, screenPoint, a) || !UnderPointer(t, screenPoint + movement, b)) return;
-    t->localPosition += b - a;
-    ClampPan();
-}
-
-void Game1ZoomByTouch::ClampPan() {
-    Transform* t = T ? T : transform();
     Camera* cam = Camera::main();
-    glm::vec3 off = t->localPosition - restPosition;
+    float before = t->localScale.x;
+    Zoom(deltaDistance);
     if (!cam) return;
-    // Within the camera's plane, as far as the zoom has grown the figure.
-    glm::vec3 right = cam->transform()->Right(), up = cam->transform()->Up();
-    float reach = panRadius * std::max(0.0f, t->localScale.x - minScale);
-    float x = std::clamp(glm::dot(off, right), -reach, reach), y = std::clamp(glm::dot(off, up), -reach, reach);
-    glm::vec3 p = restPosition + right * x + up * y;
-    if (p != t->localPosition) t->localPosition = p;
+    float k = t->localScale.x / std::max(before, 1e-6f);
+    // What lay under the point stays there: its offset from the viewport's middle grows by k.
+    Rect r = cam->PixelRect();
+    glm::vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    glm::vec2 from = screenPoint - middle;
+    shift_ = from - (from - shift_) * k;
+    Apply();
+}
+
+void Game1ZoomByTouch::Pan(glm::vec2 movement) {
+    shift_ += movement;
+    Apply();
+}
+
+void Game1ZoomByTouch::Apply() {
+    Transform* t = T ? T : transform();
+    std::vector<Camera*> cams = Cameras;
+    if (cams.empty())
+        if (Camera* m = Camera::main()) cams.push_back(m);
+    if (cams.empty()) return;
+    // Zoomed in, the camera steps back as far as the figure grew and narrows its view to
+    // match: the picture grows by the scale while what lies in front of what stays as at
+    // rest (the figure at rest keeps every point's centre clear of the points in front).
+    const float s = t->localScale.x;
+    if (bases_.size() != cams.size()) {
+        bases_.clear();
+        for (Camera* c : cams) bases_.push_back({c->transform()->localPosition, c->fieldOfView});
+    }
+    const glm::vec3 centre = t->WorldPosition();
+    for (size_t i = 0; i < cams.size(); ++i) {
+        Camera* c = cams[i];
+        float fov = glm::degrees(2.0f * std::atan(std::tan(glm::radians(bases_[i].fov) * 0.5f) / s));
+        if (c->fieldOfView != fov) c->fieldOfView = fov;
+        // Only a camera of its own place moves; one under another camera goes with it.
+        if (c->transform()->parent() && c->transform()->parent()->gameObject()->GetComponent<Camera>()) continue;
+        glm::vec3 p = centre + (bases_[i].position - centre) * s;
+        if (c->transform()->localPosition != p) c->transform()->localPosition = p;
+    }
+    // The figure can be moved until any of its points lies in the middle at the largest
+    // zoom, and not at all at the smallest.
+    Rect r = cams.front()->PixelRect();
+    float grown = maxScale > minScale ? std::max(0.0f, s - minScale) / (maxScale - minScale) * maxScale : 0.0f;
+    glm::vec2 reach = glm::vec2(r.width, r.height) * 0.5f * grown;
+    shift_ = glm::clamp(shift_, -reach, reach);
+    for (Camera* c : cams)
+        if (c->lensShift != shift_) c->lensShift = shift_;
+}
+
+std::string Game1ZoomByTouch::Describe() const {
+    Transform* t = T ? T : const_cast<Game1ZoomByTouch*>(this)->transform();
+    return "scale=" + std::to_string(t->localScale.x) + " pan=" + std::to_string(shift_.x) + "," + std::to_string(shift_.y);
+}
+
+void Game1ZoomByTouch::RemapReferences(const CloneMap& m) {
+    T = nullptr;
+    for (auto*& c : Cameras) c = m.Map(c);
 }
 
 }  // namespace orv::game1

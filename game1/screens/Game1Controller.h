@@ -34,6 +34,9 @@ public:
     SpritePtr SpriteButtonClose;
     SpritePtr SpriteButtonCloseSolution;
     bool isRotation = false;
+    // The note over the figure while it matches its task ("Solved! Task 3"); takes no taps.
+    GameObject* PanelSolved = nullptr;
+    Text* TextSolved = nullptr;
 
     static constexpr glm::vec3 kViewX{0.0f, 0.0f, 0.0f};
     static constexpr glm::vec3 kViewY{0.0f, 90.0f, 0.0f};
@@ -69,6 +72,7 @@ private:
     void SaveOnLeaving();
     void StartViewTurn(glm::vec3 target);
     Image* CloseButtonPicture() const;
+    void ShowSolvedNote(bool on);
 };
 
 // The confirmation before the task is started afresh.
@@ -116,33 +120,39 @@ public:
     void Turn(glm::vec2 pointerMovement);
 };
 
-// The figure's size and place on the screen: zoomed between minScale and maxScale, and moved
-// in the camera's plane (a pan) only as far as the zoom pushes it out of view, so that a
-// zoomed-in player can bring any part of it into view and the whole figure comes back to
-// the middle at the smallest zoom.
+// The figure's size and place on the screen: zoomed between minScale and maxScale, and
+// moved across the screen (a pan, as a shifted lens: what lies in front of what stays as
+// at rest) only as far as the zoom has grown it, so that a zoomed-in player can bring any
+// part into view, and the whole figure is back in the middle at the smallest zoom.
 class Game1ZoomByTouch : public ComponentT<Game1ZoomByTouch> {
 public:
     const char* TypeName() const override { return "Game1ZoomByTouch"; }
+    std::string Describe() const override;
     float maxScale = 5.0f;
     float minScale = 1.0f;
     float wheelStep = 0.1f;  // scale change per wheel notch
-    // The figure's radius at scale 1, in world units: how far each zoom step lets it move.
-    float panRadius = 1.0f;
+    // The cameras that show the figure, moved together; the main camera when empty.
+    std::vector<Camera*> Cameras;
     Transform* T = nullptr;
-    void Awake() override;
-    void RemapReferences(const CloneMap&) override { T = nullptr; }
+    void Awake() override { T = transform(); }
+    void RemapReferences(const CloneMap& m) override;
 
     // Scale by deltaDistance about the figure's centre.
     void Zoom(float deltaDistance);
     // The same, keeping what lies under a screen point under it.
     void ZoomAt(float deltaDistance, glm::vec2 screenPoint);
-    // Moves the figure with the pointer by a movement in screen units.
-    void Pan(glm::vec2 screenPoint, glm::vec2 movement);
-    // The place the figure has at the smallest zoom.
-    glm::vec3 restPosition{0.0f};
+    // Moves the figure by a movement in screen units.
+    void Pan(glm::vec2 movement);
+    glm::vec2 PanOffset() const { return shift_; }
 
 private:
-    void ClampPan();
+    void Apply();
+    glm::vec2 shift_{0.0f};
+    struct Base {
+        glm::vec3 position;
+        float fov;
+    };
+    std::vector<Base> bases_;  // each camera's place and view at scale 1
 };
 
 }  // namespace orv::game1

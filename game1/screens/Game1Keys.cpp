@@ -45,11 +45,7 @@ void Game1Keys::Update() {
         if (Rotation && Input::GetKeyDown(std::string("Ctrl+") + a.key))
             Rotation->Turn(a.screen * (kTurnDegrees / Rotation->rotationSpeed));
         if (Zoom && Input::GetKeyDown(std::string("Shift+") + a.key)) {
-            Camera* cam = Camera::main();
-            if (cam) {
-                Rect r = cam->PixelRect();
-                Zoom->Pan({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, a.screen * kPanUnits);
-            }
+            Zoom->Pan(a.screen * kPanUnits);
         }
     }
     if (Zoom) {
@@ -138,7 +134,7 @@ void Game1Keys::KeepInView() {
     const float inset = std::min(r.width, r.height) * 0.15f;
     glm::vec2 want = glm::clamp(glm::vec2(p), glm::vec2(r.x + inset, r.y + inset),
                                 glm::vec2(r.x + r.width - inset, r.y + r.height - inset));
-    if (want != glm::vec2(p)) Zoom->Pan(glm::vec2(p), want - glm::vec2(p));
+    if (want != glm::vec2(p)) Zoom->Pan(want - glm::vec2(p));
 }
 
 std::string Game1Keys::Describe() const {

@@ -40,7 +40,7 @@ void Game1LatticeInput::Update() {
             // The scale follows the fingers' distance, about the point between them.
             float s = Zoom->transform()->localScale.x;
             Zoom->ZoomAt(s * (now / before - 1.0f), c0);
-            Zoom->Pan(c0, c1 - c0);
+            Zoom->Pan(c1 - c0);
         }
         return;
     }
@@ -50,7 +50,7 @@ void Game1LatticeInput::Update() {
         else Zoom->Zoom(in.wheel * Zoom->wheelStep);
     }
     if (in.secondaryHeld && Zoom && in.pointerDelta != glm::vec2(0.0f))
-        Zoom->Pan(in.pointer - in.pointerDelta, in.pointerDelta);
+        Zoom->Pan(in.pointerDelta);
 
     if (in.pointerPressed && press_ == Press::None && OnFigure(in.pointer)) {
         press_ = Press::Held;

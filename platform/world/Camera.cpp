@@ -71,7 +71,7 @@ Camera::Camera(const Camera& o)
     : ComponentT(o), orthographic(o.orthographic), fieldOfView(o.fieldOfView), orthographicSize(o.orthographicSize),
       nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane), rect(o.rect), canvasViewport(o.canvasViewport), cullingMask(o.cullingMask),
       depth(o.depth), clearFlags(o.clearFlags), depthTest(o.depthTest), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
-      isMainCamera(o.isMainCamera) {
+      lensShift(o.lensShift), isMainCamera(o.isMainCamera) {
     Cameras().push_back(this);
 }
 Camera::~Camera() {
@@ -138,11 +138,21 @@ glm::mat4 Camera::ProjectionMatrix() const {
         grown = PixelRect().height / canvasViewport->height;
     if (orthographic) {
         float h = std::max(orthographicSize, 1e-6f) * grown;
-        return glm::orthoLH_NO(-h * a, h * a, -h, h, n, f);
+        return LensShifted(glm::orthoLH_NO(-h * a, h * a, -h, h, n, f));
     }
     float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
     if (grown != 1.0f) fov = 2.0f * std::atan(std::tan(fov * 0.5f) * grown);
-    return glm::perspectiveLH_NO(fov, a, n, f);
+    return LensShifted(glm::perspectiveLH_NO(fov, a, n, f));
+}
+
+glm::mat4 Camera::LensShifted(const glm::mat4& p) const {
+    if (lensShift == glm::vec2(0.0f)) return p;
+    Rect r = PixelRect();
+    // After the division by w: x and y move by the shift's share of the half viewport.
+    glm::mat4 m(1.0f);
+    m[3][0] = 2.0f * lensShift.x / std::max(r.width, 1e-6f);
+    m[3][1] = 2.0f * lensShift.y / std::max(r.height, 1e-6f);
+    return m * p;
 }
 
 namespace {

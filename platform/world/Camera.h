@@ -80,6 +80,9 @@ public:
     Color backgroundColor = Color::RGB(0x1d2230);
     // Drawn only on request (Render) when set; otherwise every frame on the screen.
     RenderTexturePtr targetTexture;
+    // Moves the picture within the viewport by this many screen points (x right, y up),
+    // as a shifted lens does: what lies in front of what stays as it is.
+    glm::vec2 lensShift{0.0f};
     // The main camera's tag.
     bool isMainCamera = false;
 
@@ -104,6 +107,7 @@ public:
     // Camera space to clip space, the one projection that drawing and picking share;
     // the field of view is kept within 0.01..179 degrees.
     glm::mat4 ProjectionMatrix() const;
+    glm::mat4 LensShifted(const glm::mat4& projection) const;
 
     // Draws the scene once into targetTexture (nothing without one); keeps the active target.
     void Render();

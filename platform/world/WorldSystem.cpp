@@ -292,6 +292,9 @@ bool ViewOf(const Renderer& r, const Camera& cam, CameraView& v) {
     pj.ortho = cam.orthographic;
     pj.nearZ = cam.nearClipPlane;
     pj.farZ = cam.farClipPlane;
+    // A shifted lens moves the picture within the viewport, in screen points.
+    pj.cx += cam.lensShift.x * scale;
+    pj.cy -= cam.lensShift.y * scale;
     pj.clipMin = {v.left, v.top};
     pj.clipMax = {v.left + v.w, v.top + v.h};
     return true;
@@ -360,6 +363,7 @@ uint64_t CameraLook(const Camera& c) {
     const Color& b = c.backgroundColor;
     MixF(h, b.r); MixF(h, b.g); MixF(h, b.b); MixF(h, b.a);
     MixF(h, c.nearClipPlane); MixF(h, c.farClipPlane);
+    MixF(h, c.lensShift.x); MixF(h, c.lensShift.y);
     return h;
 }
 

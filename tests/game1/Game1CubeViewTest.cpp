@@ -99,7 +99,7 @@ TEST_F(Game1CubeView, TheWheelZoomsInSmallStepsAndEveryPointCanBeBroughtIntoView
     orv::Rect view = Camera::main()->PixelRect();
     const glm::vec2 middle{view.x + view.width * 0.5f, view.y + view.height * 0.5f};
     for (GameObject* p : Points()) {
-        for (int step = 0; step < 12; ++step) {
+        for (int step = 0; step < 30; ++step) {
             glm::vec2 at = Screen(p->transform()->WorldPosition());
             glm::vec2 move = glm::clamp(middle - at, glm::vec2(-60.0f), glm::vec2(60.0f));
             if (glm::length(move) < 1.0f) break;
@@ -162,8 +162,8 @@ bool Occluded(glm::vec3 o, glm::vec3 dir, float limit, const std::vector<glm::ve
 // guide lines) the rod shows, and the ball at its near end hides the rod's end inside it.
 TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
     struct Case { glm::vec3 turn; float wheel; };
-    const Case cases[] = {{{0, 0, 0}, 0}, {{0, 0, 0}, 10}, {{30, 40, 10}, 10}, {{-50, 120, 0}, 3},
-                          {{75, -20, 40}, 10}, {{10, 200, -30}, 0}, {{0, 90, 0}, 6}, {{-90, 0, 0}, 10}};
+    const Case cases[] = {{{0, 0, 0}, 0}, {{0, 0, 0}, 6}, {{30, 40, 10}, 6}, {{-50, 120, 0}, 3},
+                          {{75, -20, 40}, 6}, {{10, 200, -30}, 0}, {{0, 90, 0}, 6}, {{-90, 0, 0}, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "turn " << c.turn.x << "," << c.turn.y << "," << c.turn.z << " wheel " << c.wheel);
         Run();

@@ -165,11 +165,14 @@ TEST_F(Game1PlayScreen, ATapBesideABallTakesTheNearestOne) {
                    Case{-2.0f * orv::game1::Game1CubeVertexMatrix::kFingerRadius, false}}) {
         SCOPED_TRACE(k.dx);
         glm::vec2 at = c + glm::vec2(k.dx, 0.0f);
-        orv::RaycastHit hit;
-        Matrix()->GetComponent<orv::Collider>()->SetEnabled(false);
-        bool ray = orv::Physics::Raycast(cam->ScreenPointToRay(at), hit, orv::Physics::kInfinity, cam->cullingMask);
-        Matrix()->GetComponent<orv::Collider>()->SetEnabled(true);
-        ASSERT_FALSE(ray) << "the tap must miss every ball";
+        const float scale = Matrix()->transform()->localScale.x;
+        for (orv::game1::Game1CubeVertex* v : Matrix()->VertexList) {
+            glm::vec3 w = v->transform()->WorldPosition();
+            glm::vec2 s = glm::vec2(cam->WorldToScreenPoint(w));
+            float r = glm::length(glm::vec2(cam->WorldToScreenPoint(
+                          w + cam->transform()->Right() * (0.5f * orv::game1::Game1CubeVertexMatrix::kRestScale * scale))) - s);
+            ASSERT_GT(glm::length(at - s), r) << "the tap must miss every ball: " << v->gameObject()->name();
+        }
         d->Tap(at.x, 1280.0f - at.y);
         d->Wait(0.5);
         EXPECT_EQ(left->SelectedState == orv::game1::Game1CubeVertex::SelectedStates::Selected, k.takes);
@@ -328,10 +331,10 @@ TEST_F(Game1PlayScreen, TheWheelZoomsWithinItsLimits) {
     d->Wheel(0.5f);  // a precise wheel's half notch
     d->Frames(1);
     EXPECT_FLOAT_EQ(scale(), 1.15f);
-    d->Wheel(10.0f);
+    d->Wheel(20.0f);
     d->Frames(1);
-    EXPECT_FLOAT_EQ(scale(), 1.6f);
-    d->Wheel(-10.0f);
+    EXPECT_FLOAT_EQ(scale(), 2.5f);
+    d->Wheel(-20.0f);
     d->Frames(1);
     EXPECT_FLOAT_EQ(scale(), 1.0f);
 }

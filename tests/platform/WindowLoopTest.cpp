@@ -95,11 +95,13 @@ TEST(TranslateEventTest, MousePointsMapThroughTheLetterboxToCanvasUnits) {
 
 TEST(TranslateEventTest, OnlyTheRealLeftMouseButtonPresses) {
     const WindowGeometry g{720, 1280, 720, 1280};
-    struct Case { const char* what; SDL_Event ev; bool presses; };
+    // The right and middle buttons press nothing: they are held for dragging the view.
+    struct Case { const char* what; SDL_Event ev; bool presses, secondary; };
     const Case cases[] = {
-        {"left button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), true},
-        {"right button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false},
-        {"mouse made from a touch", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), false},
+        {"left button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), true, false},
+        {"right button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false, true},
+        {"middle button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_MIDDLE), false, true},
+        {"mouse made from a touch", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), false, false},
     };
     for (const auto& c : cases) {
         PointerState ptr;
@@ -107,7 +109,9 @@ TEST(TranslateEventTest, OnlyTheRealLeftMouseButtonPresses) {
         TranslateEvent(c.ev, g, ptr, in);
         EXPECT_EQ(in.pointerPressed, c.presses) << c.what;
         EXPECT_EQ(ptr.held, c.presses) << c.what;
-        EXPECT_EQ(in.any, c.presses) << c.what;
+        EXPECT_EQ(in.secondaryHeld, c.secondary) << c.what;
+        EXPECT_EQ(BeginFrameInput(ptr).secondaryHeld, c.secondary) << c.what << ", in the next frame";
+        EXPECT_EQ(in.any, c.presses || c.secondary) << c.what;
     }
     // A touch-made release or motion leaves a held mouse alone.
     PointerState ptr;
@@ -118,6 +122,20 @@ TEST(TranslateEventTest, OnlyTheRealLeftMouseButtonPresses) {
     EXPECT_TRUE(ptr.held);
     EXPECT_FALSE(in.pointerReleased);
     ExpectNear(ptr.last, {100, 1180}, "touch-made events do not move the mouse pointer");
+}
+
+// Millimetres on the display in canvas units: from the display's dots per inch, else from
+// the 96 points per inch a window point stands for, through the canvas's scale.
+TEST(TranslateEventTest, UnitsPerMillimetreFollowTheDisplayDensity) {
+    struct Case { const char* what; WindowGeometry g; float dpi, expected; };
+    const Case cases[] = {
+        {"254 dpi, canvas at 1:1", {720, 1280, 720, 1280}, 254.0f, 10.0f},
+        {"254 dpi, canvas at half size", {360, 640, 360, 640}, 254.0f, 20.0f},
+        {"unknown density", {720, 1280, 720, 1280}, 0.0f, 96.0f / 25.4f},
+        {"unknown, two pixels a point", {360, 640, 720, 1280}, 0.0f, 2.0f * 96.0f / 25.4f},
+        {"an unbelievable figure is not taken", {720, 1280, 720, 1280}, 20000.0f, 96.0f / 25.4f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(UnitsPerMillimetre(c.g, c.dpi), c.expected, 1e-3f) << c.what;
 }
 
 TEST(TranslateEventTest, ADragAddsUpMovementAndHoverIsNoActivity) {
