@@ -260,6 +260,7 @@ void BuildMainCamera() {
     mc->cullingMask = Layers::Bit(MarksLayer());
     mc->clearFlags = CameraClearFlags::Nothing;
     mc->rect = cam->rect;
+    mc->canvasViewport = cam->canvasViewport;
     mc->nearClipPlane = cam->nearClipPlane;
     mc->farClipPlane = cam->farClipPlane;
     mc->depth = cam->depth + 0.5f;

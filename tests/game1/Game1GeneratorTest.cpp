@@ -3,15 +3,14 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "game1/model/Game1AnalysisLattice.h"
 #include "game1/model/Game1CubeCalc.h"
 #include "game1/model/Game1Generator.h"
 #include "game1/model/Game1TaskFabric.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace orv::game1 {
@@ -326,8 +325,8 @@ uint64_t Fnv(uint64_t h, const std::string& s) {
 
 TEST(Game1Generator, TenThousandSeedsPerDifficulty) {
     Log::SetQuiet(true);
-    Engine engine;
-    Game1CubeCalc* calc = Game1AnalysisLattice::Build();
+    auto rules = std::make_unique<Game1CubeCalc>();
+    Game1CubeCalc* calc = rules.get();
     // FNV-1a over the figures of seeds 0 ... 9999: the same on every machine and library.
     const uint64_t expectedHash[3] = {10793311513949460973ull, 16209429867621304433ull, 4013893759939587645ull};
     for (int d = 0; d < 3; ++d) {
@@ -363,7 +362,6 @@ TEST(Game1Generator, TenThousandSeedsPerDifficulty) {
                 Pt a = Of(s.a), b = Of(s.b);
                 if (std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) > 1) ++longSegments;
             }
-            if (seed % 500 == 0) engine.Frame(0.016f, InputFrame{});  // let removed cylinders go
         }
         EXPECT_GT(closed, 100) << "some figures are closed loops";
         EXPECT_GT(longSegments, 1000) << "figures use diagonals and jumps";
