@@ -55,6 +55,7 @@ const char* kUsage =
     "  --lang CODE         use this language instead of the device language (en, de, ru)\n"
     "  --headless          run without a window (for scripts and checks)\n"
     "  --script FILE       run a scene-driver script (- for standard input); implies --headless\n"
+    "  --output-dir DIR    where a script's screenshots go (default: the current folder)\n"
     "  --seed N            seed the random generator (repeatable games); with\n"
     "                      --scene Game1SceneGame: play Tressly practice figure N\n"
     "  --scene NAME        start on this scene instead of the main menu\n"
@@ -150,7 +151,7 @@ void StartPracticeFigure(const std::string& scene, bool seeded, uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir, lang, script, scene, adsMode;
+    std::string dataDir, lang, script, scene, adsMode, outputDir;
     bool headless = false, seeded = false, verbose = false;
     int width = 720, height = 1280;
     uint64_t seed = 0;
@@ -164,9 +165,19 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        // An empty folder or mode (--data-dir "") would quietly mean the default.
+        auto filled = [&](const char* what) -> std::string {
+            std::string v = value(what);
+            if (v.empty()) {
+                std::cerr << "orvalis: " << a << " needs " << what << ", not an empty value\n";
+                std::exit(2);
+            }
+            return v;
+        };
         if (a == "--help" || a == "-h") { std::cout << kUsage; return 0; }
         else if (a == "--version") { std::cout << "orvalis " ORVALIS_VERSION "\n"; return 0; }
-        else if (a == "--data-dir") dataDir = value("a folder");
+        else if (a == "--data-dir") dataDir = filled("a folder");
+        else if (a == "--output-dir") outputDir = filled("a folder");
         else if (a == "--lang") {
             lang = value("a language code");
             if (lang != "en" && lang != "de" && lang != "ru") {
@@ -186,7 +197,7 @@ int main(int argc, char** argv) {
             }
             seeded = true;
         } else if (a == "--scene") scene = value("a scene name");
-        else if (a == "--ads") adsMode = value("a mode");
+        else if (a == "--ads") adsMode = filled("a mode");
         else if (a == "--size") {
             std::string v = value("a size such as 360x640");
             size_t x = v.find('x');
@@ -250,6 +261,15 @@ int main(int argc, char** argv) {
         }
         if (script.empty()) return 0;
         orv::ScriptRunner runner(driver, std::cout);
+        if (!outputDir.empty()) {
+            std::error_code ec;
+            fs::create_directories(outputDir, ec);
+            if (!fs::is_directory(outputDir, ec)) {
+                std::cerr << "orvalis: --output-dir " << outputDir << " is not a folder\n";
+                return 2;
+            }
+            runner.SetOutputDir(outputDir);
+        }
         int code = runner.Run(text);
 #ifdef __EMSCRIPTEN__
         std::cout.flush();

@@ -1,7 +1,15 @@
 #include "platform/automation/Script.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -10,6 +18,7 @@
 
 #include "platform/automation/SceneDriver.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 
 namespace orv {
 namespace {
@@ -113,6 +122,38 @@ std::map<std::string, AddedCommand>& AddedCommands() {
     return commands;
 }
 
+// Text of several lines for the terminal: each line printable, the line breaks kept.
+std::string Printable(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        out += Log::Printable(std::string_view(text).substr(start, nl - start)) + "\n";
+    return out + Log::Printable(std::string_view(text).substr(start));
+}
+
+// A screenshot's name below the output folder: relative, every part a plain name.
+void CheckOutputName(const std::string& name) {
+    if (name.empty()) throw BadLine("screenshot needs a file name");
+    if (name.find('\0') != std::string::npos) throw BadLine("a file name cannot hold a NUL character");
+    if (name.front() == '/') throw BadLine("screenshot takes a name below the output folder, not the path " + name);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = name.find('/', start);
+        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..")
+            throw BadLine("screenshot takes a name below the output folder, without \"\", \".\" or \"..\" parts: " + name);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+// A file of the data folder, by its own name.
+void CheckDataName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        throw BadLine("expect file takes the name of a file in the data folder, not " + name);
+}
+
 // The shape of every command: checked before anything runs.
 void Validate(const std::vector<std::string>& w) {
     const std::string& c = w[0];
@@ -142,9 +183,14 @@ void Validate(const std::vector<std::string>& w) {
         else if (k == "scene") Need(w, 3);
         else if (k == "quit") { Need(w, 3); YesNo(w[2]); }
         else if (k == "focused") { Need(w, 4); YesNo(w[3]); }
-        else if (k == "file") { Need(w, 4); if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing"); }
+        else if (k == "file") {
+            Need(w, 4);
+            if (w[3] != "exists" && w[3] != "missing") throw BadLine("expect file NAME exists|missing");
+            CheckDataName(w[2]);
+        }
         else throw BadLine("unknown expectation '" + k + "'");
     } else throw BadLine("unknown command '" + c + "'");
+    if (c == "screenshot") CheckOutputName(w[1]);
     if (c == "key" && NormalizeKeyName(w[1]).empty())
         throw BadLine("a key name has 1 to " + std::to_string(kMaxKeyNameLength) + " characters");
 }
@@ -210,8 +256,21 @@ int ScriptRunner::FirstMalformedLine(const std::string& text, std::string* why) 
 ScriptRunner::Result ScriptRunner::Run(const std::string& text) {
     std::string why;
     if (int bad = FirstMalformedLine(text, &why)) {
-        out_ << "line " << bad << ": malformed: " << why << "\n";
+        out_ << "line " << bad << ": malformed: " << Log::Printable(why) << "\n";
         return Malformed;
+    }
+    // Where the screenshots would land, against the folders as they are now.
+    {
+        std::istringstream in(text);
+        std::string line;
+        for (int no = 1; std::getline(in, line); ++no) {
+            auto w = Tokenize(line);
+            if (w.empty() || w[0] != "screenshot") continue;
+            if (std::string refused = RefusedOutput(w[1]); !refused.empty()) {
+                out_ << "line " << no << ": malformed: " << Log::Printable(refused) << "\n";
+                return Malformed;
+            }
+        }
     }
     std::istringstream in(text);
     std::string line;
@@ -224,7 +283,7 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& text) {
         try {
             r = RunLine(w, no);
         } catch (const std::exception& e) {
-            out_ << "line " << no << ": " << e.what() << "\n";
+            out_ << "line " << no << ": " << Log::Printable(e.what()) << "\n";
             return ExpectationFailed;
         }
         if (r != Passed) return r;
@@ -236,7 +295,8 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& text) {
 ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, int no) {
     const std::string& c = w[0];
     auto fail = [&](const std::string& what, const std::string& expected, const std::string& actual) {
-        out_ << "line " << no << ": expect " << what << " failed\n  expected: " << expected << "\n  actual:   " << actual << "\n";
+        out_ << "line " << no << ": expect " << Log::Printable(what) << " failed\n  expected: " << Log::Printable(expected)
+             << "\n  actual:   " << Log::Printable(actual) << "\n";
         return ExpectationFailed;
     };
     if (c == "scene") d_.LoadScene(w[1]);
@@ -255,12 +315,16 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
     else if (c == "date") d_.SetDate(w[1]);
     else if (auto it = AddedCommands().find(c); it != AddedCommands().end()) it->second.run(d_, w);
     else if (c == "ads") d_.SetAds(w[1]);
-    else if (c == "print") out_ << w[1] << ": " << Quote(d_.TextOf(w[1])) << "\n";
-    else if (c == "describe") out_ << d_.Describe(w[1]);
-    else if (c == "dump") out_ << d_.Dump();
+    else if (c == "print") out_ << Log::Printable(w[1]) << ": " << Log::Printable(Quote(d_.TextOf(w[1]))) << "\n";
+    else if (c == "describe") out_ << Printable(d_.Describe(w[1]));
+    else if (c == "dump") out_ << Printable(d_.Dump());
     else if (c == "screenshot") {
-        if (!d_.Screenshot(w[1])) { out_ << "line " << no << ": cannot write " << w[1] << "\n"; return ExpectationFailed; }
-        out_ << "screenshot " << w[1] << "\n";
+        std::string why;
+        if (!WriteScreenshot(w[1], &why)) {
+            out_ << "line " << no << ": cannot write " << Log::Printable(w[1]) << ": " << Log::Printable(why) << "\n";
+            return ExpectationFailed;
+        }
+        out_ << "screenshot " << Log::Printable(w[1]) << "\n";
     } else if (c == "expect") {
         const std::string& k = w[1];
         if (k == "text") {
@@ -297,6 +361,63 @@ ScriptRunner::Result ScriptRunner::RunLine(const std::vector<std::string>& w, in
         }
     }
     return Passed;
+}
+
+std::string ScriptRunner::RefusedOutput(const std::string& name) const {
+    namespace fs = std::filesystem;
+    const fs::path base = outputDir_.empty() ? fs::path(".") : fs::path(outputDir_);
+    fs::path at = base;
+    fs::path target = base / name;
+    const fs::path parentPart = fs::path(name).parent_path();
+    for (const fs::path& part : parentPart) {
+        at /= part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return "the folder " + at.string() + " does not exist";
+        if (S_ISLNK(st.st_mode)) return at.string() + " is a link";
+        if (!S_ISDIR(st.st_mode)) return at.string() + " is not a folder";
+    }
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return target.string() + " is a link";
+        if (!S_ISREG(st.st_mode)) return target.string() + " is not a file";
+    }
+    // The player's progress is never written over by a picture.
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(target.parent_path(), ec), ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(d_.dataDir(), ec), ec);
+    const std::string f = folder.string(), dd = data.string();
+    if (!dd.empty() && (f == dd || f.rfind(dd.back() == '/' ? dd : dd + "/", 0) == 0))
+        return "screenshots are not written into the data folder " + dd;
+    return "";
+}
+
+bool ScriptRunner::WriteScreenshot(const std::string& name, std::string* why) {
+    // Checked again: the folders may have changed while the script ran.
+    if (std::string refused = RefusedOutput(name); !refused.empty()) {
+        *why = refused;
+        return false;
+    }
+    const std::string target = ((outputDir_.empty() ? std::filesystem::path(".") : std::filesystem::path(outputDir_)) / name).string();
+    // Drawn into a new file of our own, then renamed over the name: a link put there is replaced, never followed.
+    std::string tmp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!d_.app().Screenshot(tmp)) {
+        ::unlink(tmp.c_str());
+        *why = "the picture could not be written";
+        return false;
+    }
+    ::chmod(tmp.c_str(), 0644);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        *why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orv

@@ -65,6 +65,10 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedWithAMessageAndCode2) {
              Case{"--headless --size 360x", "--size needs WIDTHxHEIGHT"},
              Case{"--headless --size 10x640", "--size needs WIDTHxHEIGHT"},
              Case{"--headless --size 360x640x1", "--size needs WIDTHxHEIGHT"},
+             Case{"--headless --data-dir ''", "--data-dir needs a folder, not an empty value"},
+             Case{"--headless --ads ''", "--ads needs a mode, not an empty value"},
+             Case{"--script - --output-dir ''", "--output-dir needs a folder, not an empty value"},
+             Case{"--script - --output-dir {dir}/plain", "is not a folder"},
          }) {
         SCOPED_TRACE(c.args);
         Run r = Start(c.args);
@@ -120,8 +124,8 @@ TEST_F(CommandLineTest, ScriptsEndWithTheExactCodeOfTheirOutcome) {
 // A headless run draws at the size asked for (the review pictures at phone size).
 TEST_F(CommandLineTest, HeadlessScreenshotsHaveTheGivenSize) {
     const fs::path shot = dir / "phone.png";
-    Run r = Start("--headless --size 360x640 --data-dir {dir}/data --script -",
-                  "scene MainScene\nscreenshot " + shot.string() + "\n");
+    Run r = Start("--headless --size 360x640 --data-dir {dir}/data --output-dir {dir} --script -",
+                  "scene MainScene\nscreenshot phone.png\n");
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream png(shot, std::ios::binary);
     unsigned char h[24] = {};
@@ -134,4 +138,55 @@ TEST_F(CommandLineTest, HeadlessScreenshotsHaveTheGivenSize) {
 TEST_F(CommandLineTest, AFileFromTheSuiteThatFailsOnPurposeEndsWithCode1) {
     Run r = Start("--headless --data-dir {dir}/data --script '" ORVALIS_SCRIPTS_DIR "/fails_on_purpose.orv'");
     EXPECT_EQ(r.code, 1) << r.output;
+}
+
+// A shared script stays in its place: pictures only below the output folder, never over a
+// link or into the data folder, files named only in the data folder. A refused line is
+// malformed (code 2) and nothing of the script runs, so nothing is written at all.
+TEST_F(CommandLineTest, AScriptWritesOnlyBelowItsOutputFolder) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "sub");
+    std::ofstream(dir / "victim") << "keep";
+    fs::create_symlink(dir / "victim", out / "link.png");
+    fs::create_symlink(dir, out / "linkdir");
+    std::ofstream(dir / "data" / "tasks_states.dat") << "<data/>";
+    struct Case { std::string script; const char* args; int code; };
+    const std::string first = "screenshot first.png\n";  // would be written if anything ran
+    const Case cases[] = {
+        {first + "screenshot " + (dir / "abs.png").string() + "\n", "", 2},
+        {first + "screenshot ../up.png\n", "", 2},
+        {first + "screenshot sub/../../up.png\n", "", 2},
+        {first + "screenshot ./here.png\n", "", 2},
+        {first + "screenshot new/a/b.png\n", "", 2},
+        {first + "screenshot link.png\n", "", 2},
+        {first + "screenshot linkdir/victim\n", "", 2},
+        {first + std::string("screenshot x\0y.png\n", 19), "", 2},
+        {first + "screenshot tasks_states.dat\n", "--output-dir {dir}/data", 2},
+        {first + "screenshot data/tasks_states.dat\n", "--output-dir {dir}", 2},
+        {first + "expect file /etc/passwd exists\n", "", 2},
+        {first + "expect file ../victim exists\n", "", 2},
+        {first + "expect file data/tasks_states.dat exists\n", "--output-dir {dir}", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string args = std::string("--headless --data-dir {dir}/data ") +
+                                 (*c.args ? c.args : "--output-dir {dir}/out") + " --script -";
+        Run r = Start(args, "scene MainScene\n" + c.script);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find("malformed"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(out / "first.png") || fs::exists(dir / "first.png") || fs::exists(dir / "data" / "first.png"));
+        EXPECT_FALSE(fs::exists(out / "new"));
+        EXPECT_FALSE(fs::exists(dir / "up.png") || fs::exists(dir / "abs.png"));
+    }
+    std::ifstream victim(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+    std::ifstream tasks(dir / "data" / "tasks_states.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tasks), {}), "<data/>");
+
+    // What is allowed: a name below the folder, into a folder that is there; a data file by name.
+    Run ok = Start("--headless --data-dir {dir}/data --output-dir {dir}/out --script -",
+                   "scene MainScene\nscreenshot sub/ok.png\nscreenshot ok.png\nexpect file tasks_states.dat exists\n");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+    EXPECT_TRUE(fs::is_regular_file(out / "sub" / "ok.png"));
+    EXPECT_TRUE(fs::is_regular_file(out / "ok.png"));
 }
