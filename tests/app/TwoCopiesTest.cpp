@@ -112,9 +112,12 @@ TEST_F(TwoCopies, SavingAtOnceLosesNoRecord) {
     ASSERT_TRUE(bOk);
 
     std::set<std::string> tasks, levels;
-    for (pugi::xml_node t : Load("tasks_states.dat").document_element().children("Task"))
+    // The documents must outlive the loops: a temporary in a range-for's init dies before the body runs.
+    const pugi::xml_document taskDoc = Load("tasks_states.dat");
+    const pugi::xml_document levelDoc = Load("game2_levels_states.dat");
+    for (pugi::xml_node t : taskDoc.document_element().children("Task"))
         tasks.insert(t.child_value("Name"));
-    for (pugi::xml_node l : Load("game2_levels_states.dat").document_element().children("level"))
+    for (pugi::xml_node l : levelDoc.document_element().children("level"))
         levels.insert(l.attribute("name").value());
     orv::Prefs::Reload();
     int keys = 0;
