@@ -19,7 +19,7 @@ std::vector<ads::Creative> Creatives() {
          ResMngr::SelectString("Build the wire figure from its three views.",
                                "Baue die Drahtfigur aus ihren drei Ansichten.",
                                "Собери проволочную фигуру по трём видам."),
-         0x2a9d8f},
+         0x1c7368},
         {ResMngr::Game2Name(),
          ResMngr::SelectString("See the window from the inside: find its mirror image.",
                                "Sieh das Fenster von innen: finde sein Spiegelbild.",
@@ -29,7 +29,7 @@ std::vector<ads::Creative> Creatives() {
          ResMngr::SelectString("Follow the unseen fly and tap where it lands.",
                                "Folge der unsichtbaren Fliege und tippe, wo sie landet.",
                                "Следи за невидимой мухой и укажи, где она сядет."),
-         0xe56b4e},
+         0xb04a33},
     };
 }
 

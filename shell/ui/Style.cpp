@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/AdvertViews.h"
 #include "platform/ui/Shapes.h"
 #include "shell/ui/Lookups.h"
 
@@ -59,7 +61,8 @@ Color LipColor(ButtonKind k) {
 }
 
 Color CaptionColor(ButtonKind k) {
-    return k == ButtonKind::Secondary || k == ButtonKind::Soft ? colors::Ink : colors::White;
+    // Amber is too light for white text.
+    return k == ButtonKind::Secondary || k == ButtonKind::Soft || k == ButtonKind::Game2 ? colors::Ink : colors::White;
 }
 
 SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, float lipHeight) {
@@ -87,6 +90,19 @@ SpritePtr Picture(const std::string& asset) {
     if (!s) s = Sprite::FromAsset(asset);
     return s;
 }
+
+namespace {
+std::set<const DimsBanner*>& Shown() { static std::set<const DimsBanner*> s; return s; }
+void DimBy(const DimsBanner* p, bool shown) {
+    if (shown) Shown().insert(p);
+    else Shown().erase(p);
+    DimAdvertBanner(!Shown().empty());
+}
+}  // namespace
+
+void DimsBanner::OnEnable() { DimBy(this, true); }
+void DimsBanner::OnDisable() { DimBy(this, false); }
+void DimsBanner::OnDestroy() { DimBy(this, false); }
 
 void RoundedShape::Awake() {
     if (auto* s = gameObject()->GetComponent<Selectable>()) s->cornerRadius = radius;
@@ -319,6 +335,7 @@ Panel MakePanel(GameObject* controller, glm::vec2 cardSize, bool withClose) {
     auto* dim = p.background->AddComponent<Image>();
     dim->color = colors::Dim;
     dim->fillsScreen = true;
+    p.background->AddComponent<DimsBanner>();
     p.card = GameObject::CreateUI("PanelCard", p.background);
     p.card->rect()->Anchor({0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
     AddRoundedFace(p.card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f);

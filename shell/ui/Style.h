@@ -93,6 +93,16 @@ private:
     glm::ivec2 made_{0, 0};
 };
 
+// On a panel's dimmed background: while any is shown, the advert banner is dimmed too.
+class DimsBanner : public ComponentT<DimsBanner> {
+public:
+    const char* TypeName() const override { return "DimsBanner"; }
+    bool HasUpdate() const override { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
 // A rounded face with a lip on an existing UI object, kept fitted to its rect.
 Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius = metrics::kRadius,
                       float lipHeight = metrics::kLip);
