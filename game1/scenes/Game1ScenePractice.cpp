@@ -1,5 +1,6 @@
 #include "game1/scenes/Game1SceneBuilders.h"
 #include "game1/screens/Game1Practice.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/RectTransform.h"
 
 namespace orv::game1::scenes {
@@ -84,6 +85,13 @@ Game1PracticePanel* BuildPracticePanel(GameObject* canvas, Button* opener) {
     c->LetterButtons = keys;
 
     c->ButtonPlayCode = MakePanelAction(p.card, "ButtonPlayCode", "sprites/game1/icon_practice.svg", ButtonKind::Game1);
+
+    // The keyboard: the ring lands on Easy, and the arrow keys walk the card's buttons by
+    // where they stand (Tab takes them in order, the close button included).
+    FocusFirstOn(c->ButtonEasy);
+    for (Button* b : keys) b->gameObject()->AddComponent<FocusArrows>();
+    for (Button* b : {c->ButtonEasy, c->ButtonMedium, c->ButtonHard, c->ButtonDaily, c->ButtonBackspace, c->ButtonPlayCode})
+        b->gameObject()->AddComponent<FocusArrows>();
     return c;
 }
 
