@@ -8,6 +8,7 @@
 #include <map>
 
 #include "AppTest.h"
+#include "game1/Game1Scenes.h"
 #include "game1/model/Game1LevelsStateStorage.h"
 #include "game1/screens/Game1LevelsController.h"
 #include "game2/model/Game2LevelsSaveddataService.h"
@@ -160,6 +161,20 @@ TEST_F(UnwritableFolder, EverySaveFlowMovesOnAndDamagesNothing) {
              d->app().RequestQuit();
              d->Frames(1);
              EXPECT_TRUE(orv::Os::QuitRequested());
+         }},
+        {"Tressly practice: Close after a solve", "tressly_practice.xml",
+         [&] {
+             // Practice figure 0 (BBBB-BBBB): A6 A9 B9 B6 C2.
+             ASSERT_TRUE(orv::game1::ChoosePracticeFigure("BBBB-BBBB"));
+             d->LoadScene("Game1SceneGame");
+             d->Wait(0.5);
+             for (const char* p : {"A6", "A9", "B9", "B6", "C2"}) {
+                 d->Click(std::string("GOCube/") + p);
+                 d->Wait(0.5);
+             }
+             d->Click("PanelUp/ButtonClose");
+             d->Frames(1);
+             EXPECT_EQ(scene(), "Game1SceneLevels");
          }},
         {"Pellow: a won level", "game2_levels_states.dat",
          [&] {
