@@ -278,7 +278,11 @@ int main(int argc, char** argv) {
         return code;
     }
 
-    if (dataDir.empty()) dataDir = orv::sdl::UserDataDir();
+    if (dataDir.empty()) {
+        std::string note;
+        dataDir = orv::sdl::UserDataDir(&note);
+        if (!note.empty()) std::cerr << "orvalis: " << orv::Log::Printable(note) << "\n";
+    }
     if (dataDir.empty()) dataDir = PrivateRuntimeDir();
     if (dataDir.empty()) {
         std::cerr << "orvalis: no folder for progress and settings (HOME is not set); give one with --data-dir\n";

@@ -124,6 +124,21 @@ const std::string& Files::DataDir() {
     return DataDirRef();
 }
 
+std::string Files::UserDataDir(const char* xdg, const char* home, std::string* note) {
+    if (xdg && *xdg) {
+        struct stat st {};
+        if (*xdg != '/') {
+            if (note) *note = std::string("XDG_DATA_HOME is not an absolute path (") + xdg + "): ignored";
+        } else if (::stat(xdg, &st) == 0 && !S_ISDIR(st.st_mode)) {
+            if (note) *note = std::string("XDG_DATA_HOME names a file, not a folder (") + xdg + "): ignored";
+        } else {
+            return Join(xdg, "orvalis");
+        }
+    }
+    if (!home || *home != '/') return "";
+    return Join(Join(home, ".local/share"), "orvalis");
+}
+
 void Files::SetAssetDir(const std::string& dir) { AssetDirRef() = dir; }
 const std::string& Files::AssetDir() { return AssetDirRef(); }
 

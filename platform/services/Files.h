@@ -49,6 +49,12 @@ public:
     // Whether a file can be created and removed in the folder; *why says what failed.
     static bool CheckWritable(const std::string& dir, std::string* why = nullptr);
 
+    // The user's data folder for the app by the XDG rules: XDG_DATA_HOME when it is an
+    // absolute path (a relative or empty one is ignored), else HOME/.local/share; then
+    // "orvalis". *note says why a set XDG_DATA_HOME was not used (ignored, or a file).
+    // "" when neither gives a folder.
+    static std::string UserDataDir(const char* xdgDataHome, const char* home, std::string* note = nullptr);
+
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
     static std::string AssetPath(const std::string& relative) { return Join(AssetDir(), relative); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     // Opens a web address without a shell: http(s) addresses, and the app's own pages
     // (file: inside the asset folder; in the browser, a page address beside the app).
     static bool OpenUrl(const std::string& url);
+    // The one place file: addresses are made: the path percent-encoded (all but letters,
+    // digits, "-._~" and "/"), so "#", "?", "%" or spaces in a folder name stay part of it.
+    static std::string FileUrl(const std::string& path);
+    // The path a file: address names, percent-decoded (without a "#..." or "?..." part),
+    // as the opener will read it; nothing for another address or a bad escape.
+    static std::optional<std::string> PathOfFileUrl(const std::string& url);
     // The address of one of the app's own pages ("pages/credits.html"): a file: address
     // of the installed copy, or in the browser the copy served beside the app.
     static std::string OwnPageUrl(const std::string& page);

@@ -239,3 +239,25 @@ TEST_F(FilesTest, TheDataLockKeepsASecondCopyWaitingAndIsReentrant) {
     ::waitpid(pid, &status, 0);
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }
+
+TEST_F(FilesTest, TheUserDataFolderFollowsTheXdgRules) {
+    std::ofstream(dir / "afile") << "x";
+    const std::string file = (dir / "afile").string();
+    struct Case { const char* xdg; const char* home; std::string folder; bool noted; };
+    const Case cases[] = {
+        {"/x/data", "/home/u", "/x/data/orvalis", false},
+        {nullptr, "/home/u", "/home/u/.local/share/orvalis", false},
+        {"", "/home/u", "/home/u/.local/share/orvalis", false},
+        {"rel/data", "/home/u", "/home/u/.local/share/orvalis", true},
+        {file.c_str(), "/home/u", "/home/u/.local/share/orvalis", true},
+        {"/", "/home/u", "/orvalis", false},
+        {nullptr, nullptr, "", false},
+        {"", "relative-home", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        std::string note;
+        EXPECT_EQ(Files::UserDataDir(c.xdg, c.home, &note), c.folder);
+        EXPECT_EQ(!note.empty(), c.noted) << note;
+    }
+}

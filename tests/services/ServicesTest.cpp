@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/Os.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"
 #include "platform/services/Xml.h"
@@ -173,4 +176,38 @@ TEST_F(ServicesTest, PrefsSaveKeepsKeysAnotherCopyChanged) {
     Files::DataChanged();
     EXPECT_EQ(Prefs::GetInt("PlayMusicInt", 1), 0);
     EXPECT_EQ(Prefs::GetInt("WindowY", 0), 7);
+}
+
+// Addresses of files are made in one place, percent-encoded, and checked as the opener reads them.
+TEST_F(ServicesTest, FileAddressesAreEncodedAndCheckedAsTheyWillBeRead) {
+    for (const char* path : {"/usr/share/orvalis/assets/pages/about.html", "/opt/my games#1/a b/?x=%41.html",
+                             "/home/u/Größe/p.html", "/x/%2e%2e/y"}) {
+        SCOPED_TRACE(path);
+        const std::string url = Os::FileUrl(path);
+        EXPECT_EQ(url.find('#'), std::string::npos);
+        EXPECT_EQ(url.find(' '), std::string::npos);
+        EXPECT_EQ(Os::PathOfFileUrl(url), std::optional<std::string>(path));
+    }
+    EXPECT_EQ(Os::FileUrl("/a/b-c_d.e~f"), "file:///a/b-c_d.e~f");
+    EXPECT_EQ(Os::PathOfFileUrl("file:///a/b.html#part"), std::optional<std::string>("/a/b.html"));
+    for (const char* bad : {"file:///a%", "file:///a%4", "file:///a%zz", "file:///a%00b", "file://relative", "http://x/"})
+        EXPECT_EQ(Os::PathOfFileUrl(bad), std::nullopt) << bad;
+
+    // An install folder with "#" in its name still opens its pages; a folder literally named
+    // "%2e%2e" is no way out of the assets, because the check decodes as the opener does.
+    const fs::path assets = dir / "my#assets";
+    fs::create_directories(assets / "pages");
+    fs::create_directories(assets / "%2e%2e");
+    std::ofstream(assets / "pages" / "about.html") << "<p>";
+    std::ofstream(assets / "%2e%2e" / "secret.html") << "decoy";
+    std::ofstream(dir / "secret.html") << "outside";
+    const std::string before = Files::AssetDir();
+    Files::SetAssetDir(assets.string());
+    const std::string own = Os::OwnPageUrl("pages/about.html");
+    EXPECT_EQ(Os::PathOfFileUrl(own), std::optional<std::string>((assets / "pages" / "about.html").string()));
+    EXPECT_TRUE(Os::OpenUrl(own));
+    EXPECT_TRUE(Os::OpenUrl(Os::FileUrl((assets / "%2e%2e" / "secret.html").string()))) << "the literal folder is inside";
+    EXPECT_FALSE(Os::OpenUrl("file://" + Os::FileUrl(assets.string()).substr(7) + "/%2e%2e/secret.html"));
+    EXPECT_FALSE(Os::OpenUrl(own + "\n"));
+    Files::SetAssetDir(before);
 }
