@@ -186,18 +186,18 @@ std::string Game1Controller::Describe() const {
            " turning=" + (isRotation ? "true" : "false");
 }
 
-void Game1Controller::RemapReferences(const CloneMap& m) {
-    GOCube = m.Map(GOCube);
-    ButtonViewX = m.Map(ButtonViewX);
-    ButtonViewY = m.Map(ButtonViewY);
-    ButtonViewZ = m.Map(ButtonViewZ);
-    ButtonUndo = m.Map(ButtonUndo);
-    ButtonErase = m.Map(ButtonErase);
-    ButtonSolution = m.Map(ButtonSolution);
-    ButtonDebug = m.Map(ButtonDebug);
-    ButtonClose = m.Map(ButtonClose);
-    PanelSolved = m.Map(PanelSolved);
-    TextSolved = m.Map(TextSolved);
+void Game1Controller::References(RefVisitor& visit) {
+    visit("GOCube", GOCube);
+    visit("ButtonViewX", ButtonViewX);
+    visit("ButtonViewY", ButtonViewY);
+    visit("ButtonViewZ", ButtonViewZ);
+    visit("ButtonUndo", ButtonUndo);
+    visit("ButtonErase", ButtonErase);
+    visit("ButtonSolution", ButtonSolution);
+    visit("ButtonDebug", ButtonDebug);
+    visit("ButtonClose", ButtonClose);
+    visit("PanelSolved", PanelSolved);
+    visit("TextSolved", TextSolved);
 }
 
 // ---- restart panel ----
@@ -225,10 +225,13 @@ void Game1ControllerRestartGame::ButtonRestartGame_onClick() {
     HidePanel();
 }
 
-void Game1ControllerRestartGame::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    TextMessage = m.Map(TextMessage);
-    ButtonRestartGame = m.Map(ButtonRestartGame);
+void Game1ControllerRestartGame::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("TextMessage", TextMessage);
+    visit("ButtonRestartGame", ButtonRestartGame);
+}
+
+void Game1ControllerRestartGame::OnCloned() {
     doRestart = nullptr;
 }
 
@@ -260,10 +263,13 @@ void Game1ControllerShowSolution::ButtonShowByAd_onClick() {
 
 Routine Game1ControllerShowSolution::ShowInterstitial() { return ShowAdvertAfterLock(nullptr); }
 
-void Game1ControllerShowSolution::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    TextMessage = m.Map(TextMessage);
-    ButtonShowByAd = m.Map(ButtonShowByAd);
+void Game1ControllerShowSolution::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("TextMessage", TextMessage);
+    visit("ButtonShowByAd", ButtonShowByAd);
+}
+
+void Game1ControllerShowSolution::OnCloned() {
     doShowSolution = nullptr;
 }
 
@@ -341,9 +347,12 @@ std::string Game1ZoomByTouch::Describe() const {
     return "scale=" + std::to_string(t->localScale.x) + " pan=" + std::to_string(shift_.x) + "," + std::to_string(shift_.y);
 }
 
-void Game1ZoomByTouch::RemapReferences(const CloneMap& m) {
+void Game1ZoomByTouch::References(RefVisitor& visit) {
+    visit("Cameras", Cameras);
+}
+
+void Game1ZoomByTouch::OnCloned() {
     T = nullptr;
-    for (auto*& c : Cameras) c = m.Map(c);
 }
 
 }  // namespace orv::game1

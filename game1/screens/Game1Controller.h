@@ -52,7 +52,7 @@ public:
         if (ButtonDebug) ButtonDebug->gameObject()->SetActive(false);
     }
     void OnApplicationQuit() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
     void ButtonViewX_Click();
     void ButtonViewY_Click();
@@ -83,7 +83,8 @@ public:
     Button* ButtonRestartGame = nullptr;
     std::function<void()> doRestart;
 
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
     void LocalizeUI() override;
     void ShowPanel(std::function<void()> callback);
     void ButtonRestartGame_onClick();
@@ -100,7 +101,8 @@ public:
     Button* ButtonShowByAd = nullptr;
     std::function<void()> doShowSolution;
 
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
     void LocalizeUI() override;
     void ShowPanel(std::function<void()> callback);
     void ButtonShowByAd_onClick();
@@ -135,7 +137,8 @@ public:
     std::vector<Camera*> Cameras;
     Transform* T = nullptr;
     void Awake() override { T = transform(); }
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
 
     // Scale by deltaDistance about the figure's centre.
     void Zoom(float deltaDistance);

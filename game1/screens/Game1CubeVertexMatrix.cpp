@@ -368,7 +368,7 @@ std::string Game1CubeVertexMatrix::Describe() const {
     return s;
 }
 
-void Game1CubeVertexMatrix::RemapReferences(const CloneMap&) {
+void Game1CubeVertexMatrix::OnCloned() {
     VertexList.clear();
     SegmentList.clear();
     taskController = nullptr;

@@ -37,7 +37,7 @@ public:
     bool oldValueHasSolution = false;
 
     void Start() override;
-    void RemapReferences(const CloneMap& m) override;
+    void OnCloned() override;
 
     // The rules of drawing and their copy of the figure.
     Game1CubeCalc& Calc() { return calc_; }

@@ -141,12 +141,12 @@ std::string Game1Keys::Describe() const {
     return std::string("cursor=") + Game1VertexNamesHelper::ToString(cursor_) + (shown_ ? " shown" : " hidden");
 }
 
-void Game1Keys::RemapReferences(const CloneMap& m) {
-    Controller = m.Map(Controller);
-    Rotation = m.Map(Rotation);
-    Zoom = m.Map(Zoom);
-    Matrix = m.Map(Matrix);
-    Cursor = m.Map(Cursor);
+void Game1Keys::References(RefVisitor& visit) {
+    visit("Controller", Controller);
+    visit("Rotation", Rotation);
+    visit("Zoom", Zoom);
+    visit("Matrix", Matrix);
+    visit("Cursor", Cursor);
 }
 
 }  // namespace orv::game1

@@ -34,7 +34,7 @@ public:
     GameObject* Cursor = nullptr;  // the ring around the cursor's point, under the figure
 
     void Update() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
     Game1VertexNames CursorPoint() const { return cursor_; }
     bool CursorShown() const { return shown_; }

@@ -81,10 +81,10 @@ std::string Game1LatticeInput::Describe() const {
     return "";
 }
 
-void Game1LatticeInput::RemapReferences(const CloneMap& m) {
-    Matrix = m.Map(Matrix);
-    Rotation = m.Map(Rotation);
-    Zoom = m.Map(Zoom);
+void Game1LatticeInput::References(RefVisitor& visit) {
+    visit("Matrix", Matrix);
+    visit("Rotation", Rotation);
+    visit("Zoom", Zoom);
 }
 
 }  // namespace orv::game1

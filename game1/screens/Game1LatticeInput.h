@@ -31,7 +31,7 @@ public:
     Game1ZoomByTouch* Zoom = nullptr;
 
     void Update() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
     // The slop in canvas units at this frame's display density.
     static float SlopUnits();

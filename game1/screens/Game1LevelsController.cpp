@@ -224,11 +224,14 @@ std::string Game1LevelsController::Describe() const {
     return s;
 }
 
-void Game1LevelsController::RemapReferences(const CloneMap& m) {
-    ButtonClose = m.Map(ButtonClose);
-    ButtonHowToPlay = m.Map(ButtonHowToPlay);
-    PanelLevelsContent = m.Map(PanelLevelsContent);
-    ButtonLevelTemplate = m.Map(ButtonLevelTemplate);
+void Game1LevelsController::References(RefVisitor& visit) {
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonHowToPlay", ButtonHowToPlay);
+    visit("PanelLevelsContent", PanelLevelsContent);
+    visit("ButtonLevelTemplate", ButtonLevelTemplate);
+}
+
+void Game1LevelsController::OnCloned() {
     ModelToButtonsDict.clear();
     render_ = nullptr;
     thumbnailsLeft_.clear();
@@ -264,10 +267,10 @@ void Game1LevelsControllerHowToPlay::ButtonWatchOnYoutube_onClick() {
     HidePanel();
 }
 
-void Game1LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
-    HowToPlayPanel::RemapReferences(m);
-    TextMessage = m.Map(TextMessage);
-    ButtonWatchOnYoutube = m.Map(ButtonWatchOnYoutube);
+void Game1LevelsControllerHowToPlay::References(RefVisitor& visit) {
+    HowToPlayPanel::References(visit);
+    visit("TextMessage", TextMessage);
+    visit("ButtonWatchOnYoutube", ButtonWatchOnYoutube);
 }
 
 // ---- open by advert ----
@@ -409,9 +412,12 @@ TexturePtr Game1LevelRenderTask::RTImage(Camera* camera) {
     return tex;
 }
 
-void Game1LevelRenderTask::RemapReferences(const CloneMap& m) {
-    cameraRender = m.Map(cameraRender);
-    LineRender = m.Map(LineRender);
+void Game1LevelRenderTask::References(RefVisitor& visit) {
+    visit("cameraRender", cameraRender);
+    visit("LineRender", LineRender);
+}
+
+void Game1LevelRenderTask::OnCloned() {
     grid_ = nullptr;
     gridTried_ = false;
     drawn_ = 0;

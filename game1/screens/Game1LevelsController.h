@@ -42,7 +42,8 @@ public:
 
     void Start() override;
     void LookAhead() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
 
     void LocalizeUI();
     void BuildTaskButtonAndAddToParent();
@@ -87,7 +88,7 @@ public:
     Text* TextMessage = nullptr;
     Button* ButtonWatchOnYoutube = nullptr;
 
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
     void LocalizeUI() override;
     void ButtonWatchOnYoutube_onClick();
 
@@ -120,7 +121,8 @@ public:
     Camera* cameraRender = nullptr;
     LineRenderer* LineRender = nullptr;
 
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
     SpritePtr GetSpriteByTask_X0(const Game1Task& task);
     SpritePtr GetSpriteByTask_Y0(const Game1Task& task);
     SpritePtr GetSpriteByTask_Z0(const Game1Task& task);

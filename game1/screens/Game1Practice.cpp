@@ -198,20 +198,20 @@ void Game1PracticePanel::Update() {
     }
 }
 
-void Game1PracticePanel::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    ButtonPractice = m.Map(ButtonPractice);
-    TextTitle = m.Map(TextTitle);
-    TextProgress = m.Map(TextProgress);
-    TextCodeCaption = m.Map(TextCodeCaption);
-    TextCode = m.Map(TextCode);
-    ButtonEasy = m.Map(ButtonEasy);
-    ButtonMedium = m.Map(ButtonMedium);
-    ButtonHard = m.Map(ButtonHard);
-    ButtonDaily = m.Map(ButtonDaily);
-    ButtonBackspace = m.Map(ButtonBackspace);
-    ButtonPlayCode = m.Map(ButtonPlayCode);
-    for (Button*& b : LetterButtons) b = m.Map(b);
+void Game1PracticePanel::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("ButtonPractice", ButtonPractice);
+    visit("TextTitle", TextTitle);
+    visit("TextProgress", TextProgress);
+    visit("TextCodeCaption", TextCodeCaption);
+    visit("TextCode", TextCode);
+    visit("ButtonEasy", ButtonEasy);
+    visit("ButtonMedium", ButtonMedium);
+    visit("ButtonHard", ButtonHard);
+    visit("ButtonDaily", ButtonDaily);
+    visit("ButtonBackspace", ButtonBackspace);
+    visit("ButtonPlayCode", ButtonPlayCode);
+    visit("LetterButtons", LetterButtons);
 }
 
 // ---- the play screen's code ----

@@ -54,7 +54,7 @@ public:
     void Open();
     void LocalizeUI() override;
     void Update() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
     void ButtonPractice_onClick();
     void ButtonEasy_onClick();
@@ -85,7 +85,7 @@ public:
     Text* Label = nullptr;
     void Start() override;
     void LookAhead() override { Start(); }
-    void RemapReferences(const CloneMap& m) override { Label = m.Map(Label); }
+    void References(orv::RefVisitor& visit) override { visit("Label", Label); }
 };
 
 }  // namespace orv::game1

@@ -146,10 +146,13 @@ std::string Game1TaskController::Describe() const {
            " Y0=" + std::to_string(SegmentListY0.size()) + " Z0=" + std::to_string(SegmentListZ0.size());
 }
 
-void Game1TaskController::RemapReferences(const CloneMap& m) {
-    ViewObjectX0 = m.Map(ViewObjectX0);
-    ViewObjectY0 = m.Map(ViewObjectY0);
-    ViewObjectZ0 = m.Map(ViewObjectZ0);
+void Game1TaskController::References(RefVisitor& visit) {
+    visit("ViewObjectX0", ViewObjectX0);
+    visit("ViewObjectY0", ViewObjectY0);
+    visit("ViewObjectZ0", ViewObjectZ0);
+}
+
+void Game1TaskController::OnCloned() {
     VertexListX0.clear();
     VertexListY0.clear();
     VertexListZ0.clear();

@@ -27,7 +27,8 @@ public:
     std::vector<Game1TaskSegment> SegmentListX0, SegmentListY0, SegmentListZ0;
 
     void Start() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
+    void OnCloned() override;
 
     // Throws std::invalid_argument for a task of fewer than two points (nothing drawn).
     void SetTask(std::shared_ptr<Game1Task> task);

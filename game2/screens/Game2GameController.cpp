@@ -529,23 +529,25 @@ void Game2GameController::ButtonClose_onClick() {
     GameContext::Instance().LoadSceneGame2Levels();
 }
 
-void Game2GameController::RemapReferences(const CloneMap& m) {
-    ButtonSolution = m.Map(ButtonSolution);
-    ButtonReload = m.Map(ButtonReload);
-    ButtonClose = m.Map(ButtonClose);
-    TextQuestions = m.Map(TextQuestions);
-    TextErrors = m.Map(TextErrors);
-    TextTime = m.Map(TextTime);
-    ImageTextTime = m.Map(ImageTextTime);
-    PanelTask = m.Map(PanelTask);
-    PanelAnswersContainer = m.Map(PanelAnswersContainer);
-    PanelAnswersTemplate = m.Map(PanelAnswersTemplate);
-    PanelTemplateSingle = m.Map(PanelTemplateSingle);
-    PanelTemplateGroupStack = m.Map(PanelTemplateGroupStack);
-    PanelTemplateGroupHorizontal = m.Map(PanelTemplateGroupHorizontal);
-    PanelEndGameOverlay = m.Map(PanelEndGameOverlay);
-    PanelEndGame = m.Map(PanelEndGame);
-    PanelLockOverlay = m.Map(PanelLockOverlay);
+void Game2GameController::References(RefVisitor& visit) {
+    visit("ButtonSolution", ButtonSolution);
+    visit("ButtonReload", ButtonReload);
+    visit("ButtonClose", ButtonClose);
+    visit("TextQuestions", TextQuestions);
+    visit("TextErrors", TextErrors);
+    visit("TextTime", TextTime);
+    visit("ImageTextTime", ImageTextTime);
+    visit("PanelTask", PanelTask);
+    visit("PanelAnswersContainer", PanelAnswersContainer);
+    visit("PanelAnswersTemplate", PanelAnswersTemplate);
+    visit("PanelTemplateSingle", PanelTemplateSingle);
+    visit("PanelTemplateGroupStack", PanelTemplateGroupStack);
+    visit("PanelTemplateGroupHorizontal", PanelTemplateGroupHorizontal);
+    visit("PanelEndGameOverlay", PanelEndGameOverlay);
+    visit("PanelEndGame", PanelEndGame);
+    visit("PanelLockOverlay", PanelLockOverlay);
+    visit.Optional("GameResources", GameResources);
+    visit.Optional("clipartRes", clipartRes);
 }
 
 std::string Game2GameController::Describe() const {

@@ -65,7 +65,7 @@ public:
     void OnApplicationQuit() override;
     // The clock against the best time.
     void Update() override;
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
     void ButtonSolution_onClick();
     void ButtonReload_onClick();

@@ -24,7 +24,7 @@ public:
     // it once the pictures are set; the layout pass whenever the slot changes size).
     void Fit();
     void OnRectSizeChanged() override { Fit(); }
-    void RemapReferences(const orv::CloneMap& m) override { image_ = m.Map(image_); }
+    void References(orv::RefVisitor& visit) override { visit.Optional("image_", image_); }
 
 private:
     orv::Image* Target();

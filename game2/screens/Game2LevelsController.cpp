@@ -129,11 +129,11 @@ void Game2LevelsController::ButtonHowToPlay_onClick() {
     if (auto* rules = o ? o->GetComponent<Game2LevelsControllerHowToPlay>() : nullptr) rules->ShowPanel();
 }
 
-void Game2LevelsController::RemapReferences(const CloneMap& m) {
-    ButtonClose = m.Map(ButtonClose);
-    ButtonHowToPlay = m.Map(ButtonHowToPlay);
-    PanelLevelsContent = m.Map(PanelLevelsContent);
-    ButtonLevelTemplate = m.Map(ButtonLevelTemplate);
+void Game2LevelsController::References(RefVisitor& visit) {
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonHowToPlay", ButtonHowToPlay);
+    visit("PanelLevelsContent", PanelLevelsContent);
+    visit("ButtonLevelTemplate", ButtonLevelTemplate);
 }
 
 std::string Game2LevelsController::Describe() const {

@@ -34,7 +34,7 @@ public:
     void Start() override;
     // The level buttons as Start builds them, so their pictures are ready when the list opens.
     void LookAhead() override;
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
     void ButtonClose_onClick();
     void ButtonHowToPlay_onClick();

@@ -15,9 +15,9 @@ LocalText Game2LevelsControllerHowToPlay::RulesText() const {
             "чтобы выбрать его, и нажмите на него ещё раз, чтобы подтвердить."};
 }
 
-void Game2LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
-    HowToPlayPanel::RemapReferences(m);
-    TextBlock1 = m.Map(TextBlock1);
+void Game2LevelsControllerHowToPlay::References(RefVisitor& visit) {
+    HowToPlayPanel::References(visit);
+    visit("TextBlock1", TextBlock1);
 }
 
 }  // namespace orv::game2

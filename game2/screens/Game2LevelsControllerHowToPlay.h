@@ -12,7 +12,7 @@ public:
 
     orv::Text* TextBlock1 = nullptr;
 
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
 protected:
     orv::Text* RulesLabel() const override { return TextBlock1; }

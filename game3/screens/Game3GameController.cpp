@@ -406,23 +406,25 @@ std::string Game3GameController::Describe() const {
     return buf;
 }
 
-void Game3GameController::RemapReferences(const CloneMap& m) {
-    ButtonClose = m.Map(ButtonClose);
-    ButtonReload = m.Map(ButtonReload);
-    PanelMainGrid = m.Map(PanelMainGrid);
-    ButtonGridTemplate = m.Map(ButtonGridTemplate);
-    PanelMainSteps = m.Map(PanelMainSteps);
-    ButtonSteps = m.Map(ButtonSteps);
-    TextDirectionAsText = m.Map(TextDirectionAsText);
-    TextDirectionAsImage = m.Map(TextDirectionAsImage);
-    ButtonStartGame = m.Map(ButtonStartGame);
-    PanelBoardCover = m.Map(PanelBoardCover);
-    PanelLockOverlay = m.Map(PanelLockOverlay);
-    TextTaskNr = m.Map(TextTaskNr);
-    TextMovements = m.Map(TextMovements);
-    PanelEndGameOverlay = m.Map(PanelEndGameOverlay);
-    PanelEndGame = m.Map(PanelEndGame);
-    GOLineRenderer = m.Map(GOLineRenderer);
+void Game3GameController::References(RefVisitor& visit) {
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonReload", ButtonReload);
+    visit("PanelMainGrid", PanelMainGrid);
+    visit("ButtonGridTemplate", ButtonGridTemplate);
+    visit("PanelMainSteps", PanelMainSteps);
+    visit("ButtonSteps", ButtonSteps);
+    visit("TextDirectionAsText", TextDirectionAsText);
+    visit("TextDirectionAsImage", TextDirectionAsImage);
+    visit("ButtonStartGame", ButtonStartGame);
+    visit("PanelBoardCover", PanelBoardCover);
+    visit("PanelLockOverlay", PanelLockOverlay);
+    visit("TextTaskNr", TextTaskNr);
+    visit("TextMovements", TextMovements);
+    visit("PanelEndGameOverlay", PanelEndGameOverlay);
+    visit("PanelEndGame", PanelEndGame);
+    visit("GOLineRenderer", GOLineRenderer);
+    visit.Optional("panelDownController", panelDownController);
+    visit.Optional("GameResources", GameResources);
 }
 
 }  // namespace orv::game3

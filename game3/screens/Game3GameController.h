@@ -63,7 +63,7 @@ public:
     void OnApplicationQuit() override { SaveBestResult(); }
     // Plays the moves, one per step time on the wall clock.
     void Update() override;
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
     void ButtonStartGame_onClick();
     // A judged cell: its colour and its mark (check or cross).

@@ -19,7 +19,7 @@ public:
     void InitCtrl(int movementsCount, float stepTimeSec);
     void SetMovementIndex(int value);
     void Update() override;
-    void RemapReferences(const orv::CloneMap& m) override { SliderLocation = m.Map(SliderLocation); }
+    void References(orv::RefVisitor& visit) override { visit("SliderLocation", SliderLocation); }
 };
 
 }  // namespace orv::game3

@@ -156,13 +156,16 @@ std::string Game3LevelsController::Describe() const {
     return s;
 }
 
-void Game3LevelsController::RemapReferences(const CloneMap& m) {
-    ButtonClose = m.Map(ButtonClose);
-    ButtonHowToPlay = m.Map(ButtonHowToPlay);
-    ButtonSettings = m.Map(ButtonSettings);
-    ButtonSupport = m.Map(ButtonSupport);
-    ButtonLevelTemplate = m.Map(ButtonLevelTemplate);
-    PanelLevelsContent = m.Map(PanelLevelsContent);
+void Game3LevelsController::References(RefVisitor& visit) {
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonHowToPlay", ButtonHowToPlay);
+    visit("ButtonSettings", ButtonSettings);
+    visit("ButtonSupport", ButtonSupport);
+    visit("ButtonLevelTemplate", ButtonLevelTemplate);
+    visit("PanelLevelsContent", PanelLevelsContent);
+}
+
+void Game3LevelsController::OnCloned() {
     LevelToButtonsDict.clear();
 }
 

@@ -41,7 +41,8 @@ public:
     void Start() override;
     // The level buttons as Awake and Start build them, so their pictures are ready when the list opens.
     void LookAhead() override;
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
+    void OnCloned() override;
 
     static void SetOpenedByAds(std::vector<Game3LevelData>& levels, const std::vector<int>& listOfOpenedByAdsLevels);
     void BuildLevelsButtonsAndAddToParent();

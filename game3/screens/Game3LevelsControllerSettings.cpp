@@ -143,19 +143,19 @@ std::string Game3LevelsControllerSettings::Describe() const {
            " display=" + std::to_string(static_cast<int>(settsData.DisplayArrowType));
 }
 
-void Game3LevelsControllerSettings::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
-    ButtonOK = m.Map(ButtonOK);
-    ButtonEasy = m.Map(ButtonEasy);
-    ButtonMedium = m.Map(ButtonMedium);
-    ButtonHard = m.Map(ButtonHard);
-    TextShowStepTime = m.Map(TextShowStepTime);
-    TextShowStepTimeValue = m.Map(TextShowStepTimeValue);
-    SliderShowStepTime = m.Map(SliderShowStepTime);
-    TextArrows = m.Map(TextArrows);
-    TextArrowsValue = m.Map(TextArrowsValue);
-    SliderArrows = m.Map(SliderArrows);
+void Game3LevelsControllerSettings::References(RefVisitor& visit) {
+    visit("PanelBackground", PanelBackground);
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonOK", ButtonOK);
+    visit("ButtonEasy", ButtonEasy);
+    visit("ButtonMedium", ButtonMedium);
+    visit("ButtonHard", ButtonHard);
+    visit("TextShowStepTime", TextShowStepTime);
+    visit("TextShowStepTimeValue", TextShowStepTimeValue);
+    visit("SliderShowStepTime", SliderShowStepTime);
+    visit("TextArrows", TextArrows);
+    visit("TextArrowsValue", TextArrowsValue);
+    visit("SliderArrows", SliderArrows);
 }
 
 }  // namespace orv::game3

@@ -47,7 +47,7 @@ public:
     void SliderShowStepTime_onValueChanged(float value);
     void SliderArrows_onValueChanged(float value);
 
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 };
 
 }  // namespace orv::game3

@@ -24,9 +24,9 @@ LocalText Game3LevelsControllerHowToPlay::RulesText() const {
             "постепенно усложняется – путь становится длинее, а время на обдумывание сокращается."};
 }
 
-void Game3LevelsControllerHowToPlay::RemapReferences(const CloneMap& m) {
-    HowToPlayPanel::RemapReferences(m);
-    TextBlock1 = m.Map(TextBlock1);
+void Game3LevelsControllerHowToPlay::References(RefVisitor& visit) {
+    HowToPlayPanel::References(visit);
+    visit("TextBlock1", TextBlock1);
 }
 
 // ---- open a closed level by advert ----
@@ -54,8 +54,7 @@ std::string Game3LevelsControllerOpenByAd::Describe() const {
     return "level=" + (level ? std::to_string(level->LevelNr) : std::string("none"));
 }
 
-void Game3LevelsControllerOpenByAd::RemapReferences(const CloneMap& m) {
-    OpenByAdvertPanel::RemapReferences(m);
+void Game3LevelsControllerOpenByAd::OnCloned() {
     ForgetOffered();
 }
 
@@ -85,10 +84,10 @@ void Game3LevelsControllerSupport::ButtonOpenByAd_onClick() {
     HidePanel();
 }
 
-void Game3LevelsControllerSupport::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    TextMessage = m.Map(TextMessage);
-    ButtonOpenByAd = m.Map(ButtonOpenByAd);
+void Game3LevelsControllerSupport::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("TextMessage", TextMessage);
+    visit("ButtonOpenByAd", ButtonOpenByAd);
 }
 
 }  // namespace orv::game3

@@ -17,7 +17,7 @@ public:
     const char* TypeName() const override { return "Game3LevelsControllerHowToPlay"; }
     orv::Text* TextBlock1 = nullptr;
 
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
 protected:
     orv::Text* RulesLabel() const override { return TextBlock1; }
@@ -33,7 +33,7 @@ public:
     std::function<void(const Game3LevelData&)> actionUpdateByLevel;
 
     void ShowPanel(Game3LevelData& level, std::function<void(const Game3LevelData&)> actionUpdateByLevel);
-    void RemapReferences(const orv::CloneMap& m) override;
+    void OnCloned() override;
 
 protected:
     orv::LocalText OpenCaption() const override { return {"Open level", "Level öffnen", "Открыть уровень"}; }
@@ -49,7 +49,7 @@ public:
 
     void LocalizeUI() override;
     void ButtonOpenByAd_onClick();
-    void RemapReferences(const orv::CloneMap& m) override;
+    void References(orv::RefVisitor& visit) override;
 
 protected:
     void WireButtons() override;

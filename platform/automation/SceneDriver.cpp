@@ -192,16 +192,7 @@ int SceneDriver::TakeAdverts() {
 bool SceneDriver::FileExists(const std::string& name) const { return Files::Exists(Files::DataPath(name)); }
 
 std::string SceneDriver::Describe(const std::string& path) const {
-    GameObject* o = Require(path);
-    std::ostringstream ss;
-    ss << o->Path() << (o->activeSelf() ? "" : " (inactive)") << "\n";
-    for (auto& c : o->components()) {
-        ss << "  " << c->TypeName();
-        std::string d = c->Describe();
-        if (!d.empty()) ss << ": " << d;
-        ss << "\n";
-    }
-    return ss.str();
+    return Require(path)->Describe();
 }
 
 std::string SceneDriver::Dump() const {

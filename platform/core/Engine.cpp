@@ -120,6 +120,11 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }
 bool Engine::SceneRegistered(const std::string& name) { return Registry().count(name) > 0; }
+std::vector<std::string> Engine::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : Registry()) names.push_back(name);
+    return names;
+}
 
 namespace {
 std::map<std::string, std::vector<std::string>>& NextScenes() {

@@ -80,6 +80,8 @@ public:
     using SceneBuilder = std::function<void()>;
     static void RegisterScene(const std::string& name, SceneBuilder builder);  // global registry
     static bool SceneRegistered(const std::string& name);
+    // Every registered scene, by name.
+    static std::vector<std::string> SceneNames();
     // Where a player can go from a scene: looked ahead at while it rests.
     static void SetNextScenes(const std::string& name, std::vector<std::string> next);
     // The load happens at the end of the current frame.

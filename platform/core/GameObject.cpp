@@ -146,6 +146,29 @@ std::string GameObject::Path() const {
     return p;
 }
 
+std::string GameObject::Describe() const {
+    struct Lines : RefVisitor {
+        std::string out;
+        void Object(const char* name, GameObject*& ref, bool) override {
+            out += std::string("    ") + name + " -> " + (ref ? ref->Path() : std::string("none")) + "\n";
+        }
+        void Part(const char* name, Component*& ref, bool) override {
+            out += std::string("    ") + name + " -> " +
+                   (ref ? ref->gameObject()->Path() + " " + ref->TypeName() : std::string("none")) + "\n";
+        }
+    };
+    std::string s = Path() + (active_ ? "" : " (inactive)") + "\n";
+    for (const auto& c : components_) {
+        s += std::string("  ") + c->TypeName();
+        if (std::string d = c->Describe(); !d.empty()) s += ": " + d;
+        s += "\n";
+        Lines refs;
+        c->References(refs);
+        s += refs.out;
+    }
+    return s;
+}
+
 static std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;
     std::string cur;
@@ -232,7 +255,16 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
     GameObject* copy = CloneInto(original, holder, map);
     int k = ++const_cast<GameObject*>(original)->cloneCounter_;
     copy->name_ = original->name_ + "#" + std::to_string(k);
-    for (auto& [from, to] : map.components) to->RemapReferences(map);
+    struct Remap : RefVisitor {
+        const CloneMap& map;
+        explicit Remap(const CloneMap& m) : map(m) {}
+        void Object(const char*, GameObject*& ref, bool) override { ref = map.Map(ref); }
+        void Part(const char*, Component*& ref, bool) override { ref = map.Map(ref); }
+    } remap(map);
+    for (auto& [from, to] : map.components) {
+        to->References(remap);
+        to->OnCloned();
+    }
     if (tempRoot) {
         auto self = std::move(tempRoot->children_.back());
         tempRoot->children_.pop_back();

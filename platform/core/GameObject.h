@@ -25,12 +25,38 @@ public:
         auto it = objects.find(o);
         return it == objects.end() ? o : it->second;
     }
-    template <class T>
-    T* Map(T* c) const {
-        if (!c) return nullptr;
-        auto it = components.find(c);
-        return it == components.end() ? c : static_cast<T*>(it->second);
+    Component* Map(Component* c) const {
+        auto it = c ? components.find(c) : components.end();
+        return it == components.end() ? c : it->second;
     }
+};
+
+// Is handed every reference a component keeps to an object, a component or a transform
+// of its scene, each with its field's name. One list serves cloning (references into the
+// copied subtree turn into references into the copy), `describe` and the checks that a
+// scene leaves no reference empty. A visitor may replace what it is given.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void Object(const char* name, GameObject*& ref, bool optional) = 0;
+    // A reference to a component.
+    virtual void Part(const char* name, Component*& ref, bool optional) = 0;
+
+    // A reference the scene must set.
+    template <class T>
+    void operator()(const char* name, T*& ref) { Typed(name, ref, false); }
+    // A reference that may stay empty.
+    template <class T>
+    void Optional(const char* name, T*& ref) { Typed(name, ref, true); }
+    // A list of references, each of which may be empty.
+    template <class T>
+    void operator()(const char* name, std::vector<T*>& refs) {
+        for (T*& r : refs) Typed(name, r, true);
+    }
+
+private:
+    template <class T>
+    void Typed(const char* name, T*& ref, bool optional);
 };
 
 class Component {
@@ -64,10 +90,15 @@ public:
     virtual std::string Describe() const { return ""; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // The size of the whole component object (checks of what a clone copied read it).
+    virtual size_t ObjectSize() const = 0;
     // Whether its type has an Update of its own: those without are not called each frame.
     virtual bool HasUpdate() const { return true; }
-    // After a clone: turn references into the original subtree into references into the copy.
-    virtual void RemapReferences(const CloneMap&) {}
+    // Hands each reference of the component to the visitor, with its field's name.
+    virtual void References(RefVisitor&) {}
+    // A clone was made and its references visited: drop what belonged to the original's
+    // run (lists of built objects, callbacks, caches).
+    virtual void OnCloned() {}
     // The layout pass gave its object's rect another size (components with RoleSizeWatch).
     virtual void OnRectSizeChanged() {}
 
@@ -107,6 +138,7 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    size_t ObjectSize() const override { return sizeof(Derived); }
     // Inherited from Component unchanged, &Derived::Update is still Component's.
     bool HasUpdate() const override { return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>; }
 };
@@ -158,6 +190,9 @@ public:
     bool IsDescendantOf(const GameObject* ancestor) const;
     // Full path from the root, for messages.
     std::string Path() const;
+    // The object's path, then each component with what it reports of its state and
+    // where each of its references leads (the automation `describe`).
+    std::string Describe() const;
     // Counts what changed the shape of any tree: objects made, destroyed, moved, shown or
     // hidden, components added or switched. What the layout pass keeps of a subtree
     // holds only while this stays the same.
@@ -205,6 +240,26 @@ private:
 };
 
 // ---- templates ----
+
+template <class T>
+void RefVisitor::Typed(const char* name, T*& ref, bool optional) {
+    if constexpr (std::is_base_of_v<GameObject, T>) {
+        GameObject* o = ref;
+        Object(name, o, optional);
+        ref = static_cast<T*>(o);
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        Component* c = ref;
+        Part(name, c, optional);
+        ref = static_cast<T*>(c);
+    } else {
+        static_assert(std::is_base_of_v<Transform, T>, "a reference is to an object, a component or a transform");
+        // A transform goes with its object.
+        GameObject* before = ref ? ref->gameObject() : nullptr;
+        GameObject* o = before;
+        Object(name, o, optional);
+        if (o != before) ref = o ? static_cast<T*>(o->transform()) : nullptr;
+    }
+}
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {

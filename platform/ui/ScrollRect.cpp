@@ -7,9 +7,9 @@
 
 namespace orv {
 
-void ScrollRect::RemapReferences(const CloneMap& m) {
-    if (content) if (auto* g = m.Map(content->gameObject())) content = g->rect();
-    if (viewport) if (auto* g = m.Map(viewport->gameObject())) viewport = g->rect();
+void ScrollRect::References(RefVisitor& visit) {
+    visit.Optional("content", content);
+    visit.Optional("viewport", viewport);
 }
 
 static RectTransform* ViewOf(ScrollRect* s) { return s->viewport ? s->viewport : s->rectTransform(); }

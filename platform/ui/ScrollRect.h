@@ -17,7 +17,7 @@ public:
     float scrollSensitivity = 60.0f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
     void Update() override;
 
     bool HandlesDrag() const override { return true; }

@@ -69,10 +69,10 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::RemapReferences(const CloneMap& m) {
-    Selectable::RemapReferences(m);
-    if (fillRect) if (auto* g = m.Map(fillRect->gameObject())) fillRect = g->rect();
-    if (handleRect) if (auto* g = m.Map(handleRect->gameObject())) handleRect = g->rect();
+void Slider::References(RefVisitor& visit) {
+    Selectable::References(visit);
+    visit.Optional("fillRect", fillRect);
+    visit.Optional("handleRect", handleRect);
 }
 
 void Slider::UpdateVisuals() {

@@ -42,7 +42,7 @@ public:
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     bool pressed = false;
     float cornerRadius = 0.0f;  // of its face, in its own units: the focus ring follows it
-    void RemapReferences(const CloneMap& m) override { targetGraphic = m.Map(targetGraphic); }
+    void References(RefVisitor& visit) override { visit.Optional("targetGraphic", targetGraphic); }
     void Awake() override;
     void OnPointerDown(const PointerEvent&) override { pressed = true; ApplyTint(); }
     void OnPointerUp(const PointerEvent&) override { pressed = false; ApplyTint(); }
@@ -80,7 +80,7 @@ public:
     void SetValue(float v);                 // clamps, rounds, notifies on change
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
     bool HandlesDrag() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override;

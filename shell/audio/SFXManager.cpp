@@ -13,8 +13,8 @@ void SFXManager::Collect() {
 
 void SFXManager::Start() { Collect(); }
 
-void SFXManager::RemapReferences(const CloneMap& m) {
-    for (auto*& s : sfxArr) s = m.Map(s);
+void SFXManager::References(RefVisitor& visit) {
+    visit("sfxArr", sfxArr);
 }
 
 void SFXManager::PlaySFX(AudioClip audioClip) {

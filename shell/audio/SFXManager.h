@@ -16,7 +16,7 @@ public:
     // All sound sources of the own object, in their order; one per AudioClip id.
     std::vector<AudioSource*> sfxArr;
     void Start() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
     void PlaySFX(AudioClip audioClip);
 private:
     void Collect();

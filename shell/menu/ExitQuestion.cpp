@@ -48,12 +48,12 @@ void ExitQuestion::ButtonExitYes_onClick() {
     GameContext::Instance().ExitApp();
 }
 
-void ExitQuestion::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
-    ButtonExitYes = m.Map(ButtonExitYes);
-    TextMessage = m.Map(TextMessage);
-    BackKey = m.Map(BackKey);
+void ExitQuestion::References(RefVisitor& visit) {
+    visit("PanelBackground", PanelBackground);
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonExitYes", ButtonExitYes);
+    visit("TextMessage", TextMessage);
+    visit("BackKey", BackKey);
 }
 
 }  // namespace orv

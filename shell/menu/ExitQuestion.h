@@ -27,7 +27,7 @@ public:
     bool Shown() const;
     void ButtonClose_onClick();
     void ButtonExitYes_onClick();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 };
 
 }  // namespace orv

@@ -127,14 +127,14 @@ void MainController::ButtonExit_onClick() {
     GameContext::Instance().ExitApp();
 }
 
-void MainController::RemapReferences(const CloneMap& m) {
-    ButtonGame1 = m.Map(ButtonGame1);
-    ButtonGame2 = m.Map(ButtonGame2);
-    ButtonGame3 = m.Map(ButtonGame3);
-    ButtonMoreGames = m.Map(ButtonMoreGames);
-    ButtonSettings = m.Map(ButtonSettings);
-    ButtonExit = m.Map(ButtonExit);
-    AccentBar = m.Map(AccentBar);
+void MainController::References(RefVisitor& visit) {
+    visit("ButtonGame1", ButtonGame1);
+    visit("ButtonGame2", ButtonGame2);
+    visit("ButtonGame3", ButtonGame3);
+    visit("ButtonMoreGames", ButtonMoreGames);
+    visit("ButtonSettings", ButtonSettings);
+    visit("ButtonExit", ButtonExit);
+    visit("AccentBar", AccentBar);
 }
 
 std::string MainController::Describe() const {

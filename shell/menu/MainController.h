@@ -36,7 +36,7 @@ public:
     void ButtonMoreGames_onClick();
     void ButtonSettings_onClick();
     void ButtonExit_onClick();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
 private:
     Routine SweepAccent();

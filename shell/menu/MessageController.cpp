@@ -22,10 +22,10 @@ void MessageController::ButtonClose_onClick() {
     if (PanelBackground) PanelBackground->SetActive(false);
 }
 
-void MessageController::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
-    TextMessage = m.Map(TextMessage);
+void MessageController::References(RefVisitor& visit) {
+    visit("PanelBackground", PanelBackground);
+    visit("ButtonClose", ButtonClose);
+    visit("TextMessage", TextMessage);
 }
 
 }  // namespace orv

@@ -20,7 +20,7 @@ public:
     void ShowPanel();
     void SetText(const std::string& message);
     void ButtonClose_onClick();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 };
 
 }  // namespace orv

@@ -109,12 +109,12 @@ void SettingsController::LocalizeUI() {
                 t->SetText(ResMngr::SelectString("Settings", "Einstellungen", "Настройки"));
 }
 
-void SettingsController::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
-    ButtonSounds = m.Map(ButtonSounds);
-    ButtonMusic = m.Map(ButtonMusic);
-    ButtonWebPage = m.Map(ButtonWebPage);
+void SettingsController::References(RefVisitor& visit) {
+    visit("PanelBackground", PanelBackground);
+    visit("ButtonClose", ButtonClose);
+    visit("ButtonSounds", ButtonSounds);
+    visit("ButtonMusic", ButtonMusic);
+    visit("ButtonWebPage", ButtonWebPage);
 }
 
 }  // namespace orv

@@ -28,7 +28,7 @@ public:
     void ButtonClose_onClick();
     void ButtonWebPage_onClick();
     void LocalizeUI();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 };
 
 }  // namespace orv

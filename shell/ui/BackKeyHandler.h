@@ -23,7 +23,7 @@ public:
     // (the main menu asks before it quits).
     Event<> onBack;
     void Update() override;
-    void RemapReferences(const CloneMap& m) override { backButton = m.Map(backButton); }
+    void References(orv::RefVisitor& visit) override { visit.Optional("backButton", backButton); }
     // What the key does; returns false when it found nothing to do.
     bool HandleBack();
     // The top-most shown panel of the scene, or null.

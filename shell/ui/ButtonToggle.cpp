@@ -14,9 +14,9 @@ void ButtonToggle::Start() {
     button->onClick.AddListener([this] { OnClick(); });
 }
 
-void ButtonToggle::RemapReferences(const CloneMap& m) {
-    targetImage = m.Map(targetImage);
-    button = m.Map(button);
+void ButtonToggle::References(RefVisitor& visit) {
+    visit("targetImage", targetImage);
+    visit("button", button);
 }
 
 void ButtonToggle::Initialize(bool value) {

@@ -29,7 +29,7 @@ public:
     void UpdateValue(bool notifySubscribers);
 
     void Start() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
     ButtonToggle() = default;
     // A copy keeps no subscribers.
     ButtonToggle(const ButtonToggle& o);

@@ -24,7 +24,7 @@ public:
     float minValue = 0.0f;
     void Start() override;
     void UpdateBar(float value);
-    void RemapReferences(const CloneMap& m) override { barImage = m.Map(barImage); }
+    void References(orv::RefVisitor& visit) override { visit("barImage", barImage); }
 };
 
 }  // namespace orv

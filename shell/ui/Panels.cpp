@@ -39,9 +39,9 @@ void PanelController::ButtonClose_onClick() {
     HidePanel();
 }
 
-void PanelController::RemapReferences(const CloneMap& m) {
-    PanelBackground = m.Map(PanelBackground);
-    ButtonClose = m.Map(ButtonClose);
+void PanelController::References(RefVisitor& visit) {
+    visit("PanelBackground", PanelBackground);
+    visit("ButtonClose", ButtonClose);
 }
 
 // ---- how to play ----
@@ -51,9 +51,9 @@ void HowToPlayPanel::LocalizeUI() {
     ui::SetText(RulesLabel(), RulesText().Select());
 }
 
-void HowToPlayPanel::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    TextTitle = m.Map(TextTitle);
+void HowToPlayPanel::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("TextTitle", TextTitle);
 }
 
 // ---- open by advert ----
@@ -75,10 +75,10 @@ void OpenByAdvertPanel::ButtonOpenByAd_onClick() {
     ForgetOffered();
 }
 
-void OpenByAdvertPanel::RemapReferences(const CloneMap& m) {
-    PanelController::RemapReferences(m);
-    TextMessage = m.Map(TextMessage);
-    ButtonOpenByAd = m.Map(ButtonOpenByAd);
+void OpenByAdvertPanel::References(RefVisitor& visit) {
+    PanelController::References(visit);
+    visit("TextMessage", TextMessage);
+    visit("ButtonOpenByAd", ButtonOpenByAd);
 }
 
 }  // namespace orv

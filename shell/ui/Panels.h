@@ -32,7 +32,7 @@ public:
     virtual void LocalizeUI() {}
     void ShowPanel();
     void ButtonClose_onClick();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
 protected:
     void HidePanel();
@@ -45,7 +45,7 @@ class HowToPlayPanel : public PanelController {
 public:
     Text* TextTitle = nullptr;
     void LocalizeUI() override;
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
 protected:
     // The label that shows the rules, and the rules.
@@ -63,7 +63,7 @@ public:
     void LocalizeUI() override;
     // Click2, the advert asked for (not waited for), the offered level opened and forgotten.
     void ButtonOpenByAd_onClick();
-    void RemapReferences(const CloneMap& m) override;
+    void References(RefVisitor& visit) override;
 
 protected:
     void WireButtons() override;

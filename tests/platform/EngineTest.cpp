@@ -152,7 +152,7 @@ TEST_F(EngineTest, SceneLoadDestroysOldObjectsButKeepsKeptOnes) {
 TEST_F(EngineTest, FindByPathAndClonesAreNumberedWithRemappedReferences) {
     struct Holder : ComponentT<Holder> {
         GameObject* target = nullptr;
-        void RemapReferences(const CloneMap& m) override { target = m.Map(target); }
+        void References(orv::RefVisitor& visit) override { visit("target", target); }
     };
     GameObject* root = GameObject::Create("Root");
     GameObject* panel = GameObject::Create("PanelUp", root);

@@ -19,7 +19,7 @@ public:
     const char* TypeName() const override { return "CounterLabel"; }
     Text* label = nullptr;
     int clicks = 0;
-    void RemapReferences(const CloneMap& m) override { label = m.Map(label); }
+    void References(orv::RefVisitor& visit) override { visit("label", label); }
     void Bump() {
         ++clicks;
         if (label) label->SetText("Clicks: " + std::to_string(clicks));

@@ -39,7 +39,7 @@ public:
         dialog->SetActive(false);
     }
     void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
-    void RemapReferences(const CloneMap& m) override { dialog = m.Map(dialog); }
+    void References(orv::RefVisitor& visit) override { visit("dialog", dialog); }
 };
 
 const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#c33"/></svg>)";

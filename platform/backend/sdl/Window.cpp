@@ -394,11 +394,7 @@ EMSCRIPTEN_KEEPALIVE const char* orv_web_describe(const char* path) {
     static std::string out;
     GameObject* o = g_web ? GameObject::Find(path) : nullptr;
     if (!o) return nullptr;
-    out.clear();
-    for (auto& c : o->components()) {
-        std::string d = c->Describe();
-        if (!d.empty()) out += std::string(c->TypeName()) + ": " + d + "\n";
-    }
+    out = o->Describe();
     return out.c_str();
 }
 
