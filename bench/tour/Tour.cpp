@@ -328,6 +328,11 @@ int Rss(int wd, int ht) {
         std::printf("rss_tour%d %.1f\n", t, RssKb() / 1024.0);
         PrintParts("tour" + std::to_string(t), w);
     }
+    // Then at rest on the menu a while: what is given back.
+    auto began = Steady::now();
+    while (Ms(Steady::now() - began) < 7000) w.loop->Iterate(true);
+    std::printf("rss_rest %.1f\n", RssKb() / 1024.0);
+    PrintParts("rest", w);
     // No tear-down: under heaptrack, what is still held then shows as leaked, by call site.
     std::fflush(stdout);
     ::_exit(0);

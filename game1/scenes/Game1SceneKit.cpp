@@ -27,20 +27,18 @@ SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRa
     const std::string key = "g1frame-" + n(size.x) + "x" + n(size.y) + "-" + n(hole.x) + "," + n(hole.y) + "," +
                             n(hole.z) + "," + n(hole.w) + "-" + n(radius) + "-" + n(holeRadius) + "-" + HexColor(face) +
                             "-" + HexColor(lip) + "-" + n(lipHeight);
-    static std::map<std::string, SpritePtr> made;
-    if (auto it = made.find(key); it != made.end()) return it->second;
-    std::string holePath = RoundRectPath(hole.x, hole.y, hole.z, hole.w, holeRadius);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(size.x)) + "\" height=\"" +
-                      std::to_string(int(size.y)) + "\" viewBox=\"0 0 " + std::to_string(int(size.x)) + " " +
-                      std::to_string(int(size.y)) + "\">";
-    svg += "<path fill-rule=\"evenodd\" fill=\"" + HexColor(lip) + "\" d=\"" +
-           RoundRectPath(0, lipHeight, size.x, size.y - lipHeight, radius) + holePath + "\"/>";
-    svg += "<path fill-rule=\"evenodd\" fill=\"" + HexColor(face) + "\" d=\"" +
-           RoundRectPath(0, 0, size.x, size.y - lipHeight, radius) + holePath + "\"/>";
-    svg += "</svg>";
-    SpritePtr s = orv::Sprite::FromSvg(key, svg);
-    made[key] = s;
-    return s;
+    return PictureCache::Get().Memo(key, [&] {
+        std::string holePath = RoundRectPath(hole.x, hole.y, hole.z, hole.w, holeRadius);
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(size.x)) + "\" height=\"" +
+                          std::to_string(int(size.y)) + "\" viewBox=\"0 0 " + std::to_string(int(size.x)) + " " +
+                          std::to_string(int(size.y)) + "\">";
+        svg += "<path fill-rule=\"evenodd\" fill=\"" + HexColor(lip) + "\" d=\"" +
+               RoundRectPath(0, lipHeight, size.x, size.y - lipHeight, radius) + holePath + "\"/>";
+        svg += "<path fill-rule=\"evenodd\" fill=\"" + HexColor(face) + "\" d=\"" +
+               RoundRectPath(0, 0, size.x, size.y - lipHeight, radius) + holePath + "\"/>";
+        svg += "</svg>";
+        return orv::Sprite::FromSvg(key, svg);
+    });
 }
 
 }  // namespace orv::game1::scenes

@@ -20,11 +20,8 @@ using namespace orv;
 
 namespace {
 
-const std::optional<std::string>& SvgText(const std::string& asset) {
-    static std::map<std::string, std::optional<std::string>> texts;
-    auto it = texts.find(asset);
-    if (it == texts.end()) it = texts.emplace(asset, Files::ReadText(Files::AssetPath(asset))).first;
-    return it->second;
+std::shared_ptr<const std::optional<std::string>> SvgText(const std::string& asset) {
+    return PictureCache::Get().MemoText(asset, [&] { return Files::ReadText(Files::AssetPath(asset)); });
 }
 
 std::string Number(float v) {
@@ -96,15 +93,10 @@ SpritePtr Game2FitPicture(const SpritePtr& picture, glm::ivec2 size) {
     if (!picture || size.x <= 0 || size.y <= 0) return picture;
     const std::string& asset = picture->name();
     if (asset.size() < 4 || asset.compare(asset.size() - 4, 4, ".svg") != 0) return picture;
-    static std::map<std::tuple<std::string, int, int>, SpritePtr> fitted;
-    auto key = std::make_tuple(asset, size.x, size.y);
-    if (auto it = fitted.find(key); it != fitted.end()) return it->second;
-    const auto& text = SvgText(asset);
-    if (!text) return picture;
-    SpritePtr s = Sprite::FromSvg(asset + "@" + std::to_string(size.x) + "x" + std::to_string(size.y),
-                                  Redeclare(*text, size.x, size.y));
-    fitted[key] = s;
-    return s;
+    const std::string key = asset + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
+    const auto text = SvgText(asset);
+    if (!*text) return picture;
+    return PictureCache::Get().Memo("fitted\n" + key, [&] { return Sprite::FromSvg(key, Redeclare(**text, size.x, size.y)); });
 }
 
 Image* Game2ItemPicture::Target() {

@@ -143,6 +143,10 @@ constexpr int kSettleFrames = 30;
 }  // namespace
 
 void Engine::SetNextScenes(const std::string& name, std::vector<std::string> next) { NextScenes()[name] = std::move(next); }
+std::vector<std::string> Engine::NextScenesOf(const std::string& name) {
+    auto it = NextScenes().find(name);
+    return it != NextScenes().end() ? it->second : std::vector<std::string>{};
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!SceneRegistered(name)) throw std::runtime_error("Scene '" + name + "' is not registered");

@@ -84,6 +84,7 @@ public:
     static std::vector<std::string> SceneNames();
     // Where a player can go from a scene: looked ahead at while it rests.
     static void SetNextScenes(const std::string& name, std::vector<std::string> next);
+    static std::vector<std::string> NextScenesOf(const std::string& name);
     // The load happens at the end of the current frame.
     void LoadScene(const std::string& name);
     // Loads at once (outside a frame: start-up, tests).

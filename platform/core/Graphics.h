@@ -255,6 +255,7 @@ public:
     // when the size changes, so a frame that writes it allocates nothing. Valid until the
     // next call; null when the renderer keeps none (then make one with CreateTexture).
     virtual const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) { return nullptr; }
+    virtual void ReleaseFrameTexture() {}
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
     virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;

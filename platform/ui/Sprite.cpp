@@ -22,89 +22,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
 
+#include "platform/core/Engine.h"
+
 namespace orv {
 namespace {
-
-using Key = std::tuple<std::string, int, int>;
-
-// One texture per picture and size, shared by every sprite of that picture. Bounded
-// by bytes, least recently used first; what is on the screen is never dropped.
-struct Cache {
-    struct Entry {
-        TexturePtr tex;
-        size_t bytes = 0;
-        uint64_t stamp = 0;  // the frame that last drew it
-        uint64_t whole = 0;  // the last whole frame that drew it
-        bool forShow = false;  // made for the screen about to be drawn, not drawn yet
-        std::list<Key>::iterator pos;
-    };
-    std::map<Key, Entry> entries;
-    std::list<Key> lru;  // front: least recently used
-    std::set<std::string> failed;
-    size_t bytes = 0;
-    size_t budget = 48u << 20;
-    uint64_t epoch = 1;
-    uint64_t made = 0;
-    uint64_t wholeEpoch = 1;  // the last frame drawn whole
-    std::deque<SpriteWant> queue;
-    std::vector<SpriteWant> forShow;
-    bool anyForShow = false;  // some entry is marked forShow
-    bool showStalled = false;  // the last slice for the screen to show made nothing
-    std::map<std::string, SpritePtr> remembered;
-};
-Cache& C() { static Cache c; return c; }
-// Set while pictures are prepared ahead: those are not on the screen.
-bool g_preparing = false;
-// Set while pictures are made for the screen about to be drawn: kept until it is.
-bool g_forShow = false;
-
-size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
-
-void Touch(Cache& c, Cache::Entry& e) {
-    // Preparing ahead does not put a picture on the screen.
-    if (!g_preparing) {
-        e.stamp = c.epoch;
-        if (c.epoch == c.wholeEpoch) e.whole = c.epoch;
-        e.forShow = g_forShow;
-        c.anyForShow = c.anyForShow || g_forShow;
-    }
-    c.lru.splice(c.lru.end(), c.lru, e.pos);
-}
-
-// On the screen: drawn by the frame being drawn, or by the last whole one (a partial
-// frame leaves the rest of the screen as that one drew it).
-bool InUse(const Cache& c, const Cache::Entry& e) { return e.forShow || e.stamp == c.epoch || e.whole == c.wholeEpoch; }
-
-bool Drawn(const Cache::Entry& e) { return e.stamp != 0 || e.whole != 0; }
-
-void EvictOver(Cache& c, size_t budget) {
-    // Pictures prepared for a screen that then did not draw them (a panel it hid, a
-    // screen not chosen) go before those drawn. While preparing ahead, only pictures
-    // drawn before go: the next screens' pictures do not push out each other.
-    for (int pass = g_preparing ? 1 : 0; pass < 2; ++pass)
-        for (auto it = c.lru.begin(); c.bytes > budget && it != c.lru.end();) {
-            auto e = c.entries.find(*it);
-            bool drawn = Drawn(e->second);
-            if (InUse(c, e->second) || (pass == 0 && drawn) || (g_preparing && !drawn)) { ++it; continue; }
-            c.bytes -= e->second.bytes;
-            c.entries.erase(e);
-            it = c.lru.erase(it);
-        }
-}
-
-void Insert(Cache& c, const Key& k, TexturePtr t) {
-    Cache::Entry e;
-    e.tex = std::move(t);
-    e.bytes = BytesOf(e.tex);
-    e.stamp = g_preparing ? 0 : c.epoch;
-    e.whole = !g_preparing && c.epoch == c.wholeEpoch ? c.epoch : 0;
-    e.forShow = g_forShow;
-    c.anyForShow = c.anyForShow || g_forShow;
-    e.pos = c.lru.insert(c.lru.end(), k);
-    c.bytes += e.bytes;
-    c.entries[k] = std::move(e);
-    EvictOver(c, c.budget);
-}
 
 // The number after `name="` in the root element's attributes, as text; "" when absent.
 std::string RootAttribute(const std::string& svg, const std::string& name) {
@@ -204,75 +125,6 @@ std::string SvgBand(const std::string& svg, int w, int h, int y0, int rows) {
     return svg.substr(0, open + 4) + head.str() + tag + svg.substr(close);
 }
 
-}  // namespace
-
-float SvgViewBoxAspect(const std::string& svgText) { return SvgAspect(svgText); }
-
-void ClearSpriteCache() {
-    auto& c = C();
-    c.entries.clear();
-    c.lru.clear();
-    c.failed.clear();
-    c.queue.clear();
-    c.forShow.clear();
-    c.remembered.clear();
-    c.bytes = 0;
-}
-
-SpritePtr RememberedSprite(const std::string& key) {
-    auto it = C().remembered.find(key);
-    return it != C().remembered.end() ? it->second : nullptr;
-}
-
-void RememberSprite(const std::string& key, SpritePtr sprite) { C().remembered[key] = std::move(sprite); }
-
-void SetSpriteCacheBudget(size_t bytes) {
-    // Set again by every frame: only a new budget is applied here (a cache over its budget
-    // with everything on the screen would otherwise be walked every frame); the rest
-    // goes as new pictures come in.
-    if (bytes == C().budget) return;
-    C().budget = bytes;
-    EvictOver(C(), bytes);
-}
-
-size_t SpriteCacheBudgetFor(int w, int h) {
-    const size_t screen = size_t{4} * std::max(w, 0) * std::max(h, 0);
-    return std::clamp<size_t>(6 * screen, 4u << 20, std::max<size_t>(64u << 20, 4 * screen));
-}
-
-size_t SpriteCacheBytes() { return C().bytes; }
-
-size_t RememberedSpriteBytes() {
-    size_t n = 0;
-    for (auto& [k, s] : C().remembered) n += s ? BytesOf(s->texture()) : 0;
-    return n;
-}
-
-uint64_t SpritesMade() { return C().made; }
-
-void BeginSpriteFrame(bool whole) {
-    auto& c = C();
-    ++c.epoch;
-    if (whole) c.wholeEpoch = c.epoch;
-}
-
-void EndSpriteFrame() {
-    // What was made for this frame and is on it now counts by the frame; what it did not
-    // draw after all (hidden meanwhile) may go like any other. (A new screen also lets go.)
-    auto& c = C();
-    if (!c.anyForShow) return;
-    c.anyForShow = false;
-    for (auto& [k, e] : c.entries) e.forShow = false;
-}
-
-void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
-    if (s && !s->texture()) C().queue.push_back({s, w, h, mirrored, tint});
-}
-
-bool SpritePreparationPending() { return !C().queue.empty(); }
-
-namespace {
-
 // How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
 int StripsFor(int w, int h) {
     const int threads = static_cast<int>(WorkerThreads());
@@ -281,42 +133,256 @@ int StripsFor(int w, int h) {
     return std::min(threads * 2, static_cast<int>(static_cast<long>(w) * h / 50000));
 }
 
-// Milliseconds a megapixel of a picture takes one thread, as last seen for it (pictures
-// differ tenfold: a flat panel against a detailed scene), so that work that would not
-// end within a frame's budget waits for the next frame. A picture not made yet is
-// expected to be as slow as the slowest seen so far.
-std::map<std::string, double>& Speeds() { static std::map<std::string, double> m; return m; }
-double g_slowest = 80.0;
-double MsPerMegapixel(const Sprite& s) {
-    auto it = Speeds().find(s.name());
-    return it != Speeds().end() ? it->second : g_slowest;
+}  // namespace
+
+float SvgViewBoxAspect(const std::string& svgText) { return SvgAspect(svgText); }
+
+// ---- the cache ----
+
+PictureCache& PictureCache::Get() {
+    static PictureCache c;
+    return c;
 }
-void LearnSpeed(const Sprite& s, double ms, double pixels) {
+
+namespace {
+size_t BytesOf(const TexturePtr& t) { return t ? static_cast<size_t>(t->width) * t->height * 4 : 0; }
+}  // namespace
+
+// A mirrored texture is kept beside the upright one, a tinted one beside the plain.
+PictureCache::Key PictureCache::KeyOf(const std::string& name, int w, int h, bool mirrored, uint32_t tint) {
+    std::string k = mirrored ? name + "\n|mirrored" : name;
+    if (tint != Sprite::kNoTint) k += "\n|tint" + std::to_string(tint);
+    return Key{std::move(k), std::max(w, 0), std::max(h, 0)};
+}
+
+int PictureCache::ScreenId() {
+    Engine* e = Engine::Current();
+    static const std::string none;
+    const std::string& name = e ? e->sceneName() : none;
+    if (screen_ >= 0 && screens_[static_cast<size_t>(screen_)] == name) return screen_;
+    for (size_t i = 0; i < screens_.size(); ++i)
+        if (screens_[i] == name) return screen_ = static_cast<int>(i);
+    screens_.push_back(name);
+    return screen_ = static_cast<int>(screens_.size()) - 1;
+}
+
+void PictureCache::Touch(Entry& e, PicturePurpose purpose) {
+    // Preparing ahead does not put a picture on the screen.
+    if (purpose != PicturePurpose::Prepare) {
+        e.stamp = epoch_;
+        if (epoch_ == wholeEpoch_) e.whole = epoch_;
+        e.forShow = purpose == PicturePurpose::Keep;
+        anyForShow_ = anyForShow_ || e.forShow;
+        e.screen = ScreenId();
+    }
+    lru_.splice(lru_.end(), lru_, e.pos);
+}
+
+void PictureCache::Drop(std::map<Key, Entry>::iterator e) {
+    bytes_ -= e->second.bytes;
+    lru_.erase(e->second.pos);
+    entries_.erase(e);
+}
+
+void PictureCache::EvictOver(size_t budget, PicturePurpose purpose) {
+    // Pictures prepared for a screen that then did not draw them (a panel it hid, a
+    // screen not chosen) go before those drawn. While preparing ahead, only pictures
+    // drawn before go: the next screens' pictures do not push out each other.
+    const bool ahead = purpose == PicturePurpose::Prepare;
+    for (int pass = ahead ? 1 : 0; pass < 2; ++pass)
+        for (auto it = lru_.begin(); bytes_ > budget && it != lru_.end();) {
+            auto e = entries_.find(*it);
+            ++it;
+            const bool drawn = Drawn(e->second);
+            if (InUse(e->second) || (pass == 0 && drawn) || (ahead && !drawn)) continue;
+            Drop(e);
+        }
+}
+
+void PictureCache::Put(const std::string& name, int w, int h, bool mirrored, uint32_t tint, TexturePtr t,
+                       PicturePurpose purpose) {
+    const Key k = KeyOf(name, w, h, mirrored, tint);
+    if (auto old = entries_.find(k); old != entries_.end()) Drop(old);
+    Entry e;
+    e.tex = std::move(t);
+    e.bytes = BytesOf(e.tex);
+    e.pos = lru_.insert(lru_.end(), k);
+    bytes_ += e.bytes;
+    Entry& in = entries_[k] = std::move(e);
+    if (purpose != PicturePurpose::Prepare) Touch(in, purpose);
+    ++made_;
+    EvictOver(budget_, purpose);
+}
+
+bool PictureCache::Has(const std::string& name, int w, int h, bool mirrored, uint32_t tint) const {
+    return entries_.count(KeyOf(name, w, h, mirrored, tint)) > 0 || failed_.count(name) > 0;
+}
+
+bool PictureCache::Hold(const std::string& name, int w, int h, bool mirrored, uint32_t tint) {
+    auto it = entries_.find(KeyOf(name, w, h, mirrored, tint));
+    if (it == entries_.end()) return failed_.count(name) > 0;
+    it->second.forShow = true;
+    anyForShow_ = true;
+    return true;
+}
+
+TexturePtr PictureCache::Find(const std::string& name, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) {
+    auto it = entries_.find(KeyOf(name, w, h, mirrored, tint));
+    if (it == entries_.end()) return nullptr;
+    Touch(it->second, purpose);
+    return it->second.tex;
+}
+
+void PictureCache::Clear() {
+    entries_.clear();
+    lru_.clear();
+    failed_.clear();
+    queue_.clear();
+    forShow_.clear();
+    remembered_.clear();
+    memo_.clear();
+    memoLru_.clear();
+    memoBytes_ = 0;
+    bytes_ = 0;
+}
+
+void PictureCache::SetBudget(size_t bytes) {
+    // Set again by every frame: only a new budget is applied here (a cache over its budget
+    // with everything on the screen would otherwise be walked every frame); the rest
+    // goes as new pictures come in.
+    if (bytes == budget_) return;
+    budget_ = bytes;
+    EvictOver(bytes, PicturePurpose::Show);
+    TrimMemo();
+}
+
+void PictureCache::BeginFrame(bool whole) {
+    ++epoch_;
+    if (whole) wholeEpoch_ = epoch_;
+}
+
+void PictureCache::EndFrame() {
+    // What was made for this frame and is on it now counts by the frame; what it did not
+    // draw after all (hidden meanwhile) may go like any other. (A new screen also lets go.)
+    if (!anyForShow_) return;
+    anyForShow_ = false;
+    for (auto& [k, e] : entries_) e.forShow = false;
+}
+
+void PictureCache::BeginScreen() {
+    ++epoch_;
+    wholeEpoch_ = epoch_;
+    forShow_.clear();
+    EndFrame();
+}
+
+size_t PictureCache::GiveBack(const std::set<std::string>& keep) {
+    std::vector<bool> kept(screens_.size(), false);
+    for (size_t i = 0; i < screens_.size(); ++i) kept[i] = keep.count(screens_[i]) > 0;
+    size_t freed = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto e = it++;
+        const Entry& en = e->second;
+        // Pictures prepared ahead (not drawn yet) are for the screens that come next.
+        if (InUse(en) || !Drawn(en) || (en.screen >= 0 && kept[static_cast<size_t>(en.screen)])) continue;
+        freed += en.bytes;
+        Drop(e);
+    }
+    return freed;
+}
+
+SpritePtr PictureCache::Remembered(const std::string& key) const {
+    auto it = remembered_.find(key);
+    return it != remembered_.end() ? it->second : nullptr;
+}
+
+size_t PictureCache::RememberedBytes() const {
+    size_t n = 0;
+    for (auto& [k, s] : remembered_) n += s ? BytesOf(s->texture()) : 0;
+    return n;
+}
+
+void PictureCache::TrimMemo() {
+    const size_t room = std::max<size_t>(budget_ / 16, 256u << 10);
+    for (auto it = memoLru_.begin(); memoBytes_ > room && it != memoLru_.end();) {
+        auto e = memo_.find(*it);
+        // One still held elsewhere stays: dropping it would free nothing.
+        if (e->second.sprite ? e->second.sprite.use_count() > 1 : e->second.text.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        memoBytes_ -= e->second.bytes;
+        memo_.erase(e);
+        it = memoLru_.erase(it);
+    }
+}
+
+SpritePtr PictureCache::Memo(const std::string& key, const std::function<SpritePtr()>& make) {
+    if (auto it = memo_.find(key); it != memo_.end() && it->second.sprite) {
+        memoLru_.splice(memoLru_.end(), memoLru_, it->second.pos);
+        return it->second.sprite;
+    }
+    SpritePtr s = make();
+    if (!s) return s;
+    MemoEntry& e = memo_[key];
+    if (e.bytes) {  // a text under the same key: replaced
+        memoBytes_ -= e.bytes;
+        memoLru_.erase(e.pos);
+    }
+    e = MemoEntry{s, nullptr, key.size() + s->SourceBytes(), memoLru_.insert(memoLru_.end(), key)};
+    memoBytes_ += e.bytes;
+    TrimMemo();
+    return s;
+}
+
+std::shared_ptr<const std::optional<std::string>> PictureCache::MemoText(
+    const std::string& key, const std::function<std::optional<std::string>()>& read) {
+    const std::string k = "text\n" + key;
+    if (auto it = memo_.find(k); it != memo_.end() && it->second.text) {
+        memoLru_.splice(memoLru_.end(), memoLru_, it->second.pos);
+        return it->second.text;
+    }
+    auto t = std::make_shared<const std::optional<std::string>>(read());
+    MemoEntry& e = memo_[k];
+    e = MemoEntry{nullptr, t, k.size() + (*t ? (*t)->size() : 0) + 64, memoLru_.insert(memoLru_.end(), k)};
+    memoBytes_ += e.bytes;
+    TrimMemo();
+    return t;
+}
+
+double PictureCache::MsPerMegapixel(const Sprite& s) const {
+    // Pictures differ tenfold (a flat panel against a detailed scene); one not made yet
+    // is expected to be as slow as the slowest seen so far.
+    auto it = speeds_.find(s.name());
+    return it != speeds_.end() ? it->second : slowest_;
+}
+
+void PictureCache::LearnSpeed(const Sprite& s, double ms, double pixels) {
     if (pixels < 20000) return;  // too small to tell
     const double rate = ms / (pixels * 1e-6);
-    auto [it, fresh] = Speeds().emplace(s.name(), rate);
+    auto [it, fresh] = speeds_.emplace(s.name(), rate);
     if (!fresh) it->second = 0.5 * it->second + 0.5 * rate;
-    g_slowest = std::max(g_slowest * 0.98, rate);  // forgets a one-off stall slowly
+    slowest_ = std::max(slowest_ * 0.98, rate);  // forgets a one-off stall slowly
 }
 
 // Milliseconds a megapixel of new texture takes (on the calling thread, one after another).
-double g_textureMsPerMegapixel = 2.0;
-void LearnTextureSpeed(double ms, double pixels) {
-    if (pixels >= 100000) g_textureMsPerMegapixel = 0.7 * g_textureMsPerMegapixel + 0.3 * ms / (pixels * 1e-6);
+void PictureCache::LearnTextureSpeed(double ms, double pixels) {
+    if (pixels >= 100000) textureMsPerMegapixel_ = 0.7 * textureMsPerMegapixel_ + 0.3 * ms / (pixels * 1e-6);
 }
 
 // The time a batch of pictures takes: its longest piece of work on the helpers (a big
 // SVG's strip), or all of its work spread over the threads; then its textures, made one
 // after another.
-struct BatchCost {
+struct PictureCache::BatchCost {
+    const PictureCache& c;
     double longest = 0, sum = 0, textures = 0;
     static double Threads() { return static_cast<double>(WorkerThreads()); }
-    static void Of(const SpriteWant& w, double& total, double& piece) {
-        total = static_cast<double>(w.w) * w.h * 1e-6 * MsPerMegapixel(*w.sprite);
+    void Of(const SpriteWant& w, double& total, double& piece) const {
+        total = static_cast<double>(w.w) * w.h * 1e-6 * c.MsPerMegapixel(*w.sprite);
         const int strips = w.sprite->Tintable() ? 1 : StripsFor(w.w, w.h);
         piece = strips > 1 ? total / std::min(static_cast<double>(strips), Threads()) : total;
     }
-    static double Texture(const SpriteWant& w) { return static_cast<double>(w.w) * w.h * 1e-6 * g_textureMsPerMegapixel; }
+    double Texture(const SpriteWant& w) const { return static_cast<double>(w.w) * w.h * 1e-6 * c.textureMsPerMegapixel_; }
     double With(const SpriteWant& w) const {
         double total, piece;
         Of(w, total, piece);
@@ -331,98 +397,119 @@ struct BatchCost {
     }
 };
 
-}  // namespace
-
-void BeginSpriteScreen() {
-    auto& c = C();
-    ++c.epoch;
-    c.wholeEpoch = c.epoch;
-    c.forShow.clear();
-    EndSpriteFrame();
+void PictureCache::QueueForShow(SpriteWant want) {
+    if (!want.sprite || want.sprite->HoldForShow(want.w, want.h, want.mirrored, want.tint)) return;
+    for (const SpriteWant& o : forShow_)
+        if (o.sprite == want.sprite && o.w == want.w && o.h == want.h && o.mirrored == want.mirrored && o.tint == want.tint)
+            return;
+    forShow_.push_back(std::move(want));
 }
 
-void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
-    if (!s || s->HoldForShow(w, h, mirrored, tint)) return;
-    auto& q = C().forShow;
-    for (const SpriteWant& o : q)
-        if (o.sprite == s && o.w == w && o.h == h && o.mirrored == mirrored && o.tint == tint) return;
-    q.push_back({s, w, h, mirrored, tint});
-}
-
-bool PrepareSpritesForShow(Renderer& r, double budgetMs) {
-    auto& c = C();
-    std::erase_if(c.forShow, [](const SpriteWant& w) { return w.sprite->Cached(w.w, w.h, w.mirrored, w.tint); });
-    if (budgetMs <= 0) return !c.forShow.empty();
+bool PictureCache::PrepareForShow(Renderer& r, double budgetMs) {
+    std::erase_if(forShow_, [](const SpriteWant& w) { return w.sprite->Cached(w.w, w.h, w.mirrored, w.tint); });
+    if (budgetMs <= 0) return !forShow_.empty();
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
     // One batch goes whatever it may take only in a slice of about a frame's budget: a
     // frame already spent mostly elsewhere takes only what fits, but the next one after
     // a slice that made nothing goes on anyway.
-    bool first = budgetMs >= 6.0 || c.showStalled;
-    const uint64_t madeBefore = c.made;
-    while (!c.forShow.empty()) {
+    bool first = budgetMs >= 6.0 || showStalled_;
+    const uint64_t madeBefore = made_;
+    while (!forShow_.empty()) {
         // A batch the helpers share: the biggest first, as many as the time left allows
         // (they take about their sum spread over the threads, at least the biggest alone).
-        std::stable_sort(c.forShow.begin(), c.forShow.end(),
+        std::stable_sort(forShow_.begin(), forShow_.end(),
                          [](const SpriteWant& a, const SpriteWant& b) { return a.w * a.h > b.w * b.h; });
         const double left = budgetMs - spent();
         std::vector<SpriteWant> batch;
-        BatchCost cost;
-        for (auto it = c.forShow.begin(); it != c.forShow.end();) {
+        BatchCost cost{*this};
+        for (auto it = forShow_.begin(); it != forShow_.end();) {
             if (!(first && batch.empty()) && cost.With(*it) > left) { ++it; continue; }
             cost.Add(*it);
             batch.push_back(std::move(*it));
-            it = c.forShow.erase(it);
+            it = forShow_.erase(it);
         }
         if (batch.empty()) break;
         first = false;
-        g_forShow = true;
-        PrepareSprites(r, batch);
-        g_forShow = false;
+        Prepare(r, batch, PicturePurpose::Keep);
         if (spent() >= budgetMs) break;
     }
-    c.showStalled = !c.forShow.empty() && c.made == madeBefore;
-    return !c.forShow.empty();
+    showStalled_ = !forShow_.empty() && made_ == madeBefore;
+    return !forShow_.empty();
 }
 
-bool PrepareQueuedSprites(Renderer& r, double budgetMs) {
-    auto& c = C();
+void PictureCache::QueueAhead(SpriteWant want) {
+    if (want.sprite && !want.sprite->texture()) queue_.push_back(std::move(want));
+}
+
+bool PictureCache::PrepareAhead(Renderer& r, double budgetMs) {
     auto began = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(); };
     const size_t round = WorkerThreads();
     bool first = true;
     // Room: what is free, and what pictures drawn before but not on the screen now take.
     size_t evictable = 0;
-    for (auto& [k, e] : c.entries)
-        if (Drawn(e) && !InUse(c, e)) evictable += e.bytes;
-    while (!c.queue.empty()) {
+    for (auto& [k, e] : entries_)
+        if (Drawn(e) && !InUse(e)) evictable += e.bytes;
+    while (!queue_.empty()) {
         std::vector<SpriteWant> batch;
-        size_t room = (c.budget > c.bytes ? c.budget - c.bytes : 0) + evictable;
-        BatchCost cost;
-        while (!c.queue.empty() && batch.size() < round) {
-            const SpriteWant& want = c.queue.front();
+        size_t room = (budget_ > bytes_ ? budget_ - bytes_ : 0) + evictable;
+        BatchCost cost{*this};
+        while (!queue_.empty() && batch.size() < round) {
+            const SpriteWant& want = queue_.front();
             // Prepared ahead only into free room: it never pushes out what is in use.
             size_t bytes = static_cast<size_t>(want.w) * want.h * 4;
             if (bytes > room || want.sprite->Cached(want.w, want.h, want.mirrored, want.tint)) {
-                c.queue.pop_front();
+                queue_.pop_front();
                 continue;
             }
             if (!(first && batch.empty()) && spent() + cost.With(want) > budgetMs) break;
             cost.Add(want);
             room -= bytes;
             evictable -= std::min(evictable, bytes);
-            batch.push_back(std::move(c.queue.front()));
-            c.queue.pop_front();
+            batch.push_back(std::move(queue_.front()));
+            queue_.pop_front();
         }
         if (batch.empty()) break;
         first = false;
-        g_preparing = true;
-        PrepareSprites(r, batch);
-        g_preparing = false;
+        Prepare(r, batch, PicturePurpose::Prepare);
         if (spent() >= budgetMs) break;
     }
-    return !c.queue.empty();
+    return !queue_.empty();
 }
+
+// ---- the functions that reach the one cache ----
+
+void ClearSpriteCache() { PictureCache::Get().Clear(); }
+SpritePtr RememberedSprite(const std::string& key) { return PictureCache::Get().Remembered(key); }
+void RememberSprite(const std::string& key, SpritePtr sprite) { PictureCache::Get().Remember(key, std::move(sprite)); }
+void SetSpriteCacheBudget(size_t bytes) { PictureCache::Get().SetBudget(bytes); }
+
+size_t SpriteCacheBudgetFor(int w, int h) {
+    const size_t screen = size_t{4} * std::max(w, 0) * std::max(h, 0);
+    return std::clamp<size_t>(6 * screen, 4u << 20, std::max<size_t>(64u << 20, 4 * screen));
+}
+
+size_t SpriteCacheBytes() { return PictureCache::Get().Bytes(); }
+size_t RememberedSpriteBytes() { return PictureCache::Get().RememberedBytes(); }
+uint64_t SpritesMade() { return PictureCache::Get().Made(); }
+void BeginSpriteFrame(bool whole) { PictureCache::Get().BeginFrame(whole); }
+void EndSpriteFrame() { PictureCache::Get().EndFrame(); }
+void BeginSpriteScreen() { PictureCache::Get().BeginScreen(); }
+void QueueSpritePreparation(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
+    PictureCache::Get().QueueAhead({s, w, h, mirrored, tint});
+}
+bool SpritePreparationPending() { return PictureCache::Get().AheadPending(); }
+bool PrepareQueuedSprites(Renderer& r, double budgetMs) { return PictureCache::Get().PrepareAhead(r, budgetMs); }
+void QueueSpriteForShow(const SpritePtr& s, int w, int h, bool mirrored, uint32_t tint) {
+    PictureCache::Get().QueueForShow({s, w, h, mirrored, tint});
+}
+bool PrepareSpritesForShow(Renderer& r, double budgetMs) { return PictureCache::Get().PrepareForShow(r, budgetMs); }
+void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted, PicturePurpose purpose) {
+    PictureCache::Get().Prepare(r, wanted, purpose);
+}
+
+// ---- the picture ----
 
 SpritePtr Sprite::FromAsset(const std::string& rel) {
     auto s = std::make_shared<Sprite>();
@@ -473,19 +560,13 @@ bool Sprite::RasterAside() const {
            (painter_ || !svg_.empty() || (path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".svg") == 0));
 }
 
-// The cache's key: a mirrored texture is kept beside the upright one.
-static Key KeyOf(const std::string& name, int w, int h, bool mirrored, uint32_t tint) {
-    std::string k = mirrored ? name + "\n|mirrored" : name;
-    if (tint != Sprite::kNoTint) k += "\n|tint" + std::to_string(tint);
-    return Key{std::move(k), std::max(w, 0), std::max(h, 0)};
-}
 
 bool Sprite::Cached(int w, int h, bool mirrored, uint32_t tint) const {
     if (texture_) return true;
     if (IsPng()) w = h = 0;
     mirrored = mirrored && RasterAside();
     if (!Tintable()) tint = kNoTint;
-    return C().entries.count(KeyOf(key_, w, h, mirrored, tint)) > 0 || C().failed.count(key_) > 0;
+    return PictureCache::Get().Has(key_, w, h, mirrored, tint);
 }
 
 bool Sprite::HoldForShow(int w, int h, bool mirrored, uint32_t tint) const {
@@ -493,46 +574,40 @@ bool Sprite::HoldForShow(int w, int h, bool mirrored, uint32_t tint) const {
     if (IsPng()) w = h = 0;
     mirrored = mirrored && RasterAside();
     if (!Tintable()) tint = kNoTint;
-    auto& c = C();
-    auto it = c.entries.find(KeyOf(key_, w, h, mirrored, tint));
-    if (it == c.entries.end()) return c.failed.count(key_) > 0;
-    it->second.forShow = true;
-    c.anyForShow = true;
-    return true;
+    return PictureCache::Get().Hold(key_, w, h, mirrored, tint);
 }
 
-TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const {
-    auto& c = C();
+TexturePtr Sprite::Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) const {
+    auto& c = PictureCache::Get();
     if (!t) {
-        c.failed.insert(key_);
+        c.MarkFailed(key_);
         Log::Error("Cannot load picture " + (path_.empty() ? key_ : path_));
         return nullptr;
     }
-    Insert(c, KeyOf(key_, w, h, mirrored, tint), t);
-    ++c.made;
+    c.Put(key_, w, h, mirrored, tint, t, purpose);
     return t;
 }
 
 TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t tint) const {
+    return TextureFor(r, w, h, mirrored, tint, PicturePurpose::Show);
+}
+
+TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) const {
     if (texture_) return texture_;
     if (IsPng()) w = h = 0;  // natural size
     w = std::max(w, 0);
     h = std::max(h, 0);
     mirrored = mirrored && RasterAside();
     if (!Tintable()) tint = kNoTint;
-    auto& c = C();
-    auto it = c.entries.find(KeyOf(key_, w, h, mirrored, tint));
-    if (it != c.entries.end()) {
-        Touch(c, it->second);
-        return it->second.tex;
-    }
-    if (c.failed.count(key_)) return nullptr;
+    auto& c = PictureCache::Get();
+    if (TexturePtr t = c.Find(key_, w, h, mirrored, tint, purpose)) return t;
+    if (c.Failed(key_)) return nullptr;
     if (RasterAside() && r.RastersAside()) {
         RasterPtr px = Rasterize(r, w, h, tint);
         if (px && mirrored) px->MirrorX();
-        return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored, tint);
+        return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored, tint, purpose);
     }
-    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint);
+    return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint, purpose);
 }
 
 std::string Sprite::SvgSource() const {
@@ -549,7 +624,7 @@ RasterPtr Sprite::RasterizeStrip(const Renderer& r, const std::string& source, i
     return px;
 }
 
-void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
+void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, PicturePurpose purpose) {
     // One rasterisation serves both ways round of a picture, size and tint.
     struct Job {
         const Sprite* sprite;
@@ -568,7 +643,7 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         if (!s) continue;
         const int w = std::max(want.w, 0), h = std::max(want.h, 0);
         if (!s->RasterAside() || !r.RastersAside()) {
-            s->TextureFor(r, w, h);
+            s->TextureFor(r, w, h, false, Sprite::kNoTint, purpose);
             continue;
         }
         const uint32_t tint = s->Tintable() ? want.tint : Sprite::kNoTint;
@@ -637,8 +712,8 @@ void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted) {
         // Made into textures here, on this thread: a few ms a megapixel, mostly the
         // system's first touch of the new memory.
         const auto made = std::chrono::steady_clock::now();
-        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint);
-        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint);
+        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint, purpose);
+        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint, purpose);
         LearnTextureSpeed(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count(),
                           static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
     }
@@ -656,5 +731,4 @@ RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h, uint32_t tint) cons
     if (px) px->Measure();
     return px;
 }
-
 }  // namespace orv

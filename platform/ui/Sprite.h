@@ -2,9 +2,15 @@
 #include <glm/glm.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Graphics.h"
@@ -12,6 +18,14 @@
 namespace orv {
 
 struct SpriteWant;
+class PictureCache;
+
+// What a picture is made or looked up for.
+enum class PicturePurpose {
+    Show,     // drawn by the frame being drawn: on the screen
+    Keep,     // made for the screen about to be drawn: kept until that screen is drawn
+    Prepare,  // made ahead for a screen that may come: only into free room, not on the screen
+};
 
 // A picture: an asset file (SVG, rasterised at the drawn size; PNG), SVG text made
 // by code, or a texture made at run time (a rendered thumbnail).
@@ -32,6 +46,7 @@ public:
     // `tint` (0xRRGGBB) multiplies a painted picture's colours (Tintable): a tinted copy
     // in software costs several times a plain one.
     TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
+    TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) const;
     // Whether TextureFor(w, h, mirrored, tint) would be answered without drawing.
     bool Cached(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
     // Cached, and then kept until the screen about to be drawn is (QueueSpriteForShow).
@@ -48,16 +63,18 @@ public:
     // Whether its pixels can be made apart from the renderer (an SVG, a painted shape),
     // side by side with others.
     bool RasterAside() const;
+    // Bytes its description holds (an SVG text made by code), for the cache's budget.
+    size_t SourceBytes() const { return key_.size() + svg_.size() + path_.size() + sizeof(Sprite); }
 
 private:
-    friend void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
+    friend class PictureCache;
     RasterPtr Rasterize(const Renderer& r, int w, int h, uint32_t tint = kNoTint) const;
     // Rows [y0, y0 + rows) of its raster at w x h, from its SVG text; null when the SVG
     // cannot be cut so.
     RasterPtr RasterizeStrip(const Renderer& r, const std::string& source, int w, int h, int y0, int rows) const;
     std::string SvgSource() const;
     // Caches a texture made for w x h (a null one marks the picture as failed).
-    TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint) const;
+    TexturePtr Keep(TexturePtr t, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) const;
     bool IsPng() const;
     std::string key_;
     std::string path_;
@@ -77,7 +94,108 @@ struct SpriteWant {
 // Caches every listed picture at its size. The SVGs among them are rasterised side by
 // side on helper threads, so a screen that needs many new pictures at once waits for
 // about the slowest of them rather than for all in turn.
-void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted);
+void PrepareSprites(Renderer& r, const std::vector<SpriteWant>& wanted, PicturePurpose purpose = PicturePurpose::Show);
+
+// The one cache of pictures: one texture per picture and size, shared by every sprite of
+// that picture, bounded by bytes (least recently used first; what is on the screen is
+// never dropped), and the pictures made by code, memoised by key under the same budget.
+// Which screen drew a picture is noted, so that at rest the pictures of screens the
+// player cannot reach next are given back.
+class PictureCache {
+public:
+    static PictureCache& Get();
+
+    // A picture described by code (an SVG text, a painter) made once for `key`: the same
+    // sprite while it is kept. Descriptions nothing else holds go first when their room
+    // (a sixteenth of the budget) is full; one made again is drawn from the raster cache.
+    SpritePtr Memo(const std::string& key, const std::function<SpritePtr()>& make);
+    // An asset's text read once (nullopt when it cannot be read), under the same room.
+    std::shared_ptr<const std::optional<std::string>> MemoText(const std::string& key,
+                                                                const std::function<std::optional<std::string>()>& read);
+    size_t MemoBytes() const { return memoBytes_; }
+
+    // At rest: drops the pictures drawn by screens other than `keep` (the current screen
+    // and those one step from it) and not on the screen now. Returns the bytes freed.
+    size_t GiveBack(const std::set<std::string>& keep);
+
+    // See the functions below, which reach the one cache.
+    void Clear();
+    void SetBudget(size_t bytes);
+    size_t Bytes() const { return bytes_; }
+    uint64_t Made() const { return made_; }
+    void BeginFrame(bool whole);
+    void EndFrame();
+    void BeginScreen();
+    bool Has(const std::string& name, int w, int h, bool mirrored, uint32_t tint) const;
+    bool Hold(const std::string& name, int w, int h, bool mirrored, uint32_t tint);
+    TexturePtr Find(const std::string& name, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose);
+    bool Failed(const std::string& name) const { return failed_.count(name) > 0; }
+    void Put(const std::string& name, int w, int h, bool mirrored, uint32_t tint, TexturePtr t, PicturePurpose purpose);
+    void MarkFailed(const std::string& name) { failed_.insert(name); }
+    void QueueAhead(SpriteWant want);
+    bool AheadPending() const { return !queue_.empty(); }
+    bool PrepareAhead(Renderer& r, double budgetMs);
+    void QueueForShow(SpriteWant want);
+    bool PrepareForShow(Renderer& r, double budgetMs);
+    void Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, PicturePurpose purpose);
+    SpritePtr Remembered(const std::string& key) const;
+    void Remember(const std::string& key, SpritePtr sprite) { remembered_[key] = std::move(sprite); }
+    size_t RememberedBytes() const;
+
+private:
+    PictureCache() = default;
+    using Key = std::tuple<std::string, int, int>;
+    struct Entry {
+        TexturePtr tex;
+        size_t bytes = 0;
+        uint64_t stamp = 0;    // the frame that last drew it
+        uint64_t whole = 0;    // the last whole frame that drew it
+        bool forShow = false;  // made for the screen about to be drawn, not drawn yet
+        int screen = -1;       // the screen that last drew it (ScreenId)
+        std::list<Key>::iterator pos;
+    };
+    static Key KeyOf(const std::string& name, int w, int h, bool mirrored, uint32_t tint);
+    int ScreenId();
+    void Touch(Entry& e, PicturePurpose purpose);
+    bool InUse(const Entry& e) const { return e.forShow || e.stamp == epoch_ || e.whole == wholeEpoch_; }
+    static bool Drawn(const Entry& e) { return e.stamp != 0 || e.whole != 0; }
+    void Drop(std::map<Key, Entry>::iterator e);
+    void EvictOver(size_t budget, PicturePurpose purpose);
+    void TrimMemo();
+    // Milliseconds a megapixel takes one thread, as last seen for a picture.
+    double MsPerMegapixel(const Sprite& s) const;
+    void LearnSpeed(const Sprite& s, double ms, double pixels);
+    void LearnTextureSpeed(double ms, double pixels);
+    struct BatchCost;
+
+    std::map<Key, Entry> entries_;
+    std::list<Key> lru_;  // front: least recently used
+    std::set<std::string> failed_;
+    size_t bytes_ = 0;
+    size_t budget_ = 48u << 20;
+    uint64_t epoch_ = 1;
+    uint64_t made_ = 0;
+    uint64_t wholeEpoch_ = 1;  // the last frame drawn whole
+    std::deque<SpriteWant> queue_;
+    std::vector<SpriteWant> forShow_;
+    bool anyForShow_ = false;   // some entry is marked forShow
+    bool showStalled_ = false;  // the last slice for the screen to show made nothing
+    std::map<std::string, SpritePtr> remembered_;
+    std::vector<std::string> screens_;  // ScreenId's names
+    int screen_ = -1;                   // the last one asked for
+    struct MemoEntry {
+        SpritePtr sprite;
+        std::shared_ptr<const std::optional<std::string>> text;
+        size_t bytes = 0;
+        std::list<std::string>::iterator pos;
+    };
+    std::map<std::string, MemoEntry> memo_;
+    std::list<std::string> memoLru_;
+    size_t memoBytes_ = 0;
+    std::map<std::string, double> speeds_;
+    double slowest_ = 80.0;
+    double textureMsPerMegapixel_ = 2.0;
+};
 
 // Drops cached rasterisations (after a resize or between tests).
 void ClearSpriteCache();

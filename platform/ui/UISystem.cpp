@@ -1,5 +1,10 @@
 #include "platform/ui/UISystem.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <set>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -397,7 +402,25 @@ void UISystem::FitTexts(Renderer& r) {
     }
 }
 
-void UISystem::PrepareFrame() { Build(true); }
+void UISystem::PrepareFrame() {
+    Build(true);
+    GiveBackAtRest();
+}
+
+void UISystem::GiveBackAtRest() {
+    Engine* e = Engine::Current();
+    if (!e || giveBackAt_ <= 0 || e->timeD() < giveBackAt_) return;
+    giveBackAt_ = 0;
+    // What the player can reach in one step keeps its pictures; the rest is drawn again
+    // if the player goes back there.
+    std::set<std::string> keep{e->sceneName()};
+    for (const std::string& n : Engine::NextScenesOf(e->sceneName())) keep.insert(n);
+    if (PictureCache::Get().GiveBack(keep) > 0) {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+}
 
 Graphic* UISystem::HitTest(glm::vec2 p) {
     Build(false);
@@ -663,6 +686,11 @@ void UISystem::Render(Renderer& r) {
     }
     r.SetClip(std::nullopt);
     EndSpriteFrame();
+    // Once the screen has rested a while, pictures of screens out of reach go.
+    if (Engine* e = Engine::Current()) {
+        giveBackAt_ = e->timeD() + kGiveBackSeconds;
+        e->WakeAt(giveBackAt_);
+    }
     drawn_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
         drawn_.push_back(Drawn{items_[i].graphic, i < itemHashes_.size() ? itemHashes_[i] : 0, Bounds(items_[i])});

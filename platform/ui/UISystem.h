@@ -16,6 +16,8 @@ class Canvas;
 class UISystem : public EngineSystem {
 public:
     static constexpr float kDragThreshold = 12.0f;  // canvas units before a press becomes a drag
+    // Seconds at rest after which the pictures of screens out of reach are given back.
+    static constexpr double kGiveBackSeconds = 5.0;
     int Order() const override { return 100; }
     void HandleInput(const InputFrame& in) override;
     void PrepareFrame() override;
@@ -94,6 +96,9 @@ private:
 
     std::vector<Item> items_;
     std::vector<std::pair<int, GameObject*>> canvases_;
+    // When the pictures of screens out of reach go (0: not due), on the game clock.
+    double giveBackAt_ = 0;
+    void GiveBackAtRest();
     std::vector<Rect> clips_;   // canvas-space, axis aligned
     uint64_t signature_ = 0;
     bool built_ = false;

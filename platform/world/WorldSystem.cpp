@@ -226,16 +226,16 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
     PixelRect region{x0, y0, x1 - x0, y1 - y0};
     // Two samples a side smooth the edges at a quarter of the cost of four.
     const std::vector<uint8_t>& rgba = s.raster.Draw(region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
-    // Into the renderer's texture of the whole target, kept while its size stays: a drag
+    // Into the renderer's texture of the viewport, kept while its size stays: a drag
     // redraws the picture every frame, and a new texture each time cost page faults.
-    const int tw = r.OutputWidth(), th = r.OutputHeight();
-    const PixelRect part{region.x, region.y, region.w, region.h};
+    const int tw = clip.w, th = clip.h;
+    const PixelRect part{region.x - clip.x, region.y - clip.y, region.w, region.h};
     TexturePtr made;
     const Texture* tex = r.FrameTexture(tw, th, part, rgba);
     glm::vec2 uv0{0, 0}, uv1{1, 1};
     if (tex) {
-        uv0 = {float(region.x) / tw, float(region.y) / th};
-        uv1 = {float(region.x + region.w) / tw, float(region.y + region.h) / th};
+        uv0 = {float(part.x) / tw, float(part.y) / th};
+        uv1 = {float(part.x + part.w) / tw, float(part.y + part.h) / th};
     } else {
         made = r.CreateTexture(region.w, region.h, rgba);
         tex = made.get();
@@ -591,8 +591,10 @@ std::optional<PixelRect> WorldSystem::DirtyRegion(Renderer& r) const {
 }
 
 void WorldSystem::OnSceneUnload() {
-    // The next scene may draw nothing in depth: its sample buffers go with this one.
+    // The next scene may draw nothing in depth: its sample buffers go with this one, and
+    // so does the texture its pictures went into.
     Shared() = Scratch{};
+    if (Engine* e = Engine::Current(); e && e->renderer()) e->renderer()->ReleaseFrameTexture();
     warnedLines_.clear();
     moving_ = false;
     drawnValid_ = false;

@@ -72,23 +72,17 @@ SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, flo
     float r = std::min(radius, std::min(w, h - lh) * 0.5f);
     const std::string key = "round-" + std::to_string(w) + "x" + std::to_string(h) + "-r" + SvgNumber(r, 0) + "-" +
                             HexColor(face) + "-" + HexColor(lip) + "-" + std::to_string(lh);
-    static std::map<std::string, SpritePtr> made;
-    auto it = made.find(key);
-    if (it != made.end()) return it->second;
-    // Painted rather than rasterised from SVG: panels as big as the screen are common.
-    SpritePtr s = Sprite::FromPainter(key, static_cast<float>(w) / static_cast<float>(h),
-                                      [units = glm::vec2(w, h), r, face, lip, lh](uint32_t* px, int pw, int ph) {
-                                          PaintRoundedPanel(px, pw, ph, units, r, face, lip, static_cast<float>(lh));
-                                      });
-    made[key] = s;
-    return s;
+    return PictureCache::Get().Memo(key, [&] {
+        // Painted rather than rasterised from SVG: panels as big as the screen are common.
+        return Sprite::FromPainter(key, static_cast<float>(w) / static_cast<float>(h),
+                                   [units = glm::vec2(w, h), r, face, lip, lh](uint32_t* px, int pw, int ph) {
+                                       PaintRoundedPanel(px, pw, ph, units, r, face, lip, static_cast<float>(lh));
+                                   });
+    });
 }
 
 SpritePtr Picture(const std::string& asset) {
-    static std::map<std::string, SpritePtr> made;
-    auto& s = made[asset];
-    if (!s) s = Sprite::FromAsset(asset);
-    return s;
+    return PictureCache::Get().Memo("asset\n" + asset, [&] { return Sprite::FromAsset(asset); });
 }
 
 namespace {

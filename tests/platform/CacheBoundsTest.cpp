@@ -10,6 +10,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UISystem.h"
+
+#include <map>
+#include <optional>
 
 using namespace orv;
 
@@ -106,6 +110,80 @@ TEST_F(CacheBoundsTest, PicturesOfTheLastWholeFrameStayThroughPartialFrames) {
     EXPECT_TRUE(shown->Cached(px, px));
     EXPECT_FALSE(ahead->Cached(side, side));
     Engine::RegisterScene("BoundsScreen", [] {});
+}
+
+// Pictures made by code are memoised under the cache's budget: the same key gives the
+// same picture while anything holds it; past their room the ones nothing holds go, and
+// one made again under its key still finds its raster.
+TEST_F(CacheBoundsTest, MemoisedPicturesKeepToTheirRoomAndDropOnlyWhatNothingHolds) {
+    auto owned = sdl::CreateSoftwareRenderer(64, 64);
+    auto& c = PictureCache::Get();
+    c.SetBudget(4u << 20);  // a room of 256 kB
+    int made = 0;
+    auto memo = [&](const std::string& key) {
+        return c.Memo(key, [&] {
+            ++made;
+            return Sprite::FromSvg(key, std::string(kPlain) + std::string(20000, ' '));
+        });
+    };
+    SpritePtr held = memo("memo-held");
+    EXPECT_EQ(memo("memo-held"), held);
+    EXPECT_EQ(made, 1);
+    TexturePtr drawn = held->TextureFor(*owned, 16, 16);
+    for (int i = 0; i < 40; ++i) memo("memo-" + std::to_string(i));
+    EXPECT_LE(c.MemoBytes(), (256u << 10) + held->SourceBytes() + 64);
+    EXPECT_EQ(memo("memo-held"), held) << "held elsewhere: kept";
+    made = 0;
+    SpritePtr again = memo("memo-0");
+    EXPECT_EQ(made, 1) << "nothing held it: made again";
+    EXPECT_TRUE(held->Cached(16, 16));
+    auto text = c.MemoText("memo-text", [] { return std::optional<std::string>("abc"); });
+    EXPECT_EQ(c.MemoText("memo-text", [] { return std::optional<std::string>("other"); }), text);
+}
+
+// At rest, a screen keeps the pictures of itself and of the screens one step away (and
+// what was made ahead, not drawn yet); the pictures only other screens drew go.
+TEST_F(CacheBoundsTest, AtRestPicturesOfScreensOutOfReachAreGivenBack) {
+    HeadlessApp app(200, 200);
+    app.engine().renderEnabled = true;
+    SpritePtr picture;
+    auto screen = [&](const std::string& name, const std::string& key) {
+        Engine::RegisterScene(name, [&picture, key] {
+            GameObject* canvas = Canvas::CreateRoot("Canvas");
+            GameObject* pic = GameObject::CreateUI("Picture", canvas);
+            pic->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {300, 300});
+            pic->AddComponent<Image>()->sprite = picture = Sprite::FromSvg(key, kPlain);
+        });
+    };
+    screen("RestFar", "rest-far");
+    screen("RestNear", "rest-near");
+    screen("RestHere", "rest-here");
+    Engine::SetNextScenes("RestHere", {"RestNear"});
+    std::map<std::string, SpritePtr> pictures;
+    for (const char* name : {"RestFar", "RestNear", "RestHere"}) {
+        app.engine().LoadSceneNow(name);
+        app.Step();
+        pictures[name] = picture;
+    }
+    SpritePtr ahead = Sprite::FromSvg("rest-ahead", kPlain);
+    QueueSpritePreparation(ahead, 50, 50);
+    while (PrepareQueuedSprites(app.renderer(), 100.0)) {}
+    auto cached = [&](const std::string& name) {
+        for (int s = 1; s <= 200; ++s)
+            if (pictures[name]->Cached(s, s)) return true;
+        return false;
+    };
+    ASSERT_TRUE(cached("RestFar") && cached("RestNear") && cached("RestHere"));
+    app.Step(UISystem::kGiveBackSeconds - 0.5);
+    EXPECT_TRUE(cached("RestFar")) << "not yet at rest long enough";
+    app.Step(1.0);
+    app.Step();
+    EXPECT_FALSE(cached("RestFar"));
+    EXPECT_TRUE(cached("RestNear"));
+    EXPECT_TRUE(cached("RestHere"));
+    EXPECT_TRUE(ahead->Cached(50, 50));
+    for (const char* name : {"RestFar", "RestNear", "RestHere"}) Engine::RegisterScene(name, [] {});
+    Engine::SetNextScenes("RestHere", {});
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ public:
     std::vector<uint8_t> ReadPixels() override;
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
     const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) override;
+    void ReleaseFrameTexture() override { frameTexture_.reset(); }
     TexturePtr LoadImage(const std::string& path, int w, int h) override;
     TexturePtr LoadSvgText(const std::string& svg, int w, int h) override;
     RasterPtr RasterizeSvgFile(const std::string& path, int w, int h) const override;
