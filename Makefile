@@ -148,6 +148,7 @@ web-pages: build-app
 	@cmake --build build -j $(JOBS) --target orvalis_page_pictures
 	@rm -rf build-web/pages && mkdir -p build-web/pages
 	@cp -r assets/pages/. build-web/pages/ && cp -r build/generated/pages/img build-web/pages/
+	@python3 tools/web/offline_copy.py build-web app/web/sw.js
 
 web-serve: web
 	@echo "Orvalis at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"

@@ -4,13 +4,76 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const script = params.get('script');
-  const lang = params.get('lang');
+  // A value the app would refuse is left out (with a warning), so a bad link still plays.
+  function checked(name, ok) {
+    const v = params.get(name);
+    if (v === null || ok(v)) return v;
+    console.warn(`Ignoring ?${name}=${v}: not a value Orvalis knows; using the default`);
+    return null;
+  }
+  const lang = checked('lang', (v) => ['en', 'de', 'ru'].includes(v));
+  const seed = checked('seed', (v) => /^\d{1,20}$/.test(v) && BigInt(v) <= 18446744073709551615n);
+  const ads = checked('ads', (v) => ['instant', 'slow', 'empty', 'failing'].includes(v));
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const bar = document.querySelector('#bar div');
   const notice = document.getElementById('notice');
   const scriptOut = document.getElementById('script');
   const DATA = '/data';
+  // The page's own words in the player's language (the app's rule: ?lang=, else the browser's).
+  const pageLang = (() => {
+    const want = (lang || (navigator.languages && navigator.languages[0]) || navigator.language || 'en').toLowerCase();
+    return ['en', 'de', 'ru'].find((l) => want.startsWith(l)) || 'en';
+  })();
+  function say(en, de, ru) { return pageLang === 'de' ? de : pageLang === 'ru' ? ru : en; }
+
+  // A start that cannot finish says why, in the player's language, with a way to try again.
+  let failed = false, quitShown = false;
+  function fail(kind, detail) {
+    if (failed) return;
+    failed = true;
+    const why = {
+      file: say('A part of Orvalis could not be loaded. Check the connection and try again.',
+                'Ein Teil von Orvalis konnte nicht geladen werden. Prüfe die Verbindung und versuche es noch einmal.',
+                'Не удалось загрузить часть Orvalis. Проверьте соединение и попробуйте ещё раз.'),
+      slow: say('Loading takes too long. Check the connection and try again.',
+                'Das Laden dauert zu lange. Prüfe die Verbindung und versuche es noch einmal.',
+                'Загрузка идёт слишком долго. Проверьте соединение и попробуйте ещё раз.'),
+      wasm: say('This browser cannot run Orvalis (it has no WebAssembly). Try a current browser.',
+                'Dieser Browser kann Orvalis nicht ausführen (kein WebAssembly). Versuche einen aktuellen Browser.',
+                'Этот браузер не может запустить Orvalis (нет WebAssembly). Попробуйте современный браузер.'),
+      draw: say('This browser cannot draw Orvalis (no WebGL and no canvas). Try another browser.',
+                'Dieser Browser kann Orvalis nicht zeichnen (kein WebGL und kein Canvas). Versuche einen anderen Browser.',
+                'Этот браузер не может отобразить Orvalis (нет WebGL и canvas). Попробуйте другой браузер.'),
+      stop: say('Orvalis stopped while starting. Try again.',
+                'Orvalis ist beim Start stehen geblieben. Versuche es noch einmal.',
+                'Orvalis остановилась при запуске. Попробуйте ещё раз.'),
+    }[kind];
+    console.warn('Orvalis could not start: ' + kind + (detail ? ' (' + detail + ')' : ''));
+    showPage(why, say('Try again', 'Noch einmal', 'Повторить'), () => location.reload());
+    window.orvLoadFailure = kind;
+  }
+  // The page over the canvas, in the app's look: a message and one button.
+  function showPage(message, button, action) {
+    loading.innerHTML = '';
+    loading.className = 'page';
+    const img = document.createElement('img');
+    img.src = 'orvalis.svg';
+    img.alt = '';
+    const p = document.createElement('p');
+    p.id = 'message';
+    p.textContent = message;
+    const b = document.createElement('button');
+    b.id = 'again';
+    b.textContent = button;
+    b.addEventListener('click', action);
+    loading.append(img, p, b);
+    loading.style.display = 'flex';
+  }
+  window.orvLoadFailed = (what) => fail('file', what);
+  document.getElementById('turn').textContent = say('Turn your phone upright to play', 'Dreh dein Handy hochkant zum Spielen',
+                                                    'Поверните телефон вертикально, чтобы играть');
+  document.getElementById('turn').lang = pageLang;
 
   function showNotice(text) {
     notice.textContent = text;
@@ -29,31 +92,98 @@
   }
 
   // Data folder on the browser's persistent storage. Every change under it is
-  // written through at once; writes in one frame share one sync.
-  const storage = { ok: true, syncing: false, again: false, waiters: [], told: false };
+  // written through at once; writes in one frame share one sync. A sync counts only
+  // when the browser's write transaction completes: one that aborts (a full quota)
+  // is reported to the app, which tells the player, and is tried again at the next
+  // save and when the page is hidden; the files stay in memory meanwhile.
+  const storage = { ok: true, syncing: false, again: false, failed: false, waiters: [], told: false };
   function storageRefused(err) {
     storage.ok = false;
     if (!storage.told) {
       storage.told = true;
       console.warn('Storage refused: ' + err);
-      showNotice('This browser does not let Orvalis keep data here (private mode or no space left): ' +
-                 'you can play, but progress is not kept after this visit.');
+      showNotice(say('This browser does not let Orvalis keep data here (private mode or no space left): ' +
+                     'you can play, but progress is not kept after this visit.',
+                     'Dieser Browser lässt Orvalis hier keine Daten speichern (privater Modus oder kein Platz): ' +
+                     'du kannst spielen, aber der Fortschritt bleibt nach diesem Besuch nicht erhalten.',
+                     'Этот браузер не даёт Orvalis хранить данные (приватный режим или нет места): ' +
+                     'играть можно, но прогресс после этого визита не сохранится.'));
     }
+  }
+  // Write transactions of the sync under way, each with how it ended.
+  let watched = null;
+  if (window.IDBDatabase) {
+    const open = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode) {
+      const t = open.apply(this, arguments);
+      if (watched && mode === 'readwrite') {
+        const w = { t, end: null }, list = watched;
+        w.done = new Promise((res) => {
+          const over = (how) => { if (!w.end) { w.end = how; res(); if (list.onEnd) list.onEnd(w); } };
+          t.addEventListener('complete', () => over('ok'));
+          t.addEventListener('abort', () => over((t.error && t.error.name) || 'AbortError'));
+          t.addEventListener('error', () => over((t.error && t.error.name) || 'Error'));
+        });
+        watched.push(w);
+      }
+      return t;
+    };
   }
   function settle() {
     if (storage.syncing || storage.again) return;
     storage.waiters.splice(0).forEach((w) => w());
   }
+  function syncFailed(why) {
+    // Told once while it keeps failing: the report itself is written to the log, a save.
+    if (storage.failed) return;
+    storage.failed = true;
+    console.warn('Storage did not take the last save: ' + why);
+    const full = /quota/i.test(why) ? 1 : 0;
+    try { Module.ccall('orv_web_storage_failed', null, ['number', 'string'], [full, String(why)]); } catch (e) { /* not running */ }
+  }
   function syncNow() {
     if (!storage.ok) { settle(); return; }
     if (storage.syncing) { storage.again = true; return; }
     storage.syncing = true;
-    setTimeout(() => FS.syncfs(false, (err) => {
-      storage.syncing = false;
-      if (err) storageRefused(err);
-      if (storage.again) { storage.again = false; syncNow(); } else settle();
-    }), 0);
+    setTimeout(() => {
+      const mine = watched = [];
+      let answered = false;
+      const end = (bad) => {
+        if (answered) return;
+        answered = true;
+        clearTimeout(timer);
+        if (watched === mine) watched = null;
+        storage.syncing = false;
+        if (bad) syncFailed(bad); else storage.failed = false;
+        if (storage.again) { storage.again = false; syncNow(); } else settle();
+      };
+      // A storage that never answers must not hold every later save.
+      const timer = setTimeout(() => end('no answer'), 8000);
+      // An aborted write ends the sync at once (the file system may never call back then).
+      mine.onEnd = (w) => { if (w.end !== 'ok') end(w.end); };
+      const judge = (err) => {
+        if (err) { end(String(err.message || err)); return; }
+        Promise.all(mine.map((w) => w.done)).then(() => end((mine.find((w) => w.end !== 'ok') || {}).end));
+      };
+      try { FS.syncfs(false, judge); } catch (e) { judge(e); }
+    }, 0);
   }
+  // Hidden (another tab, the screen off, the app left): what is not stored yet goes now.
+  function flush() { if (storage.ok && (storage.failed || storage.again || storage.syncing)) syncNow(); }
+  // Sound follows the page: still while it is hidden, on again when it is back (if it was on).
+  let soundHeld = false;
+  function holdSound(hold) {
+    const ac = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!ac) return;
+    if (hold && ac.state === 'running') { soundHeld = true; ac.suspend(); }
+    else if (!hold && soundHeld) { soundHeld = false; ac.resume(); }
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) flush();
+    holdSound(document.hidden);
+  });
+  window.addEventListener('pagehide', () => { flush(); holdSound(true); });
+  window.addEventListener('pageshow', () => { if (!document.hidden) holdSound(false); });
   function underData(path) { return typeof path === 'string' && (path === DATA || path.startsWith(DATA + '/')); }
   function watchWrites() {
     const wrap = (name, pathOf) => {
@@ -116,8 +246,22 @@
   if (script !== null) args.push('--script', '/script.txt');
   else args.push('--data-dir', DATA);
   if (lang) args.push('--lang', lang);
-  if (params.get('seed')) args.push('--seed', params.get('seed'));
-  if (params.get('ads')) args.push('--ads', params.get('ads'));
+  if (seed) args.push('--seed', seed);
+  if (ads) args.push('--ads', ads);
+
+  if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
+  {
+    const probe = document.createElement('canvas');
+    if (!probe.getContext('webgl') && !probe.getContext('experimental-webgl') && !document.createElement('canvas').getContext('2d'))
+      { fail('draw'); return; }
+  }
+  // Loading that stops moving for this long is given up (a stalled server).
+  const LOAD_LIMIT_MS = 30000;
+  let lastProgress = performance.now();
+  const watchdog = setInterval(() => {
+    if (Module.calledRun || failed) { clearInterval(watchdog); return; }
+    if (performance.now() - lastProgress > LOAD_LIMIT_MS) fail('slow');
+  }, 1000);
 
   window.Module = {
     canvas,
@@ -130,10 +274,13 @@
       mountData();
     }],
     setStatus(text) {
+      lastProgress = performance.now();
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[3])).toFixed(1) + '%';
     },
     monitorRunDependencies() {},
+    onAbort(what) { if (!Module.calledRun) fail('stop', String(what)); },
+    onExit(code) { if (script === null && code !== 0 && !quitShown) fail('stop', 'exit ' + code); },
     onRuntimeInitialized() {
       bar.style.width = '100%';
       loading.style.display = 'none';
@@ -146,17 +293,16 @@
     },
     // A page cannot close itself: say so, and offer to start again.
     onAppQuit() {
-      loading.innerHTML = '';
-      const a = document.createElement('a');
-      a.href = location.href;
-      a.textContent = 'Orvalis has closed. Tap here to play again.';
-      a.style.color = '#e8eef4';
-      loading.appendChild(a);
-      loading.style.display = 'flex';
+      quitShown = true;
+      flush();
+      showPage(say('Orvalis has closed. Your progress is kept.', 'Orvalis ist beendet. Dein Fortschritt bleibt erhalten.',
+                   'Orvalis закрыта. Ваш прогресс сохранён.'),
+               say('Play again', 'Weiterspielen', 'Играть снова'), () => location.reload());
     },
     // For tests: resolves once every change so far is on the persistent storage.
     whenSynced() { return new Promise((res) => { storage.waiters.push(res); settle(); }); },
     storageOk() { return storage.ok; },
+    storageFailed() { return storage.failed; },
     // For tests: the page point of an object ({x, y} in CSS pixels from the canvas's top left), or null.
     locate(path) {
       const xy = Module._malloc(8);
@@ -184,11 +330,15 @@
   // Running a script is a page load of its own: the same page with ?script=.
   Module.runScript = (text) => { location.search = '?script=' + encodeURIComponent(text); };
 
-  window.addEventListener('error', (e) => console.error('page error: ' + e.message));
+  window.addEventListener('error', (e) => {
+    // Before the start, a file that failed (the data file's loader throws) ends the loading.
+    if (!Module.calledRun) fail('file', e.message);
+    else console.error('page error: ' + e.message);
+  });
   // No page scrolling, rubber band or double-tap zoom; the canvas takes the gestures.
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
   document.addEventListener('dblclick', (e) => e.preventDefault());
   if ('serviceWorker' in navigator && script === null && !params.has('nosw'))
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {}));
 })();

@@ -1,24 +1,38 @@
-// Keeps a copy of the page's files so that, once loaded, the app starts without
-// a network. The network comes first while there is one, so a new build is
-// never hidden behind an old copy.
-const CACHE = 'orvalis-v2';
-const FILES = ['./', 'index.html', 'orvalis-page.js', 'orvalis.js', 'orvalis.wasm', 'orvalis.data', 'sounds-worker.js',
-               'orvalis-sounds.js', 'orvalis-sounds.wasm', 'manifest.webmanifest', 'orvalis.png', 'orvalis.svg',
-               // the app's own pages; their pictures are kept as they are first shown
-               'pages/about.html', 'pages/credits.html', 'pages/tressly.html', 'pages/pellow.html',
-               'pages/zumbit.html', 'pages/style.css'];
+// The offline copy: every file of one version is kept together, so the app starts
+// from it at once whatever the network does. A new version (a changed build) is
+// fetched whole in the background and takes over on the next visit, never under a
+// running game; files not in the list (none today) are fetched with a time limit.
+// The build fills in VERSION and FILES (tools/web/offline_copy.py).
+const VERSION = '@VERSION@';
+const CACHE = 'orvalis-' + VERSION;
+const FILES = ['./',
+  '@FILES@'];
+const NETWORK_LIMIT_MS = 3000;
+
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  // No skipWaiting: a page open now keeps the version it started with.
+  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
 });
-self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+
+self.addEventListener('activate', (e) => {
+  e.waitUntil(caches.keys().then((keys) => Promise.all(
+    keys.filter((k) => k.startsWith('orvalis-') && k !== CACHE).map((k) => caches.delete(k)))));
+});
+
+function limited(request) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no answer in time')), NETWORK_LIMIT_MS);
+    fetch(request).then((r) => { clearTimeout(timer); resolve(r); }, (err) => { clearTimeout(timer); reject(err); });
+  });
+}
+
 self.addEventListener('fetch', (e) => {
-  if (e.request.method !== 'GET' || new URL(e.request.url).origin !== self.location.origin) return;
-  e.respondWith(fetch(e.request).then((r) => {
-    if (r.ok) {
-      const copy = r.clone();
-      caches.open(CACHE).then((c) => c.put(e.request, copy));
-    }
-    return r;
-  }).catch(() => caches.open(CACHE).then((c) => c.match(e.request, { ignoreSearch: true }))
-    .then((hit) => hit || Response.error())));
+  const url = new URL(e.request.url);
+  if (e.request.method !== 'GET' || url.origin !== self.location.origin) return;
+  e.respondWith(caches.open(CACHE).then((c) =>
+    // The page with its ?lang= and ?seed= is the same file.
+    c.match(e.request, { ignoreSearch: e.request.mode === 'navigate' }).then((hit) => hit || limited(e.request).then((r) => {
+      if (r.ok) c.put(e.request, r.clone());
+      return r;
+    }))).catch(() => Response.error()));
 });

@@ -32,6 +32,8 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     // Once a frame: a device may let go of the sound hardware while nothing plays.
     virtual void Tick() {}
+    // Every voice holds still (the window is minimised, the page hidden) or goes on.
+    virtual void SetPaused(bool) {}
 };
 
 }  // namespace orv

@@ -66,7 +66,17 @@ void ScrollRect::Clamp() {
     }
 }
 
-void ScrollRect::OnBeginDrag(const PointerEvent&) { dragging_ = true; velocity_ = {0, 0}; }
+void ScrollRect::OnBeginDrag(const PointerEvent&) {
+    dragging_ = true;
+    velocity_ = {0, 0};
+    lastMove_ = Time::timeAsDouble();
+}
+
+bool ScrollRect::CatchPress() {
+    const bool coasting = !dragging_ && inertia && glm::length(velocity_) > kCatchSpeed;
+    velocity_ = {0, 0};
+    return coasting;
+}
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
     if (!content) return;
@@ -77,10 +87,15 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     content->localPosition += glm::vec3(d, 0.0f);
     float dt = std::max(Time::deltaTime(), 1.0f / 240.0f);
     velocity_ = glm::mix(velocity_, d / dt, 0.6f);
+    if (glm::length(d) > 0.0f) lastMove_ = Time::timeAsDouble();
     Clamp();
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
+    // Held still before letting go: the list stays where the finger left it.
+    if (Time::timeAsDouble() - lastMove_ > kStillSeconds) velocity_ = {0, 0};
+}
 
 void ScrollRect::OnScroll(float wheel) {
     if (!content) return;

@@ -27,6 +27,11 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
     void OnScroll(float wheel) override;
+    bool CatchPress() override;
+    // Coasting faster than this (canvas units a second) a press catches the list.
+    static constexpr float kCatchSpeed = 40.0f;
+    // A drag held this still for this long before release does not coast.
+    static constexpr float kStillSeconds = 0.08f;
     // Keeps the content inside the viewport (called by the layout pass too).
     void Clamp();
     // 1 at the top, 0 at the bottom.
@@ -35,6 +40,7 @@ public:
 private:
     glm::vec2 velocity_{0.0f};
     bool dragging_ = false;
+    double lastMove_ = 0.0;  // game time of the drag's last movement
 };
 
 }  // namespace orv

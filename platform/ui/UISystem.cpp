@@ -466,6 +466,8 @@ void UISystem::HandleInput(const InputFrame& in) {
         ev.pressPosition = pressPos_;
         clickTarget_ = obj ? FindHandler(obj, &PointerHandler::HandlesClick) : nullptr;
         dragTarget_ = obj ? FindHandler(obj, &PointerHandler::HandlesDrag) : nullptr;
+        // A finger that stops a coasting list presses nothing in it.
+        if (dragTarget_ && dragTarget_ != clickTarget_ && dragTarget_->CatchPress()) clickTarget_ = nullptr;
         clickComp_ = dynamic_cast<Component*>(clickTarget_);
         dragComp_ = dynamic_cast<Component*>(dragTarget_);
         if (clickTarget_) clickTarget_->OnPointerDown(ev);

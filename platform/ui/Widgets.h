@@ -29,6 +29,9 @@ public:
     virtual void OnEndDrag(const PointerEvent&) {}
     virtual void OnScroll(float) {}
     virtual bool HandlesScroll() const { return false; }
+    // A press on it while it moves by itself (a list coasting): it stops, and true says
+    // the press only caught it, so it is no click on what lies under the finger.
+    virtual bool CatchPress() { return false; }
 };
 
 class Selectable : public Component, public PointerHandler {

@@ -7,6 +7,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "shell/GameContext.h"
+#include "shell/menu/ExitQuestion.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
 #include "shell/menu/MessageController.h"
@@ -124,6 +125,14 @@ void MainController::ButtonSettings_onClick() {
 
 void MainController::ButtonExit_onClick() {
     PlaySFX(AudioClip::Click1);
+#ifdef __EMSCRIPTEN__
+    // In a browser leaving ends the page: asked first, as Escape does.
+    GameObject* o = GameObject::Find("GOControllerExitQuestion");
+    if (auto* q = o ? o->GetComponent<ExitQuestion>() : nullptr) {
+        q->ShowPanel();
+        return;
+    }
+#endif
     GameContext::Instance().ExitApp();
 }
 

@@ -114,3 +114,12 @@ Routine SaveNoticeToast::FadeOut() {
 }
 
 }  // namespace orv
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page's hook: the browser's storage took a save and then refused it (full: 1).
+// The files stay in memory; the page tries again at the next save and when hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void orv_web_storage_failed(int full, const char* reason) {
+    orv::SaveNotice::Report(orv::SaveError("browser storage", reason ? reason : "refused", full ? ENOSPC : EIO));
+}
+#endif

@@ -3,10 +3,11 @@
 // Run by `make web-test`; screenshots go to build-web/test-output/.
 'use strict';
 const { chromium } = require('playwright-core');
-const { spawn, execFileSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const net = require('net');
+const http = require('http');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.join(root, 'build-web');
@@ -26,9 +27,36 @@ function freePort() {
   });
 }
 
+// The site as a web server serves it; `network.stall` makes it accept every request and
+// never answer (the bad network a phone meets), `network.version` is served as sw.js's
+// version line (a new build).
+const network = { stall: false, requests: 0 };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+function serve(port) {
+  const held = [];
+  const server = http.createServer((req, res) => {
+    ++network.requests;
+    if (network.stall) { held.push(res); return; }
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, rel);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404); res.end(); return;
+    }
+    let body = fs.readFileSync(file);
+    if (rel === 'sw.js' && network.version) body = Buffer.from(body.toString().replace(/^const VERSION = .*$/m, `const VERSION = '${network.version}';`));
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    res.end(body);
+  });
+  server.listen(port, '127.0.0.1');
+  return { close() { held.forEach((r) => r.destroy()); server.close(); }, release() { held.splice(0).forEach((r) => r.destroy()); } };
+}
+
 const errors = [];
 const results = [];
+// WEB_ONLY=regex runs only the checks whose names match (those that open their own page).
 async function check(name, fn) {
+  if (process.env.WEB_ONLY && !new RegExp(process.env.WEB_ONLY).test(name)) return;
   const t0 = Date.now();
   try {
     await fn();
@@ -72,10 +100,8 @@ const readData = (page, name) => page.evaluate((n) => {
 
 (async () => {
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'],
-                       { cwd: site, stdio: 'ignore' });
+  const server = serve(port);
   const base = `http://127.0.0.1:${port}`;
-  await new Promise((r) => setTimeout(r, 500));
   const browser = await chromium.launch({ executablePath: findChromium(),
                                           args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
   const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: 'en-US' };
@@ -103,6 +129,17 @@ const readData = (page, name) => page.evaluate((n) => {
       await settle(page, 300);
       const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
       expect(state === 'running', 'audio after the first tap: ' + state);
+    });
+
+    await check('sound holds while the page is hidden and goes on when it is shown', async () => {
+      const hide = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await hide(true);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+      await hide(false);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
     });
 
     await check('the canvas is sharp and letterboxed like the window', async () => {
@@ -256,6 +293,33 @@ const readData = (page, name) => page.evaluate((n) => {
       await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
       await ctx.setOffline(false);
     });
+
+    await check('a server that never answers does not hold the start: the offline copy answers at once', async () => {
+      network.stall = true;
+      try {
+        const t0 = Date.now();
+        await page.reload({ waitUntil: 'commit', timeout: 10000 });
+        await page.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 15000 });
+        expect(Date.now() - t0 < 15000, 'started in ' + (Date.now() - t0) + ' ms');
+        expect(await text(page, 'ButtonGame1') === 'Tressly', 'the menu is drawn');
+      } finally {
+        network.stall = false;
+        server.release();
+      }
+    });
+
+    await check('a new version is fetched in the background and takes over only on the next visit', async () => {
+      const old = await page.evaluate(() => caches.keys());
+      network.version = 'next-build';
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting), null,
+                                 { timeout: 20000, polling: 200 });
+      expect(await page.evaluate(() => Module.scene()) === 'MainScene', 'the running game goes on');
+      const now = await page.evaluate(() => caches.keys());
+      expect(now.includes('orvalis-next-build') && old.every((k) => now.includes(k)),
+             'both versions kept while the old one runs: ' + now.join(' '));
+      delete network.version;
+    });
     await ctx.close();
 
     await check('the credit line and the Tressly help open our own pages in a new tab', async () => {
@@ -319,6 +383,141 @@ const readData = (page, name) => page.evaluate((n) => {
       await c.close();
     });
 
+    await check('a save the storage aborts is told, kept for the visit and stored when the page hides', async () => {
+      const c = await browser.newContext(phone);
+      // What a full quota looks like to the page: the write transaction aborts in its
+      // request's success event.
+      await c.addInitScript(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+          const r = put.apply(this, arguments);
+          if (window.abortWrites) r.addEventListener('success', () => { try { r.transaction.abort(); } catch (e) { /* over */ } });
+          return r;
+        };
+      });
+      const p = await c.newPage();
+      watch(p, 'abort');
+      await openApp(p, base);
+      await p.evaluate(() => { window.abortWrites = true; });
+      await tap(p, 'ButtonSettings');
+      await settle(p, 400);
+      await tap(p, 'GOControllerSettings/ButtonMusic');
+      await p.evaluate(() => Module.whenSynced());
+      expect(await p.evaluate(() => Module.storageFailed()), 'the aborted sync is seen');
+      await settle(p, 300);
+      const told = await text(p, 'TextSaveNotice');
+      expect(/Progress could not be saved/.test(told), 'the player is told: ' + told);
+      const kept = await readData(p, 'prefs.xml');
+      expect(kept && /PlayMusicInt/.test(kept), 'the change is kept in memory: ' + kept);
+      await tap(p, 'GOControllerSettings/ButtonMusic');  // the next save tries again, and fails again
+      await p.evaluate(() => Module.whenSynced());
+      expect(await p.evaluate(() => Module.storageFailed()), 'still failing while the storage refuses');
+      await p.evaluate(() => { window.abortWrites = false; });
+      const wanted = await readData(p, 'prefs.xml');
+      await p.evaluate(() => { window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })); return Module.whenSynced(); });
+      expect(!(await p.evaluate(() => Module.storageFailed())), 'stored when the page hides');
+      await p.reload();
+      await p.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      const after = await readData(p, 'prefs.xml');
+      expect(after === wanted, 'the settings survive the reload: ' + after + ' / ' + wanted);
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('abort:') && /could not be saved|Cannot save/.test(e))));
+      await c.close();
+    });
+
+    await check('bad link values are ignored with a warning: the game starts with the defaults', async () => {
+      const c = await browser.newContext(phone);
+      const p = await c.newPage();
+      watch(p, 'badurl');
+      const warned = [];
+      p.on('console', (m) => { if (m.type() === 'warning' && /Ignoring \?/.test(m.text())) warned.push(m.text()); });
+      await openApp(p, base, '?lang=xx&seed=abc&ads=bogus&nosw');
+      expect(await text(p, 'ButtonGame1') === 'Tressly', 'the menu in English');
+      expect(warned.length === 3, 'one warning per bad value: ' + warned.join(' | '));
+      await c.close();
+    });
+
+    await check('a start that cannot finish says why in the player\'s language and offers Retry', async () => {
+      const message = (p) => p.waitForFunction(() => {
+        const m = document.getElementById('message');
+        return m && getComputedStyle(document.getElementById('loading')).display !== 'none' && m.textContent;
+      }, null, { timeout: 40000 }).then((h) => h.jsonValue());
+      // The data file refused, then served: Retry starts the game.
+      const c = await browser.newContext({ ...phone, locale: 'de-DE' });
+      const p = await c.newPage();
+      watch(p, 'loadfail');
+      await p.route('**/orvalis.data', (r) => r.abort());
+      await p.goto(base + '/index.html?nosw');
+      const said = await message(p);
+      expect(/konnte nicht geladen werden/.test(said), 'German message: ' + said);
+      await p.unroute('**/orvalis.data');
+      await p.click('#again');
+      await p.waitForFunction(() => window.Module && Module.calledRun && Module.scene && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      await c.close();
+      // A browser without WebAssembly.
+      const c2 = await browser.newContext(phone);
+      await c2.addInitScript(() => { delete window.WebAssembly; });
+      const p2 = await c2.newPage();
+      watch(p2, 'loadfail');
+      await p2.goto(base + '/index.html?nosw');
+      expect(/WebAssembly/.test(await message(p2)), 'no WebAssembly is named');
+      await c2.close();
+      // JavaScript off.
+      const c3 = await browser.newContext({ ...phone, javaScriptEnabled: false });
+      const p3 = await c3.newPage();
+      await p3.goto(base + '/index.html');
+      const shown = await p3.evaluate(() => document.body.innerText);
+      expect(/needs JavaScript/.test(shown) && /braucht JavaScript/.test(shown), 'the noscript text: ' + shown);
+      await c3.close();
+      errors.splice(0, errors.length, ...errors.filter((e) => !e.startsWith('loadfail:')));
+    });
+
+    await check('Exit asks first; the closed page offers Play again', async () => {
+      const c = await browser.newContext(phone);
+      const p = await c.newPage();
+      watch(p, 'exit');
+      await openApp(p, base, '?nosw');
+      await tap(p, 'ButtonExit');
+      await settle(p, 400);
+      expect(/Exit the game/.test(await text(p, 'GOControllerExitQuestion/TextMessage')), 'the question is asked');
+      expect(await p.evaluate(() => Module.scene()) === 'MainScene', 'still playing');
+      await tap(p, 'ButtonExitYes');
+      await p.waitForSelector('#again', { timeout: 10000 });
+      expect(/closed/.test(await p.textContent('#message')), 'the closed page');
+      await shot(p, 'closed');
+      await p.click('#again');
+      await p.waitForFunction(() => window.Module && Module.calledRun && Module.scene && Module.scene() === 'MainScene', null, { timeout: 30000 });
+      await c.close();
+    });
+
+    await check('without WebGL the picture fills the canvas and taps land right at density 1, 2 and 3', async () => {
+      for (const density of [1, 2, 3]) {
+        const c = await browser.newContext({ ...phone, viewport: { width: 390, height: 844 }, deviceScaleFactor: density });
+        await c.addInitScript(() => {
+          const get = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind) {
+            return /webgl/.test(kind) ? null : get.apply(this, arguments);
+          };
+        });
+        const p = await c.newPage();
+        watch(p, 'nowebgl');
+        await openApp(p, base, '?nosw');
+        const look = await p.evaluate(() => {
+          const cv = Module.canvas, ctx = cv.getContext('2d');
+          const at = (x, y) => { const d = ctx.getImageData(x, y, 1, 1).data; return (d[0] << 16) | (d[1] << 8) | d[2]; };
+          return { w: cv.width, h: cv.height, cw: cv.clientWidth, left: at(2, 4), right: at(cv.width - 3, 4),
+                   bottom: at(cv.width - 3, cv.height - 3) };
+        });
+        expect(look.w === look.cw * density, `density ${density}: drawing buffer ${look.w} for ${look.cw} CSS px`);
+        expect(look.left === 0x34508c && look.right === 0x34508c, `density ${density}: the title bar spans the width: ` +
+               look.left.toString(16) + ' ' + look.right.toString(16));
+        expect(look.bottom !== 0, `density ${density}: the bottom right corner is drawn`);
+        await tap(p, 'ButtonGame3');
+        await waitScene(p, 'Game3SceneLevels');
+        await shot(p, 'nowebgl-' + density);
+        await c.close();
+      }
+    });
+
     await check('a script runs in the page and reports its result', async () => {
       const c = await browser.newContext(phone);
       const p = await c.newPage();
@@ -342,7 +541,7 @@ const readData = (page, name) => page.evaluate((n) => {
     });
   } finally {
     await browser.close();
-    server.kill();
+    server.close();
   }
   const failed = results.filter((r) => r.startsWith('FAIL'));
   console.log(`${results.length - failed.length} of ${results.length} browser checks passed; screenshots in ${shots}`);

@@ -9,6 +9,7 @@ namespace orv::sdl {
 void DeferredAudio::Start() {
     if (inner_) return;
     inner_ = std::make_unique<SdlAudio>();
+    if (paused_) inner_->SetPaused(true);
     Poll();
 }
 
@@ -95,6 +96,15 @@ void DeferredAudio::SetVolume(int voice, float volume) {
     if (it == voices_.end()) return;
     it->second.volume = volume;
     if (it->second.inner) inner_->SetVolume(it->second.inner, volume);
+}
+
+}  // namespace orv::sdl
+
+namespace orv::sdl {
+
+void DeferredAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    if (inner_) inner_->SetPaused(paused);
 }
 
 }  // namespace orv::sdl

@@ -30,6 +30,7 @@ public:
         Poll();
         if (inner_) inner_->Tick();
     }
+    void SetPaused(bool paused) override;
 
 private:
     struct Clip : SoundClip {
@@ -47,6 +48,7 @@ private:
     bool Resolve(Clip& c);
 
     std::unique_ptr<SdlAudio> inner_;
+    bool paused_ = false;
     std::map<int, Voice> voices_;
     int next_ = 1;
 };

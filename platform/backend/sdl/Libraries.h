@@ -22,7 +22,8 @@ namespace orv::sdl {
     X(Mix, OpenAudio) X(Mix, CloseAudio) X(Mix, QuerySpec) X(Mix, AllocateChannels) X(Mix, LoadWAV_RW)      \
     X(Mix, QuickLoad_RAW) X(Mix, FreeChunk) X(Mix, LoadMUS) X(Mix, FreeMusic) X(Mix, MusicDuration)         \
     X(Mix, PlayChannelTimed) X(Mix, PlayMusic) X(Mix, Volume) X(Mix, VolumeMusic) X(Mix, HaltChannel)       \
-    X(Mix, HaltMusic) X(Mix, Playing) X(Mix, PlayingMusic) X(Mix, GetChunk)
+    X(Mix, HaltMusic) X(Mix, Playing) X(Mix, PlayingMusic) X(Mix, GetChunk) X(Mix, Pause) X(Mix, Resume)          \
+    X(Mix, PauseMusic) X(Mix, ResumeMusic)
 
 #define ORV_LIBRARY_FIELD(prefix, name) decltype(&prefix##_##name) name = nullptr;
 struct ImageLibrary { ORV_IMAGE_FUNCTIONS(ORV_LIBRARY_FIELD) };

@@ -246,3 +246,18 @@ void SdlAudio::SetVolume(int voice, float volume) {
 }
 
 }  // namespace orv::sdl
+
+namespace orv::sdl {
+
+void SdlAudio::SetPaused(bool paused) {
+    if (!mix_) return;
+    if (paused) {
+        mix_->Pause(-1);
+        mix_->PauseMusic();
+    } else {
+        mix_->Resume(-1);
+        mix_->ResumeMusic();
+    }
+}
+
+}  // namespace orv::sdl

@@ -38,6 +38,7 @@ public:
     void SetSleepSeconds(double s) { sleepSeconds_ = s; }
     // Whether the device is open now (for tests and measurements).
     bool awake() const { return open_; }
+    void SetPaused(bool paused) override;
     // Decoded sound held by all clips alive (for measurements).
     static size_t DecodedBytes();
 private:

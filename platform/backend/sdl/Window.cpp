@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -29,6 +30,7 @@
 #include "platform/ui/Sprite.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -306,8 +308,13 @@ struct WebRun {
     double callbacks = 0, frames = 0, drawn = 0;
     double sumMs = 0, maxMs = 0;  // time spent in engine frames
     double nextDueMs = 0;         // when the next frame is due without input
+    bool software = false;        // no WebGL: the window is in device pixels
 };
 WebRun* g_web = nullptr;
+
+int DevicePixels(int css) {
+    return std::max(1, static_cast<int>(std::lround(css * emscripten_get_device_pixel_ratio())));
+}
 
 bool IsFirstInput(Uint32 type) {
     return type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN || type == SDL_KEYDOWN;
@@ -318,6 +325,17 @@ bool IsFirstInput(Uint32 type) {
 void WebFrame(void* arg) {
     auto& w = *static_cast<WebRun*>(arg);
     SDL_PumpEvents();
+    if (w.software) {
+        // A resize gives the window the canvas's CSS size again: back to device pixels.
+        const int cw = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
+        const int ch = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        if (ww != DevicePixels(cw) || wh != DevicePixels(ch)) {
+            SDL_SetWindowSize(w.window, DevicePixels(cw), DevicePixels(ch));
+            w.engine->ForceRedraw();
+        }
+    }
     SDL_Event peek[8];
     int n = SDL_PeepEvents(peek, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!w.audio->started())
@@ -365,11 +383,12 @@ EMSCRIPTEN_KEEPALIVE int orv_web_locate(const char* path, float* xy) {
     } else if (!ScreenPointOfObject(o, c)) {
         return 0;
     }
-    int ow = g_web->renderer->OutputWidth(), oh = g_web->renderer->OutputHeight(), ww = 1, wh = 1;
-    SDL_GetWindowSize(g_web->window, &ww, &wh);
+    int ow = g_web->renderer->OutputWidth(), oh = g_web->renderer->OutputHeight();
+    const double cw = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().width; });
+    const double ch = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().height; });
     glm::vec2 px = ScreenMapping::For(ow, oh).ToPixels(c);
-    xy[0] = px.x * ww / ow;
-    xy[1] = px.y * wh / oh;
+    xy[0] = static_cast<float>(px.x * cw / ow);
+    xy[1] = static_cast<float>(px.y * ch / oh);
     return 1;
 }
 
@@ -443,19 +462,31 @@ int RunWindow(const WindowOptions& opts) {
     });
     int cw = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
     int ch = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
-    SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), 0, 0, cw, ch, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool webgl = EM_ASM_INT({
+        const c = document.createElement('canvas');
+        return c.getContext('webgl') || c.getContext('experimental-webgl') ? 1 : 0;
+    });
+    // Without WebGL SDL draws into a surface of the window's size: that window is made in
+    // device pixels (the canvas's CSS size stays the page's), so the picture fills the
+    // canvas sharply and SDL's pointer scaling lands taps where it is drawn.
+    SDL_Window* win = webgl ? SDL_CreateWindow(opts.title.c_str(), 0, 0, cw, ch, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)
+                            : SDL_CreateWindow(opts.title.c_str(), 0, 0, DevicePixels(cw), DevicePixels(ch), SDL_WINDOW_RESIZABLE);
     if (!win) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
     }
-    SDL_Renderer* sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sr) sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sr = webgl ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!sr) {
+        Log::Info("No WebGL: drawing in software");
+        sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sr) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return 1;
     }
     auto* w = new WebRun;
     w->window = win;
+    w->software = !webgl;
     w->renderer = std::make_unique<sdl::SdlRenderer>(sr, nullptr);
     w->renderer->TakeOwnership();
     w->audio = std::make_unique<sdl::DeferredAudio>();
@@ -514,8 +545,11 @@ int RunWindow(const WindowOptions& opts) {
             if (opts.start) opts.start();
             sdl::WindowLoop loop(win, *renderer, engine, rc.vsync, opts.runSeconds);
             if (fullscreen) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            bool reported = false;
+            bool reported = false, away = false;
             while (loop.Iterate()) {
+                // Nothing to hear from a window out of sight.
+                const bool hidden = (SDL_GetWindowFlags(win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                if (hidden != away) audio->SetPaused(away = hidden);
                 if (!reported && engine.presentNeeded()) {
                     reported = true;
                     ReportFirstFrame();
