@@ -92,21 +92,19 @@ std::string FirstExisting(std::initializer_list<std::string> dirs, const std::st
 void FindAssets() {
     const char* env = std::getenv("ORVALIS_ASSET_DIR");
     std::string prog = orv::sdl::ProgramDir();
+    // Installed beside the program or where it was installed to, else the build tree it was built in.
     std::string assets = FirstExisting({env ? env : "", prog + "../share/orvalis/assets", ORVALIS_INSTALL_DATADIR "/assets",
-                                        ORVALIS_ASSET_DIR_BUILD},
+                                        orv::Files::BuildTreeDir("assets")},
                                        "sprites");
-    if (assets.empty()) assets = ORVALIS_ASSET_DIR_BUILD;
     orv::Files::SetAssetDir(assets);
     std::string sounds = FirstExisting({prog + "../share/orvalis/sounds", ORVALIS_INSTALL_DATADIR "/sounds",
                                         orv::Files::SoundDir()},
                                        "sfx_Click1.wav");
     if (!sounds.empty()) orv::Files::SetSoundDir(sounds);
-#ifdef ORVALIS_PAGES_DIR_BUILD
     // The pages' pictures are taken by the build: installed beside the pages, and in the
     // build tree in a folder of their own with a copy of the pages.
-    std::string pages = FirstExisting({assets + "/pages", ORVALIS_PAGES_DIR_BUILD}, "img/tressly_play.png");
+    std::string pages = FirstExisting({assets + "/pages", orv::Files::BuildTreeDir("pages")}, "img/tressly_play.png");
     if (!pages.empty() && pages != assets + "/pages") orv::Os::SetOwnPagesDir(pages);
-#endif
 #ifdef __EMSCRIPTEN__
     // The page synthesizes the sounds into this folder while the app runs.
     orv::Files::SetSoundDir("/sounds");

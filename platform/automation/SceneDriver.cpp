@@ -52,7 +52,7 @@ SceneDriver::SceneDriver(const Options& o) : opts_(o) {
     }
     Files::ResetForTests();
     Files::SetDataDir(dataDir_);
-    if (Files::AssetDir().empty()) Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
+    if (Files::AssetDir().empty()) Files::SetAssetDir(Files::BuildTreeDir("assets"));
     Log::SetFile(Files::DataPath("orvalis.log"));
     Prefs::Reload();
     Os::ResetForTests();

@@ -142,14 +142,27 @@ std::string Files::UserDataDir(const char* xdg, const char* home, std::string* n
 void Files::SetAssetDir(const std::string& dir) { AssetDirRef() = dir; }
 const std::string& Files::AssetDir() { return AssetDirRef(); }
 
+std::string Files::BuildTreeDir(const std::string& what) {
+#ifdef __EMSCRIPTEN__
+    (void)what;
+    return "";
+#else
+    std::error_code ec;
+    fs::path at = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int up = 0; !ec && up < 3 && !at.empty(); ++up, at = at.parent_path()) {
+        std::ifstream in(at / "orvalis-build-tree");
+        if (!in) continue;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(what + "=", 0) == 0) return line.substr(what.size() + 1);
+        return "";
+    }
+    return "";
+#endif
+}
+
 namespace {
 std::string& SoundDirRef() {
-    static std::string d =
-#ifdef ORVALIS_SOUND_DIR_BUILD
-        ORVALIS_SOUND_DIR_BUILD;
-#else
-        "";
-#endif
+    static std::string d = Files::BuildTreeDir("sounds");
     return d;
 }
 }  // namespace

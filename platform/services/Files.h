@@ -55,6 +55,11 @@ public:
     // "" when neither gives a folder.
     static std::string UserDataDir(const char* xdgDataHome, const char* home, std::string* note = nullptr);
 
+    // A folder of the build tree the running program was built in ("assets", "sounds",
+    // "pages"), read from the file "orvalis-build-tree" beside the program or up to two
+    // folders above it; "" for an installed program, which has no such file.
+    static std::string BuildTreeDir(const std::string& what);
+
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
     static std::string AssetPath(const std::string& relative) { return Join(AssetDir(), relative); }

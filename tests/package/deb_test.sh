@@ -36,6 +36,10 @@ man=$(gzip -dc "$root/usr/share/man/man6/orvalis.6.gz")
 grep -q '^\.I /usr/share/orvalis/$' <<<"$man" || fail "the manual page does not name /usr/share/orvalis/"
 grep -q '@' <<<"$man" && fail "the manual page keeps a placeholder"
 readelf -S "$root/usr/games/orvalis" | grep -q '\.symtab' && fail "usr/games/orvalis is not stripped"
+# Nothing of the machine it was built on: it finds its files where it is installed.
+for tree in "$build" "$(cd "$(dirname "$script")/../.." && pwd)"; do
+  grep -aqF "$tree" "$root/usr/games/orvalis" && fail "usr/games/orvalis holds the build path $tree"
+done
 
 version=$("$root/usr/games/orvalis" --version)
 [[ "$version" == "orvalis $(dpkg-deb -f "$deb" Version)" ]] || fail "--version said: $version"
