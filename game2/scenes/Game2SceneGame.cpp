@@ -38,13 +38,13 @@ Text* Chip(GameObject* row, const std::string& name, const std::string& textName
     Place(chip, {0.0f, 0.5f}, {x, 0.0f}, {width, 88.0f});
     AddRoundedFace(chip, {width, 88.0f}, colors::Card, colors::CardLip, 24.0f, 6.0f)->raycastTarget = false;
     Image* img = AddPicture(chip, iconName, Picture(icon));
-    Place(img->gameObject(), {0.0f, 0.5f}, {14.0f, 3.0f}, {40.0f, 40.0f});
+    Place(img->gameObject(), {0.0f, 0.5f}, {12.0f, 3.0f}, {36.0f, 36.0f});
     if (iconOut) *iconOut = img;
-    Text* t = MakeLabel(chip, textName, "", 32, colors::Ink, Text::Align::MiddleCenter, true);
+    Text* t = MakeLabel(chip, textName, "", metrics::kChipFont, colors::Ink, Text::Align::MiddleCenter, true);
     t->wrap = false;
-    t->minSize = 18;
-    // A clear gap after the icon (14 + 40 units) and before the chip's edge.
-    t->gameObject()->rect()->Stretch(66.0f, 12.0f, 6.0f, 12.0f);
+    t->minSize = metrics::kPlayMinFont;
+    // A clear gap after the icon (12 + 36 + 12 units) and before the chip's edge.
+    t->gameObject()->rect()->Stretch(60.0f, 10.0f, 6.0f, 12.0f);
     return t;
 }
 
@@ -52,11 +52,13 @@ Dashboard MakeDashboard(GameObject* canvas) {
     Dashboard d;
     GameObject* row = GameObject::CreateUI("PanelDashboard", canvas);
     Place(row, {0.5f, 1.0f}, {0.0f, -metrics::kTitleBarHeight - 12.0f}, {680.0f, 88.0f});
-    d.questions = Chip(row, "PanelQuestions", "TextQuestions", "ImageQuestions", "sprites/game2/icon_questions.svg", 0.0f, 166.0f);
-    d.errors = Chip(row, "PanelErrors", "TextErrors", "ImageErrors", "sprites/game2/icon_errors.svg", 174.0f, 160.0f);
+    d.questions = Chip(row, "PanelQuestions", "TextQuestions", "ImageQuestions", "sprites/game2/icon_questions.svg", 0.0f, 160.0f);
+    d.errors = Chip(row, "PanelErrors", "TextErrors", "ImageErrors", "sprites/game2/icon_errors.svg", 166.0f, 160.0f);
     ShareTextSize("DashboardCounts", {d.questions, d.errors});
-    d.time = Chip(row, "PanelTime", "TextTime", "ImageTextTime", "sprites/game2/icon_clock.svg", 342.0f, 242.0f, &d.timeImage);
-    d.time->fontSize = 30;
+    // The clock's long figure in plain weight, at the smallest size a play screen shows.
+    d.time = Chip(row, "PanelTime", "TextTime", "ImageTextTime", "sprites/game2/icon_clock.svg", 332.0f, 252.0f, &d.timeImage);
+    d.time->fontSize = metrics::kPlayMinFont;
+    d.time->bold = false;
     d.solution = MakeIconButton(row, "ButtonSolution", "sprites/game2/icon_solution.svg", ButtonKind::Game2, 88.0f);
     Place(d.solution->gameObject(), {1.0f, 0.5f}, {0.0f, 0.0f}, {88.0f, 88.0f});
     return d;

@@ -33,7 +33,7 @@ Text* DashboardPill(GameObject* parent, const std::string& name, const std::stri
     Place(pill, {0.5f, 1.0f}, {x, -kDashboardTop}, size);
     AddRoundedFace(pill, size, colors::Card, colors::CardLip, 30.0f, 6.0f)->raycastTarget = false;
     AddPicture(pill, "Image", Picture(icon), {0.0f, 0.5f}, {26.0f, 3.0f}, {54.0f, 54.0f});
-    Text* t = MakeLabel(pill, labelName, "", 46, colors::Ink, Text::Align::MiddleCenter, true);
+    Text* t = MakeLabel(pill, labelName, "", metrics::kChipFont, colors::Ink, Text::Align::MiddleCenter, true);
     t->wrap = false;
     t->gameObject()->rect()->Stretch(94.0f, 30.0f, 4.0f, 10.0f);  // clear of the icon (26 + 54 units)
     return t;
@@ -112,6 +112,19 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     asText->bestFit = true;
     asText->minSize = 16;
     Place(asText->gameObject(), {0.5f, 0.5f}, {-36.0f, metrics::kLip * 0.5f}, {256.0f, 64.0f});
+    // One size for every move of a game: unseen twins of the label hold the longest move
+    // of each direction (written by the screen in its language), and the label takes the
+    // size that fits them all.
+    auto words = ShareTextSize("MoveWords", {asText});
+    for (int i = 0; i < 4; ++i) {
+        Text* twin = MakeLabel(card, "TextMoveSizer" + std::to_string(i), "", 50, Color::Clear(), Text::Align::MiddleCenter, true);
+        twin->wrap = false;
+        twin->bestFit = true;
+        twin->minSize = 16;
+        twin->raycastTarget = false;
+        Place(twin->gameObject(), {0.5f, 0.5f}, {-36.0f, metrics::kLip * 0.5f}, {256.0f, 64.0f});
+        twin->sizeGroup = words;
+    }
 
     Text* asImage = MakeLabel(card, "TextDirectionAsImage", "", 62, colors::Ink, Text::Align::MiddleRight, true);
     asImage->wrap = false;
@@ -171,7 +184,9 @@ void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
     CardLabel(card, "TextEndGameTitle", 296.0f, 70.0f, 48, colors::Ink, true)->wrap = false;
     CardLabel(card, "TextEndGameYourScore", 372.0f, 96.0f, 38, colors::Ink, false);
     CardLabel(card, "TextEndGameBestScore", 466.0f, 52.0f, 34, colors::InkSoft, false);
-    CardLabel(card, "TextEndGameTextLine", 524.0f, 64.0f, 30, colors::CoralLip, true);
+    // The longest line ("Вы достигли нового лучшего результата!") takes two lines rather than
+    // shrinking under 14 px on a small phone.
+    CardLabel(card, "TextEndGameTextLine", 520.0f, 84.0f, 30, colors::CoralLip, true)->minSize = metrics::kPlayMinFont;
     Button* next = EndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 166.0f);
 
     GameObject* buttons = GameObject::CreateUI("Panel", overlay);

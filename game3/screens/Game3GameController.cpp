@@ -48,6 +48,14 @@ void Game3GameController::ShowSettledPanels() {
     ui::SetActive(PanelEndGameOverlay, false);
     ui::SetActive(PanelLockOverlay, false);
     ui::SetActive(PanelMainSteps, false);
+    // The longest move of each direction sets the one size of the move words.
+    if (GameObject* card = TextDirectionAsText ? TextDirectionAsText->gameObject()->parent() : nullptr) {
+        const Movement::Directions dirs[4] = {Movement::Directions::Up, Movement::Directions::Down,
+                                              Movement::Directions::Left, Movement::Directions::Right};
+        for (int i = 0; i < 4; ++i)
+            if (GameObject* twin = card->FindChild("TextMoveSizer" + std::to_string(i)))
+                ui::SetText(twin->GetComponent<Text>(), "8 " + GetDirectionString(dirs[i]));
+    }
 }
 
 void Game3GameController::Start() {

@@ -50,6 +50,8 @@ inline constexpr int kTitleFont = 60;
 inline constexpr int kButtonFont = 40;
 inline constexpr int kBodyFont = 34;
 inline constexpr int kSmallFont = 24;
+inline constexpr int kChipFont = 36;             // the numbers of every play screen's dashboard
+inline constexpr int kPlayMinFont = 28;          // no play-screen text below 14 px on a 360 px phone
 }  // namespace metrics
 
 enum class ButtonKind { Primary, Secondary, Soft, Game1, Game2, Game3, Success, Danger, OnTitleBar };

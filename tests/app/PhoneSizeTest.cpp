@@ -18,6 +18,8 @@ using namespace orv;
 // arm's length, and a target under 44 px is missed by a finger.
 constexpr int kPhoneWidth = 360, kPhoneHeight = 640;
 constexpr int kSmallestTextPx = 12;
+// Play screens are read at a glance while playing, panels on them included.
+constexpr int kSmallestPlayTextPx = 14;
 constexpr float kSmallestTargetPx = 44.0f;
 
 class PhoneSize : public AppTest {
@@ -31,13 +33,16 @@ protected:
     // Every text the screen shows, and every button it takes a tap on, as drawn now.
     void ExpectReadable(const std::string& stop) {
         SCOPED_TRACE(stop);
+        const std::string scene = d->Scene();
+        const int smallest = scene == "Game1SceneGame" || scene == "Game2SceneGame" || scene == "Game3SceneGame"
+                                 ? kSmallestPlayTextPx : kSmallestTextPx;
         d->app().engine().RenderNow();
         const float pxPerUnit = static_cast<float>(kPhoneWidth) / 720.0f;
         int texts = 0;
         for (Text* t : GameObject::FindObjectsOfType<Text>(false)) {
             if (t->text().empty() || (t->color * t->tint).a <= 0.0f) continue;
             ++texts;
-            EXPECT_GE(t->shownPixelSize(), kSmallestTextPx) << t->gameObject()->Path() << " \"" << t->text() << "\"";
+            EXPECT_GE(t->shownPixelSize(), smallest) << t->gameObject()->Path() << " \"" << t->text() << "\"";
         }
         EXPECT_GT(texts, 0);
         for (Button* b : GameObject::FindObjectsOfType<Button>(false)) {
@@ -155,6 +160,12 @@ TEST_F(PhoneSize, EveryScreenReadsAndTakesAFinger) {
         d->Wait(2.7);
         ASSERT_TRUE(d->Visible("PanelEndGameOverlay"));
         ExpectReadable("Zumbit game over");
+        OpenZumbitLevel(1);
+        ZumbitSolve(2);
+        ZumbitAnswer(false);
+        d->Wait(2.7);
+        ASSERT_TRUE(d->Visible("PanelEndGameOverlay"));
+        ExpectReadable("Zumbit new best result");
         game3::Game3LevelDataService().SaveLevelDataIsOpen(6);
         OpenZumbitLevel(6);
         ZumbitPlayMoves();

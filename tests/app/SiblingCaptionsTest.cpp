@@ -157,6 +157,14 @@ TEST_F(SiblingCaptions, DashboardFiguresKeepClearOfTheirIcons) {
     Draw();
     ExpectOneRow("Zumbit counts", {Chip("PanelTaskNr", "TextTaskNr", "Image"), Chip("PanelMovements", "TextMovements", "Image")},
                  kChipMargin);
+    const int zumbit = d->Require("TextTaskNr")->GetComponent<Text>()->shownPixelSize();
+
+    // The two games' dashboards show their figures at one size (a level of six questions).
+    pellow.CurrentLevel = game2::Game2LevelsService().GetLevels(pellow).front();
+    d->LoadScene("Game2SceneGame");
+    d->Frames(2);
+    Draw();
+    EXPECT_EQ(d->Require("TextQuestions")->GetComponent<Text>()->shownPixelSize(), zumbit);
 }
 
 // The end panels as they open after play.

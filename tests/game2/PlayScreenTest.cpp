@@ -340,7 +340,7 @@ TEST_F(PlayScreenTest, TheClockTurnsOnceTheBestTimeIsPassed) {
     auto apart = [](std::pair<glm::vec2, glm::vec2> a, std::pair<glm::vec2, glm::vec2> b) {
         return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
     };
-    const int base = 30;
+    const int base = 28;  // the clock at rest
     int largest = time->fontSize;
     for (int i = 0; i < 8; ++i) {
         largest = std::max(largest, time->fontSize);
