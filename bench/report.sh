@@ -37,8 +37,9 @@ echo "| figure | value |"
 echo "|---|---|"
 if want start; then
 out=$(DISPLAY=$small "$tour" start "$build/orvalis" "$build/bench/bench_empty_window" 7)
-a=$(echo "$out" | get start_app); e=$(echo "$out" | get start_empty)
-echo "| start to first frame: app / empty SDL window (ms) | $a / $e ($(awk -v a="$a" -v e="$e" 'BEGIN{printf "%.2fx", a/e}')) |"
+a=$(echo "$out" | get start_app); w=$(echo "$out" | get start_app_warm); e=$(echo "$out" | get start_empty)
+ratio() { awk -v a="$1" -v e="$2" 'BEGIN{ if (a == "" || e == "") print "-"; else printf "%.2fx", a/e }'; }
+echo "| start to first frame: app, first run / with the pictures kept by it / empty SDL window (ms) | $a ($(ratio "$a" "$e")) / ${w:--} ($(ratio "$w" "$e")) / $e |"
 fi
 
 want frames && for size in "518 921" "1080 1920" "1440 2560"; do

@@ -528,13 +528,17 @@ int Resize(int wd, int ht, const std::string& scene) {
 }
 
 // Milliseconds from spawning `exe` to its report of a first presented frame; -1 when none came.
-double SpawnToFirstFrame(const std::string& exe, const std::vector<std::string>& args) {
+// `extraEnv` adds variables; with `letEnd` the program ends by itself (its run of a
+// second) instead of being stopped after the frame, so that what it writes is written.
+double SpawnToFirstFrame(const std::string& exe, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv = {}, bool letEnd = false) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back("ORVALIS_FIRST_FRAME_FD=" + std::to_string(fds[1]));
     env.push_back("ORVALIS_RUN_SECONDS=1");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -558,7 +562,7 @@ double SpawnToFirstFrame(const std::string& exe, const std::vector<std::string>&
     while (::read(fds[0], &c, 1) == 1 && c != '\n') out += c;
     double ms = Ms(Steady::now() - t0);
     ::close(fds[0]);
-    ::kill(pid, SIGTERM);
+    if (!letEnd) ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return out == "frame" ? ms : -1;
@@ -570,14 +574,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Each round: the empty window, the app with an empty picture cache folder (a first
+// run), then again with what that run kept there.
 int Start(const std::string& app, const std::string& empty, int runs) {
-    std::vector<double> a, e;
+    std::vector<double> a, warm, e;
     std::string data = Files::DataDir();
     for (int i = 0; i < runs; ++i) {
+        const std::string cache = data + "/cache-" + std::to_string(i);
         e.push_back(SpawnToFirstFrame(empty, {}));
-        a.push_back(SpawnToFirstFrame(app, {"--data-dir", data}));
+        a.push_back(SpawnToFirstFrame(app, {"--data-dir", data}, {"XDG_CACHE_HOME=" + cache}, true));
+        warm.push_back(SpawnToFirstFrame(app, {"--data-dir", data}, {"XDG_CACHE_HOME=" + cache}));
     }
-    std::printf("start_app %.1f\nstart_empty %.1f\n", Median(a), Median(e));
+    std::printf("start_app %.1f\nstart_app_warm %.1f\nstart_empty %.1f\n", Median(a), Median(warm), Median(e));
     return 0;
 }
 

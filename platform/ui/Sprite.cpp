@@ -23,6 +23,7 @@
 #include "platform/core/Workers.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/PictureDiskCache.h"
 
 namespace orv {
 namespace {
@@ -136,6 +137,12 @@ int StripsFor(int w, int h) {
 }  // namespace
 
 float SvgViewBoxAspect(const std::string& svgText) { return SvgAspect(svgText); }
+
+namespace {
+// Pictures this small are drawn faster than read.
+constexpr long kDiskMinPixels = 64 * 64;
+
+}  // namespace
 
 // ---- the cache ----
 
@@ -603,11 +610,26 @@ TexturePtr Sprite::TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t
     if (TexturePtr t = c.Find(key_, w, h, mirrored, tint, purpose)) return t;
     if (c.Failed(key_)) return nullptr;
     if (RasterAside() && r.RastersAside()) {
-        RasterPtr px = Rasterize(r, w, h, tint);
+        const uint64_t content = PictureDiskCache::On() && long(w) * h >= kDiskMinPixels ? ContentHash() : 0;
+        RasterPtr px = content ? PictureDiskCache::Load(content, w, h, tint) : nullptr;
+        if (!px) {
+            px = Rasterize(r, w, h, tint);
+            if (px && content) PictureDiskCache::Store(content, w, h, tint, *px);
+        }
         if (px && mirrored) px->MirrorX();
         return Keep(r.TextureFromRaster(std::move(px)), w, h, mirrored, tint, purpose);
     }
     return Keep(svg_.empty() ? r.LoadImage(path_, w, h) : r.LoadSvgText(svg_, w, h), w, h, false, kNoTint, purpose);
+}
+
+uint64_t Sprite::ContentHash() const {
+    if (content_) return *content_;
+    content_ = 0;
+    if (texture_ || painter_ || IsPng() || !RasterAside()) return 0;
+    // The rasteriser's own version is part of the key: a newer one draws anew.
+    const std::string text = "orvalis-svg-1\n" + SvgSource();
+    if (text.size() > 14) content_ = PictureDiskCache::ContentHash(text) | 1;
+    return *content_;
 }
 
 std::string Sprite::SvgSource() const {
@@ -635,6 +657,8 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         std::string source;  // the SVG of a picture cut into strips
         std::vector<RasterPtr> strips;
         std::vector<double> ms;  // each piece's time
+        uint64_t content = 0;    // its key on disk (0: not kept there)
+        bool loaded = false;     // read from disk
     };
     std::vector<Job> jobs;
     std::map<Key, size_t> taken;
@@ -653,11 +677,21 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
     if (jobs.empty()) return;
+    // Pictures drawn in an earlier run are read, side by side.
+    if (PictureDiskCache::On()) {
+        for (Job& j : jobs)
+            if (long(j.w) * j.h >= kDiskMinPixels) j.content = j.sprite->ContentHash();
+        ParallelFor(jobs.size(), [&](size_t i) {
+            Job& j = jobs[i];
+            if (j.content && (j.out = PictureDiskCache::Load(j.content, j.w, j.h, j.tint))) j.loaded = true;
+        });
+    }
     // Big SVGs in strips, each strip a piece of work of its own.
     struct Piece { size_t job; int strip, y0, rows; };
     std::vector<Piece> pieces;
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& j = jobs[i];
+        if (j.loaded) continue;
         const int n = j.sprite->Tintable() ? 1 : StripsFor(j.w, j.h);
         if (n > 1) {
             j.source = j.sprite->SvgSource();
@@ -687,7 +721,7 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
     for (Job& j : jobs) {
         double ms = 0;
         for (double t : j.ms) ms += t;
-        LearnSpeed(*j.sprite, ms, static_cast<double>(j.w) * j.h);
+        if (!j.loaded) LearnSpeed(*j.sprite, ms, static_cast<double>(j.w) * j.h);
         if (!j.strips.empty()) {
             bool whole = true;
             for (auto& st : j.strips) whole = whole && st;
@@ -704,6 +738,7 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
                 j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);  // a strip failed: the whole picture
             }
         }
+        if (j.out && j.content && !j.loaded) PictureDiskCache::Store(j.content, j.w, j.h, j.tint, *j.out);
         if (j.out && j.mirrored) {
             if (j.upright) j.outMirrored = std::make_unique<Raster>(*j.out);
             else j.outMirrored = std::move(j.out);

@@ -65,6 +65,9 @@ public:
     bool RasterAside() const;
     // Bytes its description holds (an SVG text made by code), for the cache's budget.
     size_t SourceBytes() const { return key_.size() + svg_.size() + path_.size() + sizeof(Sprite); }
+    // A hash of its SVG text, the key of its pictures on disk; 0 for a picture not drawn
+    // from an SVG (painted, a PNG, a texture) or one whose file cannot be read.
+    uint64_t ContentHash() const;
 
 private:
     friend class PictureCache;
@@ -82,6 +85,7 @@ private:
     Painter painter_;
     TexturePtr texture_;
     mutable float aspect_ = 0.0f;
+    mutable std::optional<uint64_t> content_;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 

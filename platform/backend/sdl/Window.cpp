@@ -27,6 +27,7 @@
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/services/Os.h"
+#include "platform/ui/PictureDiskCache.h"
 #include "platform/ui/Sprite.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -518,6 +519,8 @@ int RunWindow(const WindowOptions& opts) {
         StopVideo();
         return 2;
     }
+    // Pictures drawn by an earlier run are read from the user's cache folder.
+    PictureDiskCache::Use(PictureDiskCache::UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     bool fullscreen = false;
     std::optional<SDL_Point> corner;
     SDL_Window* win = CreateMainWindow(opts.title, fullscreen, corner);
