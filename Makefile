@@ -83,8 +83,8 @@ fuzz: deps-test
 	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$$f build-fuzz/corpus/$$f tests/fuzz/seeds/$$f \
 	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/$$f- -print_final_stats=1 || exit 1; done
 
-# Pictures of every screen in every language for review, at a phone, the default and a
-# large output size, in build/test-output/WxH/.
+# Pictures of every screen in every language for review, at a phone, the default, a large,
+# two taller phones and a landscape tablet output size, in build/test-output/WxH/.
 SHOT_SIZES ?= 360x640 518x921 1080x1920 390x844 360x780 1280x800
 screenshots: build
 	@for size in $(SHOT_SIZES); do for s in build/tests/screenshots_*; do \
@@ -123,7 +123,8 @@ clean:
 
 # The browser version (build-web/): Debian's emscripten, libraries built once
 # from Debian's source packages into build-web/deps (no root needed for that step).
-WEB_PACKAGES := emscripten libglm-dev fonts-dejavu-core python3
+# fonttools: pyftsubset cuts the fonts down to the glyphs the app uses.
+WEB_PACKAGES := emscripten libglm-dev fonts-dejavu-core python3 fonttools
 # Installed only when the command is missing: a Node.js from elsewhere brings its own npm.
 WEB_TEST_COMMANDS := chromium npm
 WEB_PORT ?= 8080
@@ -145,9 +146,11 @@ web: web-deps
 # The app's own pages go beside the browser version, with their pictures taken by
 # the desktop build (the scene driver draws the same screens there).
 web-pages: build-app
-	@cmake --build build -j $(JOBS) --target orvalis_page_pictures
+	@cmake --build build -j $(JOBS) --target orvalis_page_pictures orvalis-icons
+	@mkdir -p build-web/icons && SDL_VIDEODRIVER=offscreen build/tools/orvalis-icons assets/icons/orvalis.svg build-web/icons
 	@rm -rf build-web/pages && mkdir -p build-web/pages
 	@cp -r assets/pages/. build-web/pages/ && cp -r build/generated/pages/img build-web/pages/
+	@python3 tools/web/first_paint.py build-web assets/icons/orvalis.svg
 	@python3 tools/web/offline_copy.py build-web app/web/sw.js
 
 web-serve: web

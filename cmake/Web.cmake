@@ -10,7 +10,8 @@ foreach(f libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a libfreetype.a 
 endforeach()
 
 # Routines hand over by symmetric transfer, which needs tail calls in wasm.
-add_compile_options(-O2 -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+set(ORVALIS_WEB_OPT "-O2" CACHE STRING "Optimisation of the browser build's own code")
+add_compile_options(${ORVALIS_WEB_OPT} -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 # Stand-ins for what this release's libc++ lacks (coroutines outside experimental,
 # floating-point charconv).
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")

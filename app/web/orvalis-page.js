@@ -154,7 +154,7 @@
         clearTimeout(timer);
         if (watched === mine) watched = null;
         storage.syncing = false;
-        if (bad) syncFailed(bad); else storage.failed = false;
+        if (bad) syncFailed(bad); else storage.failed = storage.logDirty = false;
         if (storage.again) { storage.again = false; syncNow(); } else settle();
       };
       // A storage that never answers must not hold every later save.
@@ -169,7 +169,9 @@
     }, 0);
   }
   // Hidden (another tab, the screen off, the app left): what is not stored yet goes now.
-  function flush() { if (storage.ok && (storage.failed || storage.again || storage.syncing)) syncNow(); }
+  function flush() {
+    if (storage.ok && (storage.failed || storage.again || storage.syncing || storage.logDirty)) syncNow();
+  }
   // Sound follows the page: still while it is hidden, on again when it is back (if it was on).
   let soundHeld = false;
   function holdSound(hold) {
@@ -190,7 +192,11 @@
       const orig = FS[name];
       FS[name] = function () {
         const r = orig.apply(this, arguments);
-        if (underData(pathOf.apply(null, arguments))) syncNow();
+        const p = pathOf.apply(null, arguments);
+        // The log's lines wait for the next save or the page's hiding: the browser's
+        // storage keeps whole files, and a sync for every line would write it whole each time.
+        if (typeof p === 'string' && /\/orvalis\.log(\.1)?$/.test(p)) storage.logDirty = true;
+        else if (underData(p)) syncNow();
         return r;
       };
     };
@@ -242,6 +248,47 @@
     };
   }
 
+  // One tab saves at a time (Web Locks): a second tab says so and offers to play
+  // there; taking over stops the first tab's saving and brings in what it stored.
+  const tabs = { saving: true, release: null };
+  const elsewhere = document.getElementById('elsewhere');
+  function webCall(name, ...a) { try { Module['_' + name](...a); } catch (e) { /* not running yet */ } }
+  function setSaving(on) {
+    tabs.saving = on;
+    if (Module.calledRun || runtimeUp) webCall('orv_web_set_saving', on ? 1 : 0);
+  }
+  function showElsewhere(shown) {
+    elsewhere.querySelector('p').textContent = say('Orvalis is open in another tab.', 'Orvalis ist in einem anderen Tab geöffnet.',
+                                                   'Orvalis открыта в другой вкладке.');
+    elsewhere.querySelector('button').textContent = say('Play here', 'Hier spielen', 'Играть здесь');
+    elsewhere.style.display = shown ? 'flex' : 'none';
+  }
+  // Holds the data lock for as long as this tab plays; another tab that takes it over
+  // (steal) ends this hold with an AbortError: this tab stops saving and says so.
+  function holdLock(options) {
+    navigator.locks.request('orvalis-data', options, (lock) => {
+      if (!lock) return null;
+      return new Promise((res) => { tabs.release = res; });
+    }).then(() => {
+      if (!tabs.release) { setSaving(false); showElsewhere(true); }
+    }, (e) => {
+      if (e && e.name === 'AbortError') { tabs.release = null; setSaving(false); showElsewhere(true); }
+    });
+  }
+  function claimData() {
+    if (script !== null || !navigator.locks) return;
+    holdLock({ ifAvailable: true });
+  }
+  function playHere() {
+    showElsewhere(false);
+    tabs.release = null;
+    holdLock({ steal: true });
+    const resume = () => { webCall('orv_web_data_changed'); setSaving(true); };
+    if (storage.ok) FS.syncfs(true, resume); else resume();
+  }
+  let runtimeUp = false;
+  elsewhere.querySelector('button').addEventListener('click', playHere);
+
   const args = [];
   if (script !== null) args.push('--script', '/script.txt');
   else args.push('--data-dir', DATA);
@@ -254,6 +301,14 @@
     const probe = document.createElement('canvas');
     if (!probe.getContext('webgl') && !probe.getContext('experimental-webgl') && !document.createElement('canvas').getContext('2d'))
       { fail('draw'); return; }
+  }
+  // The loading bar covers both downloads, the program and its data.
+  const loads = { wasm: [0, 0], data: [0, 0] };
+  function progress(kind, got, total) {
+    lastProgress = performance.now();
+    loads[kind] = [Math.min(got, total), total];
+    const sum = (i) => loads.wasm[i] + loads.data[i];
+    if (sum(1) > 0) bar.style.width = (100 * sum(0) / sum(1)).toFixed(1) + '%';
   }
   // Loading that stops moving for this long is given up (a stalled server).
   const LOAD_LIMIT_MS = 30000;
@@ -272,16 +327,45 @@
       ENV.ORVALIS_ASSET_DIR = '/assets';
       if (script !== null) FS.writeFile('/script.txt', script);
       mountData();
+      claimData();
     }],
     setStatus(text) {
       lastProgress = performance.now();
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) bar.style.width = (100 * Number(m[1]) / Number(m[3])).toFixed(1) + '%';
+      if (m) progress('data', Number(m[1]), Number(m[3]));
+    },
+    // The program itself, compiled while it arrives; its bytes count on the loading bar.
+    instantiateWasm(imports, done) {
+      fetch('orvalis.wasm').then((r) => {
+        if (!r.ok) throw new Error('answered ' + r.status);
+        const total = Number(r.headers.get('Content-Length')) || 0;
+        let body = r.body;
+        if (body && total) {
+          const [counted, compiled] = body.tee();
+          const reader = counted.getReader();
+          let got = 0;
+          const pump = () => reader.read().then(({ done: end, value }) => {
+            if (end) return;
+            got += value.length;
+            progress('wasm', got, total);
+            pump();
+          });
+          progress('wasm', 0, total);
+          pump();
+          body = compiled;
+        }
+        const typed = new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(typed, imports)
+          : typed.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
+      }).then((out) => done(out.instance, out.module), (e) => fail('file', 'orvalis.wasm: ' + e));
+      return {};
     },
     monitorRunDependencies() {},
     onAbort(what) { if (!Module.calledRun) fail('stop', String(what)); },
     onExit(code) { if (script === null && code !== 0 && !quitShown) fail('stop', 'exit ' + code); },
     onRuntimeInitialized() {
+      runtimeUp = true;
+      if (!tabs.saving) webCall('orv_web_set_saving', 0);
       bar.style.width = '100%';
       loading.style.display = 'none';
       if (script === null) requestAnimationFrame(() => requestAnimationFrame(startSounds));

@@ -518,6 +518,32 @@ const readData = (page, name) => page.evaluate((n) => {
       }
     });
 
+    await check('a second tab says Orvalis is open in another tab and takes over on Play here', async () => {
+      const c = await browser.newContext(phone);
+      const first = await c.newPage();
+      watch(first, 'tabs');
+      await openApp(first, base, '?nosw');
+      const second = await c.newPage();
+      watch(second, 'tabs');
+      await openApp(second, base, '?nosw');
+      const shown = (p) => p.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none' &&
+                                            document.querySelector('#elsewhere p').textContent);
+      expect(/open in another tab/.test(await shown(second)), 'the second tab says so');
+      expect(!(await shown(first)), 'the first tab plays on');
+      // The second tab's saves stop before they touch the stored files.
+      const before = await readData(first, 'prefs.xml');
+      await second.click('#elsewhere button');
+      await first.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none', null, { timeout: 5000 });
+      expect(!(await shown(second)), 'the second tab plays now');
+      await tap(second, 'ButtonSettings');
+      await settle(second, 400);
+      await tap(second, 'GOControllerSettings/ButtonMusic');
+      await second.evaluate(() => Module.whenSynced());
+      expect(await readData(second, 'prefs.xml') !== before, 'the tab that plays saves');
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('tabs:') && /another tab/.test(e))));
+      await c.close();
+    });
+
     await check('a script runs in the page and reports its result', async () => {
       const c = await browser.newContext(phone);
       const p = await c.newPage();
