@@ -42,8 +42,9 @@ constexpr float kGuideWidth = 0.016f;
 constexpr float kMinZoom = 1.0f;
 constexpr float kMaxZoom = 2.5f;
 constexpr float kFieldOfView = 30.0f;
-// The lattice's bounding sphere at zoom 1, corner points pulsing included.
-const float kFigureRadius = kSpacing * std::sqrt(3.0f) + Game1CubeVertexMatrix::kPulseScale * 0.5f;
+// The lattice's bounding sphere at zoom 1, its corner points at rest (a corner pulsing for
+// a moment may touch the band's edge when the cube stands on a corner).
+const float kFigureRadius = kSpacing * std::sqrt(3.0f) + Game1CubeVertexMatrix::kRestScale * 0.5f;
 // At zoom 1 that sphere just fits the band's height whichever way the cube is turned, so
 // the figure fills its band; zoomed in, the player moves it to see the rest.
 const float kCameraDistance = kFigureRadius / std::sin(glm::radians(kFieldOfView * 0.5f));

@@ -78,16 +78,19 @@ MaterialPtr Game1CubeVertex::CurrentMaterial() const {
 void Game1FacingMark::Update() {
     Transform* parent = transform()->parent();
     if (keepInView) {
+        // Zoomed in past its place, the mark hides rather than crowd the edge or another mark.
+        bool inside = true;
         glm::vec3 world = parent ? glm::vec3(parent->WorldMatrix() * glm::vec4(anchor, 1.0f)) : anchor;
         if (Camera* cam = Camera::main()) {
             Rect r = cam->PixelRect();
             glm::vec3 s = cam->WorldToScreenPoint(world);
-            float m = std::min(margin, std::min(r.width, r.height) * 0.5f);
-            glm::vec2 in = glm::clamp(glm::vec2(s), glm::vec2(r.x + m, r.y + m), glm::vec2(r.x + r.width - m, r.y + r.height - m));
-            if (s.z > 0.0f && in != glm::vec2(s)) world = cam->ScreenToWorldPoint({in.x, in.y, s.z});
+            // The letter grows with the figure: so does its room from the edge.
+            float m = margin * (parent ? parent->LossyScale().x : 1.0f);
+            inside = s.z > 0.0f && s.x >= r.x + m && s.x <= r.x + r.width - m && s.y >= r.y + m && s.y <= r.y + r.height - m;
         }
-        glm::vec3 local = parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
-        if (local != transform()->localPosition) transform()->localPosition = local;
+        if (transform()->localPosition != anchor) transform()->localPosition = anchor;
+        for (auto& child : gameObject()->children())
+            if (child->activeSelf() != inside) child->SetActive(inside);
     }
     glm::quat local = parent ? glm::inverse(parent->WorldRotation()) * facing : facing;
     if (glm::abs(glm::dot(local, transform()->localRotation)) < 0.999999f) transform()->localRotation = local;

@@ -79,8 +79,9 @@ public:
     const char* TypeName() const override { return "Game1FacingMark"; }
     // The camera's world rotation.
     glm::quat facing{1.0f, 0.0f, 0.0f, 0.0f};
-    // When set: the mark's place beside the figure (in its parent's space), pulled back into
-    // the main camera's view by `margin` screen units when the figure is zoomed past it.
+    // When set: the mark's place beside the figure (in its parent's space); it shows only
+    // while that place lies in the main camera's view, `margin` screen units (times the
+    // parent's scale) inside its edge.
     bool keepInView = false;
     glm::vec3 anchor{0.0f};
     float margin = 36.0f;

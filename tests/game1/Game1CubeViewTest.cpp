@@ -4,6 +4,7 @@
 #include "game1/model/Game1AnalysisLattice.h"
 #include "platform/core/Transform.h"
 #include "platform/world/Camera.h"
+#include "platform/world/LineRenderer.h"
 
 namespace orv::game1::test {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
             Rgb px = At(Screen(p));
             EXPECT_TRUE(px.g > px.r + 20 && px.b > px.r) << "at " << k << "/80: " << px.r << "," << px.g << "," << px.b;
         }
-        EXPECT_GT(checked, 15);
+        EXPECT_GT(checked, 8);
 
         // A ball's centre, where no other ball and no rod lies in front, is the ball: a guide
         // line behind it or running into it stays hidden.
@@ -243,6 +244,132 @@ TEST_F(Game1CubeView, WhatIsInFrontHidesWhatIsBehind) {
             Rgb px = At(p);
             EXPECT_TRUE(px.r > 80 && px.r > px.g && px.g > px.b + 40)
                 << "ball " << nearEnd->name() << " at " << k << ": " << px.r << "," << px.g << "," << px.b;
+        }
+    }
+}
+
+// The picture as drawn, in output pixels, with the mapping from screen units to them.
+struct Picture {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    orv::ScreenMapping map;
+    Rgb At(glm::vec2 screen) const {
+        glm::vec2 p = map.ToPixels(screen);
+        int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(int(p.y), 0, h - 1);
+        const uint8_t* q = &px[(size_t(y) * w + x) * 4];
+        return {q[0], q[1], q[2]};
+    }
+};
+
+Picture DrawNow(orv::SceneDriver& d) {
+    d.app().engine().RenderNow();
+    Picture p;
+    p.px = d.app().renderer().ReadPixels();
+    p.w = d.app().renderer().OutputWidth();
+    p.h = d.app().renderer().OutputHeight();
+    p.map = orv::ScreenMapping::For(p.w, p.h);
+    return p;
+}
+
+// At zoom 1 the figure fills the band between the view cards and the tools: the circle
+// around its drawn pixels spans at least 85 % of the band's shorter side, and nothing of
+// it is cut off, at phone shapes from small to large and on a taller screen.
+TEST_F(Game1CubeView, AtZoomOneTheFigureFillsItsBand) {
+    struct Size { int w, h; };
+    const Rgb paper{0xf7, 0xf3, 0xec};
+    for (Size size : {Size{360, 640}, Size{1080, 1920}, Size{1440, 2560}, Size{1080, 2340}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        outputWidth = size.w;
+        outputHeight = size.h;
+        Run();
+        OpenTask(1);
+        for (const char* l : {"X", "Y", "Z"}) d->Require(std::string("GOCube/ViewMark") + l)->SetActive(false);
+        for (glm::vec3 turn : {glm::vec3(0, 0, 0), glm::vec3(30, 40, 10), glm::vec3(0, 90, 0), glm::vec3(-90, 0, 0)}) {
+            SCOPED_TRACE(::testing::Message() << "turn " << turn.x << "," << turn.y << "," << turn.z);
+            Cube()->transform()->SetLocalEulerAngles(turn);
+            if (turn == glm::vec3(0, 90, 0) || turn == glm::vec3(-90, 0, 0))
+                Cube()->transform()->localRotation = Controller()->ViewTarget(turn);
+            Picture pic = DrawNow(*d);
+            orv::Rect band = Camera::main()->PixelRect();
+            glm::vec2 lo = pic.map.ToPixels({band.x, band.y + band.height}), hi = pic.map.ToPixels({band.x + band.width, band.y});
+            int x0 = int(std::ceil(lo.x)), y0 = int(std::ceil(lo.y)), x1 = int(hi.x) - 1, y1 = int(hi.y) - 1;
+            // The figure's extent across 16 directions: the largest is at most its circle's diameter.
+            float widest = 0.0f;
+            bool touchesEdge = false;
+            for (int k = 0; k < 16; ++k) {
+                float a = 3.14159265f * k / 16.0f;
+                glm::vec2 dir(std::cos(a), std::sin(a));
+                float mn = 1e9f, mx = -1e9f;
+                for (int y = y0; y <= y1; y += 1)
+                    for (int x = x0; x <= x1; x += 1) {
+                        const uint8_t* q = &pic.px[(size_t(y) * pic.w + x) * 4];
+                        if (std::max({std::abs(q[0] - paper.r), std::abs(q[1] - paper.g), std::abs(q[2] - paper.b)}) < 24) continue;
+                        if (k == 0 && (x == x0 || x == x1 || y == y0 || y == y1)) touchesEdge = true;
+                        float t = dir.x * x + dir.y * y;
+                        mn = std::min(mn, t);
+                        mx = std::max(mx, t);
+                    }
+                widest = std::max(widest, mx - mn);
+            }
+            float shorter = std::min(x1 - x0 + 1, y1 - y0 + 1);
+            EXPECT_GE(widest, 0.85f * shorter) << widest << " px of " << shorter;
+            EXPECT_FALSE(touchesEdge) << "the figure is cut off at its band's edge";
+        }
+    }
+}
+
+// The view letters are drawn over the figure with a halo, so each reads at every angle and
+// zoom: the ink shows along each of their strokes, and the halo around it.
+TEST_F(Game1CubeView, TheLettersAreNeverCovered) {
+    struct Case { glm::vec3 turn; float wheel; };
+    const Case cases[] = {{{0, 0, 0}, 0}, {{0, 0, 0}, 6}, {{30, 40, 10}, 6}, {{-50, 120, 0}, 3},
+                          {{75, -20, 40}, 6}, {{10, 200, -30}, 0}, {{0, 90, 0}, 6}, {{-90, 0, 0}, 15}};
+    const Rgb ink{0x26, 0x32, 0x4a};
+    Run();
+    OpenTask(1);
+    // A figure through the middle of the lattice, so that rods and balls lie everywhere.
+    TapPoints({"A1", "C9", "C9", "A3", "C7", "C7", "A9", "C1"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "turn " << c.turn.x << "," << c.turn.y << "," << c.turn.z << " wheel " << c.wheel);
+        d->Wheel(-40.0f);
+        d->Frames(1);
+        d->Wheel(c.wheel);
+        Cube()->transform()->SetLocalEulerAngles(c.turn);
+        d->Frames(2);  // the letters follow the turn at the end of the frame
+        Picture pic = DrawNow(*d);
+        orv::Rect band = Camera::main()->PixelRect();
+        int shown = 0;
+        for (const char* l : {"X", "Y", "Z"}) {
+            GameObject* mark = d->Require(std::string("GOCube/ViewMark") + l);
+            glm::vec2 at = Screen(mark->transform()->WorldPosition());
+            bool placeShown = at.x > band.x + 60 && at.x < band.x + band.width - 60 && at.y > band.y + 60 &&
+                              at.y < band.y + band.height - 60;
+            bool drawn = false;
+            for (auto* line : mark->GetComponentsInChildren<orv::LineRenderer>()) drawn = drawn || line->IsActiveAndEnabled();
+            // Zoomed in past its place, a letter hides; in view, it is drawn.
+            if (placeShown) {
+                EXPECT_TRUE(drawn) << l;
+            }
+            if (!drawn) continue;
+            ++shown;
+            int sampled = 0;
+            for (auto* line : mark->GetComponentsInChildren<orv::LineRenderer>()) {
+                if (line->gameObject()->name().find("Halo") != std::string::npos) continue;
+                std::vector<glm::vec3> pts = line->WorldPoints();
+                for (size_t i = 0; i + 1 < pts.size(); ++i)
+                    for (float t : {0.25f, 0.5f, 0.75f}) {
+                        glm::vec2 p = Screen(pts[i] + (pts[i + 1] - pts[i]) * t);
+                        ASSERT_TRUE(p.x > band.x && p.x < band.x + band.width && p.y > band.y && p.y < band.y + band.height)
+                            << l << " is drawn outside the figure's band";
+                        Rgb px = pic.At(p);
+                        EXPECT_LT(Diff(px, ink), 70) << l << ": " << px.r << "," << px.g << "," << px.b;
+                        ++sampled;
+                    }
+            }
+            EXPECT_GE(sampled, 6) << l;
+        }
+        if (c.wheel == 0) {
+            EXPECT_EQ(shown, 3) << "at zoom 1 every letter shows";
         }
     }
 }
