@@ -7,6 +7,7 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/ui/Lookups.h"
 #include "shell/ui/SaveNotice.h"
+#include "shell/ui/Style.h"
 
 namespace orv::game3 {
 
@@ -88,6 +89,17 @@ void Game3LevelsControllerSettings::UpdateControlsValuesByField(const std::strin
         if (position == 0) return;
         if (SliderArrows) SliderArrows->SetValue(static_cast<float>(position));
         ui::SetText(TextArrowsValue, name);
+    }
+    MarkChosenPreset();
+}
+
+void Game3LevelsControllerSettings::MarkChosenPreset() {
+    const Game3SettingsService presets;
+    const std::pair<Button*, Game3Settings> choices[] = {
+        {ButtonEasy, presets.GetEasySettings()}, {ButtonMedium, presets.GetMediumSettings()}, {ButtonHard, presets.GetHardSettings()}};
+    for (const auto& [button, p] : choices) {
+        const bool chosen = p.ShowStepTimeFactorType == settsData.ShowStepTimeFactorType && p.DisplayArrowType == settsData.DisplayArrowType;
+        style::SetButtonKind(button, chosen ? style::ButtonKind::Primary : style::ButtonKind::Soft);
     }
 }
 

@@ -38,6 +38,8 @@ public:
     void LocalizeUI();
     void UpdateControlsValues();
     void UpdateControlsValuesByField(const std::string& field);
+    // The preset the settings now equal shows as chosen.
+    void MarkChosenPreset();
 
     void ButtonClose_onClick();
     void ButtonOK_onClick();

@@ -98,6 +98,18 @@ void DimsBanner::OnEnable() { DimBy(this, true); }
 void DimsBanner::OnDisable() { DimBy(this, false); }
 void DimsBanner::OnDestroy() { DimBy(this, false); }
 
+void SetButtonKind(Button* b, ButtonKind kind) {
+    if (!b) return;
+    if (auto* shape = b->gameObject()->GetComponent<RoundedShape>()) {
+        if (shape->face == FaceColor(kind) && shape->lip == LipColor(kind)) return;
+        shape->face = FaceColor(kind);
+        shape->lip = LipColor(kind);
+        shape->Refit(true);
+    }
+    if (GameObject* t = b->gameObject()->FindChild("Text"))
+        if (auto* text = t->GetComponent<Text>()) text->SetColor(CaptionColor(kind));
+}
+
 void RoundedShape::Awake() {
     if (auto* s = gameObject()->GetComponent<Selectable>()) s->cornerRadius = radius;
 }

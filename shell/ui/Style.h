@@ -105,6 +105,10 @@ public:
     void OnDestroy() override;
 };
 
+// Gives a made button the face, lip and caption colours of another kind (a chosen
+// option among soft ones turns primary).
+void SetButtonKind(Button* b, ButtonKind kind);
+
 // A rounded face with a lip on an existing UI object, kept fitted to its rect.
 Image* AddRoundedFace(GameObject* o, glm::vec2 size, Color face, Color lip, float radius = metrics::kRadius,
                       float lipHeight = metrics::kLip);

@@ -5,6 +5,7 @@
 #include "shell/ads/BannerGame.h"
 #include "shell/ads/InterstitialGame.h"
 #include "shell/ui/BackKeyHandler.h"
+#include "shell/ui/Style.h"
 
 namespace orv::game3::test {
 namespace {
@@ -262,6 +263,29 @@ TEST_F(Game3LevelsScreen, SettingsPanelEditsACopyAndSavesOnSave) {
     EXPECT_TRUE(d->Require("TextDirectionAsImage")->activeSelf());
     EXPECT_FALSE(d->Require("TextDirectionAsText")->activeSelf());
     EXPECT_NEAR(Game()->StepTime(), 2.6f, 1e-5);
+}
+
+// The preset the panel's settings equal is marked as chosen, and none when the sliders
+// leave every preset.
+TEST_F(Game3LevelsScreen, TheChosenPresetIsMarked) {
+    OpenList();
+    d->Click("ButtonSettings");
+    auto chosen = [&] {
+        std::string out;
+        for (const char* b : {"ButtonEasy", "ButtonMedium", "ButtonHard"}) {
+            auto* shape = d->Require(b)->GetComponent<orv::style::RoundedShape>();
+            if (shape->face == orv::style::FaceColor(orv::style::ButtonKind::Primary)) out += std::string(out.empty() ? "" : " ") + b;
+        }
+        return out;
+    };
+    EXPECT_EQ(chosen(), "ButtonMedium") << "no file: the medium preset";
+    d->Click("ButtonHard");
+    EXPECT_EQ(chosen(), "ButtonHard");
+    EXPECT_EQ(d->Require("ButtonHard/Text")->GetComponent<orv::Text>()->color, orv::style::CaptionColor(orv::style::ButtonKind::Primary));
+    TapSlider("SliderArrows", 0.03f);  // fast with arrows: no preset
+    EXPECT_EQ(chosen(), "");
+    TapSlider("SliderShowStepTime", 0.03f);  // slow with arrows: easy
+    EXPECT_EQ(chosen(), "ButtonEasy");
 }
 
 // Both screens carry what the shell requires of every scene.
