@@ -27,18 +27,10 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
-#ifdef ORVALIS_HAS_SHELL
 #include "shell/AppScenes.h"
-#endif
-#ifdef ORVALIS_HAS_GAME1
 #include "game1/Game1Scenes.h"
-#endif
-#ifdef ORVALIS_HAS_GAME2
 #include "game2/Game2Scenes.h"
-#endif
-#ifdef ORVALIS_HAS_GAME3
 #include "game3/Game3Scenes.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -64,23 +56,15 @@ const char* kUsage =
     "  --verbose           show every log line on the terminal, not only warnings and errors\n";
 
 void RegisterAll() {
-#ifdef ORVALIS_HAS_SHELL
     orv::RegisterShellScenes();
-#endif
-#ifdef ORVALIS_HAS_GAME1
     orv::game1::RegisterGame1Scenes();
     // "practice CODE": the practice figure of a code (or of its number) on the Tressly play screen.
     orv::ScriptRunner::AddCommand("practice", 1, [](orv::SceneDriver& d, const std::vector<std::string>& w) {
         if (!orv::game1::ChoosePracticeFigure(w[1])) throw std::invalid_argument("no practice figure has the code " + w[1]);
         d.LoadScene("Game1SceneGame");
     });
-#endif
-#ifdef ORVALIS_HAS_GAME2
     orv::game2::RegisterGame2Scenes();
-#endif
-#ifdef ORVALIS_HAS_GAME3
     orv::game3::RegisterGame3Scenes();
-#endif
 }
 
 std::string FirstExisting(std::initializer_list<std::string> dirs, const std::string& probe) {
@@ -139,11 +123,7 @@ std::string StartScene(const std::string& requested) { return requested.empty() 
 
 // --scene Game1SceneGame --seed N: the run opens on Tressly's practice figure N.
 void StartPracticeFigure(const std::string& scene, bool seeded, uint64_t seed) {
-#ifdef ORVALIS_HAS_GAME1
     if (seeded && scene == "Game1SceneGame") orv::game1::ChoosePracticeFigure(std::to_string(seed));
-#else
-    (void)scene, (void)seeded, (void)seed;
-#endif
 }
 
 }  // namespace

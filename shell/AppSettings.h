@@ -8,11 +8,11 @@ namespace orv::AppSettings {
 // About the app, opened by the settings panel's web page button.
 inline constexpr const char* kMakerWebPage = "pages/about.html";
 // How to play Tressly, with pictures of its screens, opened from its help panel.
-inline constexpr const char* kGame1HelpVideo = "pages/tressly.html";
+inline constexpr const char* kGame1HelpPage = "pages/tressly.html";
 // Named in the credit line of the settings panel: our music and sounds are made by
 // this project's own sound generator (tools/soundgen), as the page behind the line tells.
 inline constexpr const char* kSoundLibraryName = "Orvalis Soundgen";
-inline constexpr const char* kSoundLibraryUrl = "pages/credits.html";
+inline constexpr const char* kSoundCreditsPage = "pages/credits.html";
 
 // What F1 opens on a screen without a "How to play" button of its own: the app's page
 // on the menu, the game's how-to-play page on its play screen.

@@ -51,8 +51,8 @@ bool GameContext::OpenAppPage(const std::string& page) {
 }
 
 void GameContext::OpenWebPageMaker() { OpenAppPage(AppSettings::kMakerWebPage); }
-void GameContext::OpenYoutubeGame1Help() { OpenAppPage(AppSettings::kGame1HelpVideo); }
-void GameContext::OpenSoundCredits() { OpenAppPage(AppSettings::kSoundLibraryUrl); }
+void GameContext::OpenGame1HelpPage() { OpenAppPage(AppSettings::kGame1HelpPage); }
+void GameContext::OpenSoundCredits() { OpenAppPage(AppSettings::kSoundCreditsPage); }
 void GameContext::ExitApp() {
     if (Engine* e = Engine::Current()) e->RequestQuit("Exit");
     else Os::Quit();

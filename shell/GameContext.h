@@ -43,7 +43,7 @@ public:
     void LoadSceneGame3();
 
     void OpenWebPageMaker();
-    void OpenYoutubeGame1Help();
+    void OpenGame1HelpPage();
     void OpenSoundCredits();
     // One of the app's own pages (a path inside the asset folder) or a web address;
     // when it cannot be opened the player is told on the screen. True when opened.

@@ -31,7 +31,7 @@ void AddPracticeCode(GameObject* titleBar);
 // ---- shared pieces ----
 
 // "sprites/game1/<name>.svg".
-SpritePtr Sprite(const std::string& name);
+SpritePtr Game1Picture(const std::string& name);
 // A rounded card with a lip and a see-through rounded window at `hole` (x, y from the
 // top left, width, height): a camera's viewport shows through it.
 SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRadius, Color face, Color lip,

@@ -326,7 +326,7 @@ void BuildViews(GameObject* canvas, Game1Controller* c, Game1TaskController* tc,
         letter->wrap = false;
         letter->sizeGroup = letterSize;
         Place(letter->gameObject(), {0.5f, 1.0f}, {0.0f, -stripTop}, {80.0f, strip});
-        AddPicture(o, "ImageOK", Sprite("icon_ok"), {1.0f, 1.0f}, {-14.0f, -(stripTop + (strip - 40.0f) * 0.5f)},
+        AddPicture(o, "ImageOK", Game1Picture("icon_ok"), {1.0f, 1.0f}, {-14.0f, -(stripTop + (strip - 40.0f) * 0.5f)},
                    {40.0f, 40.0f});
 
         float left = 360.0f + x - kViewCard.x * 0.5f + kViewInset;
@@ -346,7 +346,7 @@ Button* Tool(GameObject* canvas, const std::string& name, const std::string& ico
 void BuildRestartPanel(GameObject* canvas) {
     GameObject* ctrlObj = GameObject::CreateUI("GOControllerRestartGame", canvas);
     Panel p = MakePanel(ctrlObj, {630.0f, 640.0f});
-    Image* icon = AddPicture(p.card, "ImageRestart", Sprite("icon_erase"), {0.5f, 1.0f}, {0.0f, -44.0f}, {110.0f, 110.0f});
+    Image* icon = AddPicture(p.card, "ImageRestart", Game1Picture("icon_erase"), {0.5f, 1.0f}, {0.0f, -44.0f}, {110.0f, 110.0f});
     icon->color = colors::Danger;
     Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);
     message->gameObject()->rect()->Stretch(46.0f, 46.0f, 170.0f, 170.0f);
@@ -360,7 +360,7 @@ void BuildRestartPanel(GameObject* canvas) {
 void BuildSolutionPanel(GameObject* canvas) {
     GameObject* ctrlObj = GameObject::CreateUI("GOControllerShowSolution", canvas);
     Panel p = MakePanel(ctrlObj, {630.0f, 600.0f});
-    Image* icon = AddPicture(p.card, "ImageSolution", Sprite("icon_solution"), {0.5f, 1.0f}, {0.0f, -44.0f},
+    Image* icon = AddPicture(p.card, "ImageSolution", Game1Picture("icon_solution"), {0.5f, 1.0f}, {0.0f, -44.0f},
                              {110.0f, 110.0f});
     icon->color = colors::Amber;
     Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);
@@ -401,8 +401,8 @@ void BuildGame1SceneGame() {
     c->GOCube = cube;
     c->ViewFacing = ViewFacing();
     c->ButtonClose = close;
-    c->SpriteButtonClose = Sprite("close_open");
-    c->SpriteButtonCloseSolution = Sprite("close_solved");
+    c->SpriteButtonClose = Game1Picture("close_open");
+    c->SpriteButtonCloseSolution = Game1Picture("close_solved");
     BuildViews(canvas, c, tc, res->MaterialTaskLine);
 
     const float step = kTool.x + 24.0f;

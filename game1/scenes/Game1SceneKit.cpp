@@ -19,7 +19,7 @@ std::string RoundRectPath(float x, float y, float w, float h, float r) {
 
 }  // namespace
 
-SpritePtr Sprite(const std::string& name) { return Picture("sprites/game1/" + name + ".svg"); }
+SpritePtr Game1Picture(const std::string& name) { return Picture("sprites/game1/" + name + ".svg"); }
 
 SpritePtr FrameSprite(glm::vec2 size, glm::vec4 hole, float radius, float holeRadius, Color face, Color lip,
                       float lipHeight) {

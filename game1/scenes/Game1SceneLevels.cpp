@@ -59,7 +59,7 @@ Button* MakeTaskTemplate(GameObject* content) {
         img->preserveAspect = true;
     }
     const float face_h = kEntrySize.y - metrics::kLip;
-    AddPicture(o, "ImageStatus", Sprite("level_closed"), {1.0f, 0.5f}, {-30.0f, mid}, {face_h * 0.5f, face_h * 0.5f});
+    AddPicture(o, "ImageStatus", Game1Picture("level_closed"), {1.0f, 0.5f}, {-30.0f, mid}, {face_h * 0.5f, face_h * 0.5f});
     return b;
 }
 
@@ -121,7 +121,7 @@ void BuildRenderTask() {
 }
 
 void BuildRulesPanel(GameObject* canvas) {
-    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 1040.0f, Sprite("rules"), {150.0f, 150.0f}, "TextMessage", 180.0f);
+    orv::scenes::RulesPanel r = orv::scenes::AddRulesPanel(canvas, 1040.0f, Game1Picture("rules"), {150.0f, 150.0f}, "TextMessage", 180.0f);
     auto* c = r.controller->AddComponent<Game1LevelsControllerHowToPlay>();
     c->PanelBackground = r.panel.background;
     c->ButtonClose = r.panel.close;
@@ -133,7 +133,7 @@ void BuildRulesPanel(GameObject* canvas) {
 
 void BuildOpenByAdPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m =
-        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
+        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Game1Picture("level_closed"),
                                      &colors::Teal, "ButtonOpenByAd", "sprites/game1/icon_advert.svg", ButtonKind::Game1);
     orv::scenes::AddOpenByAdvertController<Game1LevelsControllerOpenByAd>(m);
 }
@@ -154,9 +154,9 @@ void BuildGame1SceneLevels() {
     auto* ctrl = ctrlObj->AddComponent<Game1LevelsController>();
     ctrl->ButtonClose = bar.close;
     ctrl->ButtonHowToPlay = howTo;
-    ctrl->SpriteLevelDone = Sprite("level_done");
-    ctrl->SpriteLevelOpen = Sprite("level_open");
-    ctrl->SpriteLevelClosed = Sprite("level_closed");
+    ctrl->SpriteLevelDone = Game1Picture("level_done");
+    ctrl->SpriteLevelOpen = Game1Picture("level_open");
+    ctrl->SpriteLevelClosed = Game1Picture("level_closed");
     ctrl->ColorSpriteLevelDone = colors::Success;
     ctrl->ColorSpriteLevelOpen = colors::Teal;
     ctrl->ColorSpriteLevelClosed = Color::RGB(0xa3abbb);

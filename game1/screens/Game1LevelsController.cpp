@@ -263,7 +263,7 @@ void Game1LevelsControllerHowToPlay::LocalizeUI() {
 
 void Game1LevelsControllerHowToPlay::ButtonWatchOnYoutube_onClick() {
     PlaySFX(AudioClip::Click2);
-    GameContext::Instance().OpenYoutubeGame1Help();
+    GameContext::Instance().OpenGame1HelpPage();
     HidePanel();
 }
 

@@ -21,7 +21,7 @@ void BuildGame3SceneGame();
 // ---- shared pieces ----
 
 // "sprites/game3/<name>.svg".
-orv::SpritePtr Sprite(const std::string& name);
+orv::SpritePtr Game3Picture(const std::string& name);
 // A slider of the app's look: a rounded track, a coral fill and a round handle. A slider
 // that only shows a value takes no taps.
 orv::Slider* MakeSlider(orv::GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,

@@ -45,7 +45,7 @@ Button* MakeCellTemplate(GameObject* grid) {
     GameObject* o = GameObject::CreateUI("ButtonGridTemplate", grid);
     o->rect()->sizeDelta = {100.0f, 100.0f};
     auto* img = o->AddComponent<Image>();
-    img->sprite = Sprite("cell");
+    img->sprite = Game3Picture("cell");
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = img;
     FocusFirstOn(b, 1);  // after Start and the moves' skip button
@@ -66,12 +66,12 @@ Button* MakeCellTemplate(GameObject* grid) {
     label->alignment = Text::Align::UpperLeft;
     GameObject* start = share("ImageStart", 0.14f);
     auto* startImg = start->AddComponent<Image>();
-    startImg->sprite = Sprite("start");
+    startImg->sprite = Game3Picture("start");
     startImg->preserveAspect = true;
     startImg->raycastTarget = false;
     GameObject* fly = share("ImageFly", 0.08f);
     auto* flyImg = fly->AddComponent<Image>();
-    flyImg->sprite = Sprite("fly");
+    flyImg->sprite = Game3Picture("fly");
     flyImg->preserveAspect = true;
     flyImg->raycastTarget = false;
     GameObject* mark = GameObject::CreateUI("ImageMark", o);
@@ -133,9 +133,9 @@ GameObject* BuildStepsPanel(GameObject* canvas, Game3GameController* c) {
     // The arrow sits right of the number; the pair of a one-digit move is centred where a
     // move as text is (left of the skip icon), so the two modes read from the same place.
     Place(asImage->gameObject(), {0.5f, 0.5f}, {-110.0f, metrics::kLip * 0.5f}, {96.0f, 80.0f});
-    AddPicture(asImage->gameObject(), "ImageArrow", Sprite("arrow_up"), {1.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 80.0f});
+    AddPicture(asImage->gameObject(), "ImageArrow", Game3Picture("arrow_up"), {1.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 80.0f});
 
-    AddPicture(card, "ImageSkip", Sprite("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});
+    AddPicture(card, "ImageSkip", Game3Picture("icon_skip"), {1.0f, 0.5f}, {-26.0f, metrics::kLip * 0.5f}, {52.0f, 52.0f});
 
     c->PanelMainSteps = panel;
     c->ButtonSteps = steps;
@@ -179,7 +179,7 @@ void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
         std::string sprite = name == std::string("ImageEndGameStateWon")    ? "end_won"
                              : name == std::string("ImageEndGameStateLost") ? "end_lost"
                                                                             : "end_level";
-        AddPicture(card, name, Sprite(sprite), {0.5f, 1.0f}, {0.0f, -40.0f}, {236.0f, 236.0f});
+        AddPicture(card, name, Game3Picture(sprite), {0.5f, 1.0f}, {0.0f, -40.0f}, {236.0f, 236.0f});
     }
     CardLabel(card, "TextEndGameTitle", 296.0f, 70.0f, 48, colors::Ink, true)->wrap = false;
     CardLabel(card, "TextEndGameYourScore", 372.0f, 96.0f, 38, colors::Ink, false);
@@ -226,10 +226,10 @@ void BuildGame3SceneGame() {
     auto* c = ctrlObj->AddComponent<Game3GameController>();
     c->ButtonClose = bar.close;
     c->ButtonReload = reload;
-    c->SpriteUp = Sprite("arrow_up");
-    c->SpriteDown = Sprite("arrow_down");
-    c->SpriteLeft = Sprite("arrow_left");
-    c->SpriteRight = Sprite("arrow_right");
+    c->SpriteUp = Game3Picture("arrow_up");
+    c->SpriteDown = Game3Picture("arrow_down");
+    c->SpriteLeft = Game3Picture("arrow_left");
+    c->SpriteRight = Game3Picture("arrow_right");
 
     GameObject* dashboard = MakeLayer(canvas, "PanelDashboard");
     c->TextTaskNr = DashboardPill(dashboard, "PanelTaskNr", "TextTaskNr", "sprites/game3/icon_task.svg", -169.0f);
@@ -267,7 +267,7 @@ void BuildGame3SceneGame() {
     c->PanelBoardCover = cover;
 
     // Seen once the moves are over and neither Start nor the move card covers it.
-    FollowDown(AddPicture(canvas, "ImageTapHint", Sprite("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f})
+    FollowDown(AddPicture(canvas, "ImageTapHint", Game3Picture("icon_tap"), {0.5f, 1.0f}, {0.0f, -(kLowerTop + 38.0f)}, {120.0f, 120.0f})
                    ->gameObject(),
                kLowerShare);
 

@@ -8,7 +8,7 @@ namespace orv::game3::scenes {
 using namespace orv;
 using namespace orv::style;
 
-SpritePtr Sprite(const std::string& name) { return Picture("sprites/game3/" + name + ".svg"); }
+SpritePtr Game3Picture(const std::string& name) { return Picture("sprites/game3/" + name + ".svg"); }
 
 Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, float minValue, float maxValue,
                    bool wholeNumbers, bool interactive) {
@@ -40,7 +40,7 @@ Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, 
     GameObject* cap = GameObject::CreateUI("FillCap", background);
     Place(cap, {0.0f, 0.5f}, {0.0f, 0.0f}, {track, track});
     auto* capImg = cap->AddComponent<Image>();
-    capImg->sprite = Sprite("slider_cap");
+    capImg->sprite = Game3Picture("slider_cap");
     capImg->color = colors::Coral;
     capImg->raycastTarget = false;
     GameObject* fillArea = band("FillArea");
@@ -56,7 +56,7 @@ Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 size, 
     GameObject* handle = GameObject::CreateUI("Handle", handleArea);
     handle->rect()->sizeDelta = {knob, knob - size.y};
     auto* handleImg = handle->AddComponent<Image>();
-    handleImg->sprite = Sprite("slider_handle");
+    handleImg->sprite = Game3Picture("slider_handle");
     handleImg->preserveAspect = true;
     handleImg->raycastTarget = interactive;
 

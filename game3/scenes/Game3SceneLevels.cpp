@@ -50,7 +50,7 @@ Button* MakeLevelTemplate(GameObject* content) {
     best->wrap = false;
     Place(best->gameObject(), {0.0f, 0.5f}, {140.0f, metrics::kLip * 0.5f - 24.0f}, {400.0f, 42.0f});
 
-    Image* status = AddPicture(o, "ImageStatus", Sprite("level_closed"), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f},
+    Image* status = AddPicture(o, "ImageStatus", Game3Picture("level_closed"), {1.0f, 0.5f}, {-30.0f, metrics::kLip * 0.5f},
                                {face * 0.56f, face * 0.56f});
     (void)status;
     // Every entry of the list is drawn alike: each of its labels shares one size with the others' (the clones).
@@ -80,14 +80,14 @@ void BuildRulesPanel(GameObject* canvas) {
 
 void BuildOpenByAdPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m =
-        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Sprite("level_closed"),
+        orv::scenes::AddMessagePanel(canvas, "GOControllerOpenLevelByAd", 800.0f, "ImageLocked", Game3Picture("level_closed"),
                                      &colors::Coral, "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
     orv::scenes::AddOpenByAdvertController<Game3LevelsControllerOpenByAd>(m);
 }
 
 void BuildSupportPanel(GameObject* canvas) {
     orv::scenes::MessagePanel m =
-        orv::scenes::AddMessagePanel(canvas, "GOControllerSupport", 860.0f, "ImageSupport", Sprite("support"), nullptr,
+        orv::scenes::AddMessagePanel(canvas, "GOControllerSupport", 860.0f, "ImageSupport", Game3Picture("support"), nullptr,
                                      "ButtonOpenByAd", "sprites/game3/icon_advert.svg", ButtonKind::Game3);
     auto* c = m.controller->AddComponent<Game3LevelsControllerSupport>();
     c->PanelBackground = m.panel.background;
@@ -187,8 +187,8 @@ void BuildGame3SceneLevels() {
     ctrl->ButtonHowToPlay = howTo;
     ctrl->ButtonSettings = settings;
     ctrl->ButtonSupport = support;
-    ctrl->SpriteLevelOpen = Sprite("level_open");
-    ctrl->SpriteLevelClosed = Sprite("level_closed");
+    ctrl->SpriteLevelOpen = Game3Picture("level_open");
+    ctrl->SpriteLevelClosed = Game3Picture("level_closed");
     ctrl->ColorLevelOpen = colors::Coral;  // green means done in the other games
     ctrl->ColorLevelClosed = Color::RGB(0xa3abbb);
     BuildLevelList(canvas, ctrl);

@@ -20,16 +20,11 @@ using Display = Game3Settings::DisplayArrowTypes;
 
 }  // namespace
 
-void Game3LevelsControllerSettings::LookAhead() { ui::SetActive(PanelBackground, false); }
-
-void Game3LevelsControllerSettings::Start() {
-    ui::SetActive(PanelBackground, false);
-    if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
+void Game3LevelsControllerSettings::WireButtons() {
     if (ButtonOK) ButtonOK->onClick.AddListener([this] { ButtonOK_onClick(); });
     if (ButtonEasy) ButtonEasy->onClick.AddListener([this] { ButtonEasy_onClick(); });
     if (ButtonMedium) ButtonMedium->onClick.AddListener([this] { ButtonMedium_onClick(); });
     if (ButtonHard) ButtonHard->onClick.AddListener([this] { ButtonHard_onClick(); });
-    LocalizeUI();
     if (SliderShowStepTime)
         SliderShowStepTime->onValueChanged.AddListener([this](float v) { SliderShowStepTime_onValueChanged(v); });
     if (SliderArrows) SliderArrows->onValueChanged.AddListener([this](float v) { SliderArrows_onValueChanged(v); });
@@ -38,7 +33,7 @@ void Game3LevelsControllerSettings::Start() {
 void Game3LevelsControllerSettings::ShowPanel() {
     settsData = Game3SettingsService().LoadGameSettings();
     UpdateControlsValues();
-    ui::SetActive(PanelBackground, true);
+    PanelController::ShowPanel();
 }
 
 void Game3LevelsControllerSettings::LocalizeUI() {
@@ -145,19 +140,13 @@ void Game3LevelsControllerSettings::ButtonOK_onClick() {
     ui::SetActive(PanelBackground, false);
 }
 
-void Game3LevelsControllerSettings::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    ui::SetActive(PanelBackground, false);
-}
-
 std::string Game3LevelsControllerSettings::Describe() const {
     return "speed=" + std::to_string(static_cast<int>(settsData.ShowStepTimeFactorType)) +
            " display=" + std::to_string(static_cast<int>(settsData.DisplayArrowType));
 }
 
 void Game3LevelsControllerSettings::References(RefVisitor& visit) {
-    visit("PanelBackground", PanelBackground);
-    visit("ButtonClose", ButtonClose);
+    PanelController::References(visit);
     visit("ButtonOK", ButtonOK);
     visit("ButtonEasy", ButtonEasy);
     visit("ButtonMedium", ButtonMedium);

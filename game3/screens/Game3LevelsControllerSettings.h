@@ -5,18 +5,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
+#include "shell/ui/Panels.h"
 
 namespace orv::game3 {
 
 // The game-3 settings panel of the level selection: speed and display of the moves, three
 // presets; it edits a copy and writes it only on "Save".
-class Game3LevelsControllerSettings : public orv::ComponentT<Game3LevelsControllerSettings> {
+class Game3LevelsControllerSettings : public orv::ComponentT<Game3LevelsControllerSettings, orv::PanelController> {
 public:
     const char* TypeName() const override { return "Game3LevelsControllerSettings"; }
     std::string Describe() const override;
 
-    orv::GameObject* PanelBackground = nullptr;
-    orv::Button* ButtonClose = nullptr;
     orv::Button* ButtonOK = nullptr;
     orv::Button* ButtonEasy = nullptr;
     orv::Button* ButtonMedium = nullptr;
@@ -32,16 +31,14 @@ public:
     // Set while the panel writes its own sliders, so that their change events are ignored.
     bool isUpdateAllControlsValues = false;
 
-    void Start() override;
-    void LookAhead() override;
+    // Loads the settings into the panel's copy and shows it.
     void ShowPanel();
-    void LocalizeUI();
+    void LocalizeUI() override;
     void UpdateControlsValues();
     void UpdateControlsValuesByField(const std::string& field);
     // The preset the settings now equal shows as chosen.
     void MarkChosenPreset();
 
-    void ButtonClose_onClick();
     void ButtonOK_onClick();
     void ButtonEasy_onClick();
     void ButtonMedium_onClick();
@@ -50,6 +47,9 @@ public:
     void SliderArrows_onValueChanged(float value);
 
     void References(orv::RefVisitor& visit) override;
+
+protected:
+    void WireButtons() override;
 };
 
 }  // namespace orv::game3

@@ -1,3 +1,4 @@
+#include "platform/ui/Caption.h"
 #include "platform/automation/SceneDriver.h"
 
 #include <stdlib.h>
@@ -156,15 +157,8 @@ void SceneDriver::SetDate(const std::string& date) {
 }
 void SceneDriver::SetAds(const std::string& mode) { ads::MobileAds::SetMode(ads::ParseMode(mode)); }
 
-static Text* LabelOf(GameObject* o) {
-    if (auto* t = o->GetComponent<Text>()) return t;
-    if (GameObject* c = o->FindChild("Text"))
-        if (auto* t = c->GetComponent<Text>()) return t;
-    return o->GetComponentInChildren<Text>(true);
-}
-
 std::string SceneDriver::TextOf(const std::string& path) const {
-    Text* t = LabelOf(Require(path));
+    Text* t = CaptionOf(Require(path));
     if (!t) throw std::runtime_error("Object '" + path + "' has no text label");
     return t->text();
 }

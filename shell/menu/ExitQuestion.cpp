@@ -10,12 +10,9 @@
 
 namespace orv {
 
-void ExitQuestion::Start() {
-    if (PanelBackground) PanelBackground->SetActive(false);
-    if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
+void ExitQuestion::WireButtons() {
     if (ButtonExitYes) ButtonExitYes->onClick.AddListener([this] { ButtonExitYes_onClick(); });
     if (BackKey) BackKey->onBack.AddListener([this] { ShowPanel(); });
-    LocalizeUI();
 }
 
 void ExitQuestion::Update() {
@@ -32,16 +29,11 @@ void ExitQuestion::LocalizeUI() {
 
 void ExitQuestion::ShowPanel() {
     LocalizeUI();
-    if (PanelBackground) PanelBackground->SetActive(true);
+    PanelController::ShowPanel();
     if (auto* focus = FocusSystem::Current()) focus->Focus(ButtonExitYes);
 }
 
 bool ExitQuestion::Shown() const { return PanelBackground && PanelBackground->activeInHierarchy(); }
-
-void ExitQuestion::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    if (PanelBackground) PanelBackground->SetActive(false);
-}
 
 void ExitQuestion::ButtonExitYes_onClick() {
     PlaySFX(AudioClip::Click1);
@@ -49,8 +41,7 @@ void ExitQuestion::ButtonExitYes_onClick() {
 }
 
 void ExitQuestion::References(RefVisitor& visit) {
-    visit("PanelBackground", PanelBackground);
-    visit("ButtonClose", ButtonClose);
+    PanelController::References(visit);
     visit("ButtonExitYes", ButtonExitYes);
     visit("TextMessage", TextMessage);
     visit("BackKey", BackKey);

@@ -30,9 +30,7 @@ void SetCaption(Button* b, const std::string& text) {
 
 }  // namespace
 
-void SettingsController::Start() {
-    if (PanelBackground) PanelBackground->SetActive(false);
-    if (ButtonClose) ButtonClose->onClick.AddListener([this] { ButtonClose_onClick(); });
+void SettingsController::WireButtons() {
     if (ButtonWebPage) ButtonWebPage->onClick.AddListener([this] { ButtonWebPage_onClick(); });
     // The credit line names a page of ours; a tap on it opens that page.
     if (PanelBackground)
@@ -49,11 +47,6 @@ void SettingsController::Start() {
         }
     if (ButtonMusic) ButtonMusic->onClick.AddListener([this] { ButtonMusic_onClick(); });
     UpdateButtonMusicBySett();
-    LocalizeUI();
-}
-
-void SettingsController::ShowPanel() {
-    if (PanelBackground) PanelBackground->SetActive(true);
 }
 
 void SettingsController::UpdateButtonMusicBySett() {
@@ -82,11 +75,6 @@ void SettingsController::ButtonToggleSounds_OnValueChanged(bool value) {
     SaveNotice::Try([value] { SettingsModel::Instance().SetSoundEffects(value); });
 }
 
-void SettingsController::ButtonClose_onClick() {
-    PlaySFX(AudioClip::Click4);
-    if (PanelBackground) PanelBackground->SetActive(false);
-}
-
 void SettingsController::ButtonWebPage_onClick() {
     PlaySFX(AudioClip::Click2);
     GameContext::Instance().OpenWebPageMaker();
@@ -110,8 +98,7 @@ void SettingsController::LocalizeUI() {
 }
 
 void SettingsController::References(RefVisitor& visit) {
-    visit("PanelBackground", PanelBackground);
-    visit("ButtonClose", ButtonClose);
+    PanelController::References(visit);
     visit("ButtonSounds", ButtonSounds);
     visit("ButtonMusic", ButtonMusic);
     visit("ButtonWebPage", ButtonWebPage);

@@ -2,13 +2,6 @@
 
 namespace orv::ui {
 
-Text* CaptionOf(GameObject* o) {
-    if (!o) return nullptr;
-    if (GameObject* c = o->FindChild("Text"))
-        if (auto* t = c->GetComponent<Text>()) return t;
-    return o->GetComponentInChildren<Text>(true);
-}
-
 Text* FirstText(GameObject* o) { return o ? o->GetComponentInChildren<Text>(true) : nullptr; }
 
 GameObject* Below(GameObject* root, const std::string& nameOrPath) {

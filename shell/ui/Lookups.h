@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Widgets.h"
 
@@ -9,8 +10,7 @@
 // button is still hidden, so every look-up here includes hidden objects.
 namespace orv::ui {
 
-// A button's caption: the label on its child "Text", else its first label below it.
-Text* CaptionOf(GameObject* o);
+using orv::CaptionOf;
 // The first text label of the object or among its descendants.
 Text* FirstText(GameObject* o);
 // A child by name or relative path ("Panel/ButtonEndGameToMenu"), else the first

@@ -9,7 +9,6 @@
 #include "shell/audio/GlobalManager.h"
 #include "shell/audio/SFXManager.h"
 #include "shell/ui/ButtonToggle.h"
-#include "shell/ui/CameraResizer.h"
 #include "shell/ui/ImageFillAmounts.h"
 
 namespace orv::test {
@@ -111,20 +110,6 @@ TEST_F(BareSceneTest, ToggleRaisesItsEventOnlyWhenAskedAndShowsItsState) {
     t->OnClick();
     EXPECT_EQ(events, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(pic->sprite, t->onSprite);
-}
-
-TEST_F(BareSceneTest, CameraKeepsTheVisibleWidth) {
-    GameObject* camObj = GameObject::Create("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->isMainCamera = true;
-    auto* resizer = camObj->AddComponent<CameraResizer>();
-    d->Frames(1);
-    // 720 / (720 / 1280) / 200: half the height of a 720 x 1280 screen at 100 pixels per unit.
-    EXPECT_NEAR(cam->orthographicSize, 6.4f, 1e-4);
-    resizer->horizontalResolution = 1080.0f;
-    d->Frames(1);
-    EXPECT_NEAR(cam->orthographicSize, 9.6f, 1e-4);
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST_F(GameContextTest, OutsidePagesAndExit) {
     d->LoadScene("MainScene");
     auto& ctx = GameContext::Instance();
     ctx.OpenWebPageMaker();
-    ctx.OpenYoutubeGame1Help();
+    ctx.OpenGame1HelpPage();
     ctx.OpenSoundCredits();
     ASSERT_EQ(Os::OpenedUrls().size(), 3u);
     EXPECT_EQ(Os::OpenedUrls()[0], "file://" + Files::AssetPath(AppSettings::kMakerWebPage));
-    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kGame1HelpVideo));
-    EXPECT_EQ(Os::OpenedUrls()[2], "file://" + Files::AssetPath(AppSettings::kSoundLibraryUrl));
+    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kGame1HelpPage));
+    EXPECT_EQ(Os::OpenedUrls()[2], "file://" + Files::AssetPath(AppSettings::kSoundCreditsPage));
     EXPECT_EQ(d->Find("GONotice"), nullptr);
     EXPECT_FALSE(Os::QuitRequested());
     ctx.ExitApp();
@@ -77,7 +77,7 @@ TEST_F(GameContextTest, OutsidePagesAndExit) {
 
 TEST(GameContext, ConfiguredAddressesAreOurOwnPages) {
     Files::SetAssetDir(ORVALIS_ASSET_DIR_BUILD);
-    for (const char* page : {AppSettings::kMakerWebPage, AppSettings::kGame1HelpVideo, AppSettings::kSoundLibraryUrl}) {
+    for (const char* page : {AppSettings::kMakerWebPage, AppSettings::kGame1HelpPage, AppSettings::kSoundCreditsPage}) {
         EXPECT_EQ(std::string(page).rfind("pages/", 0), 0u) << page;
         EXPECT_TRUE(Files::Exists(Files::AssetPath(page))) << page;
     }

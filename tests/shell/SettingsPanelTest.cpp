@@ -184,7 +184,7 @@ TEST_F(SettingsPanelTest, WebPageButtonOpensTheMakersPage) {
     EXPECT_EQ(d->TextOf("GOControllerSettings/TextZapsplat").rfind("Music and sounds from Orvalis Soundgen", 0), 0u);
     Press("GOControllerSettings/TextZapsplat");
     ASSERT_EQ(Os::OpenedUrls().size(), 2u);
-    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kSoundLibraryUrl));
+    EXPECT_EQ(Os::OpenedUrls()[1], "file://" + Files::AssetPath(AppSettings::kSoundCreditsPage));
 }
 
 TEST_F(SettingsPanelTest, ReturningToTheMenuNeitherRestartsNorDoublesTheMusic) {

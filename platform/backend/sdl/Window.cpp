@@ -1,3 +1,4 @@
+#include "platform/ui/Caption.h"
 #include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/Window.h"
 
@@ -393,17 +394,10 @@ EMSCRIPTEN_KEEPALIVE int orv_web_locate(const char* path, float* xy) {
     return 1;
 }
 
-static Text* LabelOf(GameObject* o) {
-    if (Text* t = o->GetComponent<Text>()) return t;
-    if (GameObject* c = o->FindChild("Text"))
-        if (Text* t = c->GetComponent<Text>()) return t;
-    return o->GetComponentInChildren<Text>(true);
-}
-
 EMSCRIPTEN_KEEPALIVE const char* orv_web_text(const char* path) {
     static std::string out;
     GameObject* o = g_web ? GameObject::Find(path) : nullptr;
-    Text* t = o ? LabelOf(o) : nullptr;
+    Text* t = o ? CaptionOf(o) : nullptr;
     if (!t) return nullptr;
     out = t->text();
     return out.c_str();
@@ -427,7 +421,7 @@ EMSCRIPTEN_KEEPALIVE const char* orv_web_find_caption(const char* root, const ch
     std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
         if (!o->activeInHierarchy()) return nullptr;
         if (o->GetComponent<Button>())
-            if (Text* t = LabelOf(o); t && t->text() == caption) return o;
+            if (Text* t = CaptionOf(o); t && t->text() == caption) return o;
         for (auto& ch : o->children())
             if (GameObject* hit = walk(ch.get())) return hit;
         return nullptr;
