@@ -491,7 +491,7 @@ int Click(int wd, int ht, int rounds) {
     return 0;
 }
 
-// Ten steps of a window edge dragged by 8 px a step, one frame each, then 1.5 s with
+// Ten steps of a window edge dragged in by 8 px a step, one frame each, then 1.5 s with
 // the size at rest: what each step costs, and how many whole redraws follow.
 int Resize(int wd, int ht, const std::string& scene) {
     WindowRun w(wd, ht);
@@ -502,7 +502,7 @@ int Resize(int wd, int ht, const std::string& scene) {
     std::vector<double> app, bare, after;
     for (int round = 0; round < 2; ++round) {
         for (int i = 1; i <= 10; ++i) {
-            int nw = wd - 8 * (i <= 5 ? i : 10 - i);
+            int nw = wd - 8 * (round * 10 + i);
             SDL_SetWindowSize(empty.win, nw, ht);
             bare.push_back(empty.Present());
             SDL_SetWindowSize(w.win, nw, ht);
@@ -511,12 +511,14 @@ int Resize(int wd, int ht, const std::string& scene) {
             app.push_back(Ms(Steady::now() - t0));
             SDL_Delay(16);
         }
-        // The size rests: redraws that follow, and what each costs.
+        // The size rests: redraws that follow, and what each costs (the loop's own
+        // waiting left out: it is run without waiting, as often as it would wake).
         auto began = Steady::now();
         while (Ms(Steady::now() - began) < 1500) {
             auto t0 = Steady::now();
-            w.loop->Iterate(true);
+            w.loop->Iterate(false);
             if (w.engine->presentNeeded() && !w.engine->lastRedrawRegion()) after.push_back(Ms(Steady::now() - t0));
+            SDL_Delay(4);
         }
     }
     std::sort(app.begin(), app.end());

@@ -240,6 +240,16 @@ TexturePtr PictureCache::Find(const std::string& name, int w, int h, bool mirror
     return it->second.tex;
 }
 
+TexturePtr PictureCache::FindAnySize(const std::string& name, bool mirrored, uint32_t tint, bool use) {
+    const Key from = KeyOf(name, 0, 0, mirrored, tint);
+    Entry* best = nullptr;
+    for (auto it = entries_.lower_bound(from); it != entries_.end() && std::get<0>(it->first) == std::get<0>(from); ++it)
+        if (it->second.tex && (!best || it->second.bytes > best->bytes)) best = &it->second;
+    if (!best) return nullptr;
+    if (use) Touch(*best, PicturePurpose::Show);
+    return best->tex;
+}
+
 void PictureCache::Clear() {
     entries_.clear();
     lru_.clear();
@@ -574,6 +584,20 @@ bool Sprite::Cached(int w, int h, bool mirrored, uint32_t tint) const {
     mirrored = mirrored && RasterAside();
     if (!Tintable()) tint = kNoTint;
     return PictureCache::Get().Has(key_, w, h, mirrored, tint);
+}
+
+TexturePtr Sprite::TextureAtAnySize(bool mirrored, uint32_t tint) const {
+    if (texture_) return texture_;
+    mirrored = mirrored && RasterAside();
+    if (!Tintable()) tint = kNoTint;
+    return PictureCache::Get().FindAnySize(key_, mirrored, tint, true);
+}
+
+bool Sprite::CachedAtAnySize(bool mirrored, uint32_t tint) const {
+    if (texture_) return true;
+    mirrored = mirrored && RasterAside();
+    if (!Tintable()) tint = kNoTint;
+    return PictureCache::Get().FindAnySize(key_, mirrored, tint, false) != nullptr;
 }
 
 bool Sprite::HoldForShow(int w, int h, bool mirrored, uint32_t tint) const {

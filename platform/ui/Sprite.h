@@ -49,6 +49,10 @@ public:
     TexturePtr TextureFor(Renderer& r, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose) const;
     // Whether TextureFor(w, h, mirrored, tint) would be answered without drawing.
     bool Cached(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
+    // Made at some size (the largest kept), for drawing it scaled while a size changes;
+    // counts as on the screen. Null when none is kept.
+    TexturePtr TextureAtAnySize(bool mirrored = false, uint32_t tint = kNoTint) const;
+    bool CachedAtAnySize(bool mirrored = false, uint32_t tint = kNoTint) const;
     // Cached, and then kept until the screen about to be drawn is (QueueSpriteForShow).
     bool HoldForShow(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
     static constexpr uint32_t kNoTint = 0xffffff;
@@ -133,6 +137,8 @@ public:
     bool Has(const std::string& name, int w, int h, bool mirrored, uint32_t tint) const;
     bool Hold(const std::string& name, int w, int h, bool mirrored, uint32_t tint);
     TexturePtr Find(const std::string& name, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose);
+    // The largest kept of a picture at any size (touched as on the screen when `use`).
+    TexturePtr FindAnySize(const std::string& name, bool mirrored, uint32_t tint, bool use);
     bool Failed(const std::string& name) const { return failed_.count(name) > 0; }
     void Put(const std::string& name, int w, int h, bool mirrored, uint32_t tint, TexturePtr t, PicturePurpose purpose);
     void MarkFailed(const std::string& name) { failed_.insert(name); }

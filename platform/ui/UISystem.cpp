@@ -405,6 +405,17 @@ void UISystem::FitTexts(Renderer& r) {
 void UISystem::PrepareFrame() {
     Build(true);
     GiveBackAtRest();
+    // The size has rested: what was drawn scaled is drawn again sharp, all of it.
+    if (scaledShown_ && !Resizing()) {
+        scaledShown_ = false;
+        ++sharpened_;
+        drawnValid_ = false;
+    }
+}
+
+bool UISystem::Resizing() const {
+    return drawnW_ > 0 && std::chrono::steady_clock::now() - resizedAt_ <
+                              std::chrono::duration<double>(kResizeRestSeconds);
 }
 
 void UISystem::GiveBackAtRest() {
@@ -643,6 +654,12 @@ void UISystem::Render(Renderer& r) {
     // (The budget first: what the last frame drew is still on the screen while it applies.)
     SetSpriteCacheBudget(SpriteCacheBudgetFor(r.OutputWidth(), r.OutputHeight()));
     BeginSpriteFrame(!region);
+    if (r.OutputWidth() != drawnW_ || r.OutputHeight() != drawnH_) {
+        if (drawnW_ > 0) resizedAt_ = std::chrono::steady_clock::now();
+        drawnW_ = r.OutputWidth();
+        drawnH_ = r.OutputHeight();
+    }
+    const bool resizing = Resizing();
     std::vector<const Item*> shown;
     std::vector<SpriteWant> pictures;
     for (auto& it : items_) {
@@ -661,8 +678,10 @@ void UISystem::Render(Renderer& r) {
             auto* img = static_cast<Image*>(it.graphic);
             if (!img->sprite || !img->sprite->RasterAside() || (img->color * img->tint).a <= 0.001f) continue;
             glm::ivec2 px = PictureSize(it, m);
-            if (!img->sprite->Cached(px.x, px.y, Mirrored(it), TintOf(*img)))
-                pictures.push_back({img->sprite, px.x, px.y, Mirrored(it), TintOf(*img)});
+            if (img->sprite->Cached(px.x, px.y, Mirrored(it), TintOf(*img))) continue;
+            // Made at another size: drawn from that one until the size rests.
+            if (resizing && img->sprite->CachedAtAnySize(Mirrored(it), TintOf(*img))) continue;
+            pictures.push_back({img->sprite, px.x, px.y, Mirrored(it), TintOf(*img)});
         }
     }
     // A new screen's pictures all at once, side by side (a big one in strips), before the
@@ -692,6 +711,7 @@ void UISystem::Render(Renderer& r) {
     if (Engine* e = Engine::Current()) {
         giveBackAt_ = e->timeD() + kGiveBackSeconds;
         e->WakeAt(giveBackAt_);
+        if (scaledShown_) e->WakeAt(e->timeD() + kResizeRestSeconds + 0.01);
     }
     drawn_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
@@ -748,7 +768,9 @@ void UISystem::DrawImage(Renderer& r, const Item& it, const ScreenMapping& m) {
         glm::ivec2 px = PictureSize(it, m);
         const bool mirrored = Mirrored(it) && img->sprite->RasterAside();
         const uint32_t tint = TintOf(*img);
-        holder = img->sprite->TextureFor(r, px.x, px.y, mirrored, tint);
+        if (Resizing() && !img->sprite->Cached(px.x, px.y, mirrored, tint))
+            if ((holder = img->sprite->TextureAtAnySize(mirrored, tint))) scaledShown_ = true;
+        if (!holder) holder = img->sprite->TextureFor(r, px.x, px.y, mirrored, tint);
         // The tint is in the picture's own colours.
         if (tint != Sprite::kNoTint) col.r = col.g = col.b = 1.0f;
         tex = holder.get();

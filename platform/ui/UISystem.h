@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,10 @@ public:
     Graphic* HitTest(glm::vec2 canvasPoint);
     // Hash of what would be drawn; equal hashes mean an unchanged picture.
     uint64_t signature() const { return signature_; }
-    uint64_t Signature() const override { return signature_; }
+    uint64_t Signature() const override { return sharpened_ ? signature_ ^ (0x9e3779b97f4a7c15ULL * sharpened_) : signature_; }
+    // While the window's size changes (and this long after), pictures not made at the new
+    // size are drawn from one made at another, scaled; then the screen is drawn once sharp.
+    static constexpr double kResizeRestSeconds = 0.15;
     // Output size used to pick text and picture resolutions (pixels).
     void SetOutputSize(int w, int h) { outW_ = w; outH_ = h; }
 
@@ -98,6 +102,13 @@ private:
     std::vector<std::pair<int, GameObject*>> canvases_;
     // When the pictures of screens out of reach go (0: not due), on the game clock.
     double giveBackAt_ = 0;
+    // The output size last drawn, when it last changed, and whether a frame since showed
+    // pictures scaled (redrawn whole, sharp, once the size rests: sharpened_ counts those).
+    int drawnW_ = 0, drawnH_ = 0;
+    std::chrono::steady_clock::time_point resizedAt_{};
+    bool scaledShown_ = false;
+    uint64_t sharpened_ = 0;
+    bool Resizing() const;
     void GiveBackAtRest();
     std::vector<Rect> clips_;   // canvas-space, axis aligned
     uint64_t signature_ = 0;

@@ -12,7 +12,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <optional>
 
 using namespace orv;
@@ -184,6 +186,46 @@ TEST_F(CacheBoundsTest, AtRestPicturesOfScreensOutOfReachAreGivenBack) {
     EXPECT_TRUE(ahead->Cached(50, 50));
     for (const char* name : {"RestFar", "RestNear", "RestHere"}) Engine::RegisterScene(name, [] {});
     Engine::SetNextScenes("RestHere", {});
+}
+
+// While the window's size changes, a picture made at the old size is drawn scaled
+// instead of drawn anew each step; once the size rests the screen is drawn once, sharp,
+// and not again.
+TEST_F(CacheBoundsTest, AResizeScalesFirstAndRedrawsOnceTheSizeRests) {
+    HeadlessApp app(200, 200);
+    app.engine().renderEnabled = true;
+    SpritePtr picture = Sprite::FromSvg("resize-picture", kPlain);
+    Engine::RegisterScene("ResizeScreen", [&] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        GameObject* pic = GameObject::CreateUI("Picture", canvas);
+        pic->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {300, 300});
+        pic->AddComponent<Image>()->sprite = picture;
+    });
+    app.engine().LoadSceneNow("ResizeScreen");
+    app.Step();
+    const uint64_t made = SpritesMade();
+    auto smaller = sdl::CreateSoftwareRenderer(180, 180);
+    app.engine().SetRenderer(smaller.get());
+    int drawn = 0;
+    for (int i = 0; i < 3; ++i) {
+        app.Step();
+        drawn += app.engine().presentNeeded();
+    }
+    EXPECT_EQ(drawn, 1) << "the new size is drawn at once";
+    EXPECT_EQ(SpritesMade(), made) << "from the picture made before, scaled";
+    std::this_thread::sleep_for(std::chrono::duration<double>(UISystem::kResizeRestSeconds + 0.05));
+    app.Step();
+    EXPECT_TRUE(app.engine().presentNeeded());
+    EXPECT_FALSE(app.engine().lastRedrawRegion().has_value()) << "the whole screen, sharp";
+    EXPECT_EQ(SpritesMade(), made + 1);
+    drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        app.Step();
+        drawn += app.engine().presentNeeded();
+    }
+    EXPECT_EQ(drawn, 0) << "no second redraw";
+    app.engine().SetRenderer(&app.renderer());
+    Engine::RegisterScene("ResizeScreen", [] {});
 }
 
 }  // namespace
