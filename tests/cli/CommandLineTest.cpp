@@ -190,3 +190,11 @@ TEST_F(CommandLineTest, AScriptWritesOnlyBelowItsOutputFolder) {
     EXPECT_TRUE(fs::is_regular_file(out / "sub" / "ok.png"));
     EXPECT_TRUE(fs::is_regular_file(out / "ok.png"));
 }
+
+// Two runs on one data folder: a practice figure solved in the first is still counted in the second.
+TEST_F(CommandLineTest, APracticeSolveIsKeptForTheNextRun) {
+    Run first = Start("--headless --data-dir {dir}/data --script '" ORVALIS_SCRIPTS_DIR "/runs/practice_solve.orv'");
+    ASSERT_EQ(first.code, 0) << first.output;
+    Run second = Start("--headless --data-dir {dir}/data --script '" ORVALIS_SCRIPTS_DIR "/runs/practice_after_restart.orv'");
+    EXPECT_EQ(second.code, 0) << second.output;
+}
