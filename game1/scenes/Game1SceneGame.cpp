@@ -345,11 +345,12 @@ Button* Tool(GameObject* canvas, const std::string& name, const std::string& ico
 
 void BuildRestartPanel(GameObject* canvas) {
     GameObject* ctrlObj = GameObject::CreateUI("GOControllerRestartGame", canvas);
-    Panel p = MakePanel(ctrlObj, {630.0f, 640.0f});
+    // Even room around the icon, the question and the button: the card is as high as they need.
+    Panel p = MakePanel(ctrlObj, {630.0f, 560.0f});
     Image* icon = AddPicture(p.card, "ImageRestart", Game1Picture("icon_erase"), {0.5f, 1.0f}, {0.0f, -44.0f}, {110.0f, 110.0f});
     icon->color = colors::Danger;
     Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);
-    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 170.0f, 170.0f);
+    message->gameObject()->rect()->Stretch(46.0f, 46.0f, 44.0f + 110.0f + 24.0f, 44.0f + 104.0f + 24.0f);
     auto* c = ctrlObj->AddComponent<Game1ControllerRestartGame>();
     c->PanelBackground = p.background;
     c->ButtonClose = p.close;

@@ -127,17 +127,24 @@ void BuildSettingsPanel(GameObject* canvas) {
 
 ExitQuestion* BuildExitQuestion(GameObject* canvas) {
     GameObject* ctrl = GameObject::CreateUI("GOControllerExitQuestion", canvas);
-    Panel p = MakePanel(ctrl, {560.0f, 400.0f}, false);
+    // The same room, kPad, on every side of the question and the two answers (the card's
+    // lip below adds its own).
+    constexpr float kPad = 48.0f, kGap = 24.0f, kLipRoom = 10.0f;
+    const glm::vec2 answerSize{220.0f, 110.0f}, textSize{2 * answerSize.x + kGap, 64.0f};
+    const glm::vec2 cardSize{textSize.x + 2 * kPad, kPad + textSize.y + kGap + answerSize.y + kPad + kLipRoom};
+    Panel p = MakePanel(ctrl, cardSize, false);
     Text* text = MakeLabel(p.card, "TextMessage", "", 46, colors::Ink, Text::Align::MiddleCenter, true);
-    Place(text->gameObject(), {0.5f, 1.0f}, {0.0f, -50.0f}, {480.0f, 140.0f});
+    text->wrap = false;
+    Place(text->gameObject(), {0.5f, 1.0f}, {0.0f, -kPad}, textSize);
     ButtonStyle answer;
-    answer.size = {220.0f, 110.0f};
+    answer.size = answerSize;
     answer.kind = ButtonKind::Danger;
+    const float x = (answerSize.x + kGap) * 0.5f, bottom = kPad + kLipRoom;
     Button* yes = MakeButton(p.card, "ButtonExitYes", "", answer);
-    Place(yes->gameObject(), {0.5f, 0.0f}, {-125.0f, 95.0f}, answer.size);
+    Place(yes->gameObject(), {0.5f, 0.0f}, {-x, bottom}, answer.size);
     answer.kind = ButtonKind::Primary;
     Button* no = MakeButton(p.card, "ButtonClose", "", answer);
-    Place(no->gameObject(), {0.5f, 0.0f}, {125.0f, 95.0f}, answer.size);
+    Place(no->gameObject(), {0.5f, 0.0f}, {x, bottom}, answer.size);
     ShareCaptionSize("ExitAnswers", {yes, no});
     auto* q = ctrl->AddComponent<ExitQuestion>();
     q->PanelBackground = p.background;
