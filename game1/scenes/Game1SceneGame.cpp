@@ -346,7 +346,7 @@ Button* Tool(GameObject* canvas, const std::string& name, const std::string& ico
 void BuildRestartPanel(GameObject* canvas) {
     GameObject* ctrlObj = GameObject::CreateUI("GOControllerRestartGame", canvas);
     // Even room around the icon, the question and the button: the card is as high as they need.
-    Panel p = MakePanel(ctrlObj, {630.0f, 560.0f});
+    Panel p = MakePanel(ctrlObj, {630.0f, 600.0f});
     Image* icon = AddPicture(p.card, "ImageRestart", Game1Picture("icon_erase"), {0.5f, 1.0f}, {0.0f, -44.0f}, {110.0f, 110.0f});
     icon->color = colors::Danger;
     Text* message = MakeLabel(p.card, "TextMessage", "", 34, colors::Ink, Text::Align::MiddleCenter);

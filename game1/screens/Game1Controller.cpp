@@ -207,9 +207,9 @@ void Game1ControllerRestartGame::WireButtons() { Connect(ButtonRestartGame, [thi
 void Game1ControllerRestartGame::LocalizeUI() {
     SetFirstLabel(ButtonRestartGame, ResMngr::SelectString("Restart", "Neustarten", "Начать сначала"));
     SetText(TextMessage,
-            ResMngr::SelectString("Restart Game\r\n\r\nDo you really want to restart the game?",
-                                  "Spiel neustarten\r\n\r\nMöchten Sie das Spiel wirklich neu starten?",
-                                  "Перезапуск игры\r\n\r\nВы действительно хотите перезапустить игру?"));
+            ResMngr::SelectString("Restart Game\r\n\r\n\r\nDo you really want to restart the game? ",
+                                  "Spiel neustarten\r\n\r\n\r\nMöchten Sie das Spiel wirklich neu starten?",
+                                  "Перезапуск игры\r\n\r\n\r\nВы действительно хотите перезапустить игру?"));
 }
 
 void Game1ControllerRestartGame::ShowPanel(std::function<void()> callback) {
