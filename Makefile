@@ -69,16 +69,17 @@ test-asan: deps-test
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS) -E '^(package_deb|metainfo_valid|platform_layers|platform_layer_symbols)$$'
 
-# libFuzzer targets (clang) for the script parser and the data-file readers, each run for
+# libFuzzer targets (clang) for the script parser, the data-file readers, the window place
+# and key names, each run for
 # FUZZ_SECONDS; findings land in build-fuzz/findings/. Not part of CI.
 FUZZ_SECONDS ?= 60
 fuzz: deps-test
 	$(call install_missing,clang)
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DORVALIS_FUZZ=ON -DORVALIS_TESTS=OFF -DORVALIS_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script fuzz_datafiles
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script fuzz_datafiles fuzz_windowplace fuzz_keyname
 	@mkdir -p build-fuzz/findings
-	@for f in fuzz_script fuzz_datafiles; do echo "== $$f ($(FUZZ_SECONDS) s)"; \
+	@for f in fuzz_script fuzz_datafiles fuzz_windowplace fuzz_keyname; do echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  mkdir -p build-fuzz/corpus/$$f; \
 	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-fuzz/tests/fuzz/$$f build-fuzz/corpus/$$f tests/fuzz/seeds/$$f \
 	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/$$f- -print_final_stats=1 || exit 1; done

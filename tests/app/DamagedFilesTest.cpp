@@ -86,10 +86,10 @@ std::vector<DataFile> AllDataFiles() {
     };
 }
 
-enum class Kind { Truncated, Empty, Garbage, WrongRoot, WrongTypes, HugeNumbers, Huge, Directory, Fifo, Symlink, Unreadable };
+enum class Kind { Truncated, Empty, Garbage, WrongRoot, WrongTypes, HugeNumbers, Huge, Directory, Fifo, Symlink, Unreadable, Doctype };
 const char* KindName(Kind k) {
     static const char* names[] = {"truncated", "empty", "garbage", "wrong root", "wrong types", "huge numbers",
-                                  "50 MB", "directory", "FIFO", "symlink", "unreadable"};
+                                  "50 MB", "directory", "FIFO", "symlink", "unreadable", "DOCTYPE"};
     return names[static_cast<int>(k)];
 }
 
@@ -133,7 +133,8 @@ protected:
 TEST_F(DamagedFilesTest, EveryDataFileSurvivesEveryDamage) {
     for (const DataFile& f : AllDataFiles()) {
         for (Kind k : {Kind::Truncated, Kind::Empty, Kind::Garbage, Kind::WrongRoot, Kind::WrongTypes,
-                       Kind::HugeNumbers, Kind::Huge, Kind::Directory, Kind::Fifo, Kind::Symlink, Kind::Unreadable}) {
+                       Kind::HugeNumbers, Kind::Huge, Kind::Directory, Kind::Fifo, Kind::Symlink, Kind::Unreadable,
+                       Kind::Doctype}) {
             SCOPED_TRACE(std::string(f.name) + ", " + KindName(k));
             const fs::path dir = Fresh(std::string(f.name) + "-" + std::to_string(static_cast<int>(k)));
             const fs::path file = dir / f.name;
@@ -147,6 +148,8 @@ TEST_F(DamagedFilesTest, EveryDataFileSurvivesEveryDamage) {
                 case Kind::WrongTypes: original = f.wrongTypes; break;
                 case Kind::HugeNumbers: original = f.hugeNumbers; break;
                 case Kind::Unreadable: original = f.valid; break;
+                // Entities a reader with a DTD would expand; read as text they would be lost.
+                case Kind::Doctype: original = "<!DOCTYPE r [<!ENTITY t \"T1\">]>" + f.wrongTypes; break;
                 default: break;
             }
             if (k == Kind::Huge) {

@@ -348,6 +348,7 @@ TEST(WindowPlaceTest, ASavedPlaceComesBackOnTodaysDisplays) {
         {"below the minimum size: not used", at(100, 50, 100, 100), one, std::nullopt},
         {"negative size: not used", at(100, 50, kMin, 960), one, std::nullopt},
         {"no displays known", at(100, 50, 540, 960), {}, std::nullopt},
+        {"a display past the int range is none", at(100, 50, 540, 960), {{0, kMax - 100, 1920, 1080}}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

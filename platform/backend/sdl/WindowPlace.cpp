@@ -45,8 +45,11 @@ std::optional<WindowPlace> PlaceOnScreen(const WindowPlace& saved, const std::ve
                                          int minWidth, int minHeight) {
     if (saved.width < minWidth || saved.height < minHeight) return std::nullopt;
     std::vector<Rect> areas;
+    // A display reaching past the int range cannot hold a window's corner: not a real one.
     for (const DisplayArea& d : displays)
-        if (d.width > 0 && d.height > 0) areas.push_back(Of(d));
+        if (d.width > 0 && d.height > 0 && Of(d).x1 <= std::numeric_limits<int>::max() &&
+            Of(d).y1 <= std::numeric_limits<int>::max())
+            areas.push_back(Of(d));
     if (areas.empty()) return std::nullopt;
 
     WindowPlace p = saved;
