@@ -7,6 +7,8 @@
 #include "game2/screens/Game2LevelsControllerOpenByAd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Focus.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
@@ -104,6 +106,26 @@ void Game2LevelsController::UpdateButtonStatusIconByLevel(const Game2LevelPtr& l
     if (!level) return;
     auto it = LevelToButtonDict.find(level.get());
     if (it != LevelToButtonDict.end()) UpdateButtonStatusIconByTask(it->second, *level);
+}
+
+void Game2LevelsController::Update() {
+    FocusSystem* focus = FocusSystem::Current();
+    Button* ring = focus ? focus->focused() : nullptr;
+    Game2LevelPtr next;
+    for (const Game2LevelPtr& level : Levels) {
+        auto it = LevelToButtonDict.find(level.get());
+        if (!level->IsOpen || it == LevelToButtonDict.end()) continue;
+        if (it->second->pressed) {
+            next = level;
+            break;
+        }
+        if (it->second == ring) next = level;
+    }
+    if (!next || next == aheadLevel_) return;
+    aheadLevel_ = next;
+    // The play screen ahead is built for the chosen level (its click sets the same).
+    GameContext::Instance().Game2Context().CurrentLevel = next;
+    if (Engine* e = Engine::Current()) e->PrepareAhead({Scenes::Game2});
 }
 
 void Game2LevelsController::LevelButton_OnClick(const Game2LevelPtr& level) {

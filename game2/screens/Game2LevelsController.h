@@ -30,8 +30,12 @@ public:
     // State.
     std::vector<Game2LevelPtr> Levels;
     std::map<const Game2Level*, orv::Button*> LevelToButtonDict;
+    Game2LevelPtr aheadLevel_;  // the last one prepared ahead
 
     void Start() override;
+    // A level pressed or under the focus ring has its play screen's pictures started
+    // ahead of the click.
+    void Update() override;
     // The level buttons as Start builds them, so their pictures are ready when the list opens.
     void LookAhead() override;
     void References(orv::RefVisitor& visit) override;

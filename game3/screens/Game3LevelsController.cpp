@@ -7,6 +7,8 @@
 #include "game3/screens/Game3LevelsControllerSettings.h"
 #include "game3/screens/Game3LevelsPanels.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Focus.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/audio/GlobalManager.h"
@@ -116,6 +118,26 @@ void Game3LevelsController::UpdateButtonStatusIconByLevel(const Game3LevelData& 
 Button* Game3LevelsController::ButtonOfLevel(int levelNr) const {
     auto it = LevelToButtonsDict.find(levelNr);
     return it == LevelToButtonsDict.end() ? nullptr : it->second;
+}
+
+void Game3LevelsController::Update() {
+    FocusSystem* focus = FocusSystem::Current();
+    Button* ring = focus ? focus->focused() : nullptr;
+    const Game3LevelData* next = nullptr;
+    for (const Game3LevelData& level : Levels) {
+        Button* b = level.IsOpen ? ButtonOfLevel(level.LevelNr) : nullptr;
+        if (!b) continue;
+        if (b->pressed) {
+            next = &level;
+            break;
+        }
+        if (b == ring) next = &level;
+    }
+    if (!next || next->LevelNr == aheadLevel_) return;
+    aheadLevel_ = next->LevelNr;
+    // The board ahead is built for the chosen level (its click sets the same).
+    GameContext::Instance().Game3Context().LevelData = *next;
+    if (Engine* e = Engine::Current()) e->PrepareAhead({Scenes::Game3});
 }
 
 void Game3LevelsController::LevelButton_OnClick(Game3LevelData& level) {

@@ -36,9 +36,13 @@ public:
     std::vector<Game3LevelData> Levels;
     // The entry of each level, by LevelNr.
     std::map<int, orv::Button*> LevelToButtonsDict;
+    int aheadLevel_ = -1;  // the number of the last one prepared ahead
 
     void Awake() override;
     void Start() override;
+    // A level pressed or under the focus ring has its board's pictures started ahead of
+    // the click.
+    void Update() override;
     // The level buttons as Awake and Start build them, so their pictures are ready when the list opens.
     void LookAhead() override;
     void References(orv::RefVisitor& visit) override;

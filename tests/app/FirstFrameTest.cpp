@@ -6,6 +6,13 @@
 #include "game1/model/Game1Context.h"
 #include "game3/model/Game3Context.h"
 #include "game3/model/Game3LevelDataService.h"
+#include "game2/model/Game2Context.h"
+#include "game2/model/Game2LevelsService.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "shell/GameContext.h"
+#include "game2/screens/Game2LevelsController.h"
+#include "game3/screens/Game3LevelsController.h"
 
 namespace orv::test {
 namespace {
@@ -88,6 +95,48 @@ INSTANTIATE_TEST_SUITE_P(PellowAndZumbit, OpenPreparedTest,
                                            std::pair{"Game3SceneLevels", "Game3SceneGame"},
                                            std::pair{"MainScene", "Game2SceneLevels"},
                                            std::pair{"MainScene", "Game3SceneLevels"}),
+                         [](const auto& info) { return std::string(info.param.second); });
+
+class LookAheadOnPressTest : public AppTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// The list rested with another level chosen before (its play screen made ahead); the
+// player presses the first level and holds a moment: by the release its play screen's
+// pictures are made, so the screen opens with nothing left to rasterise.
+TEST_P(LookAheadOnPressTest, ALevelPressedHasItsPlayScreenMadeByTheRelease) {
+    const auto [list, game] = GetParam();
+    Run();
+    auto& gc = GameContext::Instance();
+    if (std::string(game) == "Game2SceneGame") gc.Game2Context().CurrentLevel = game2::Game2LevelsService().GetLevels(gc.Game2Context()).back();
+    else gc.Game3Context().LevelData = game3::Game3LevelDataService().GetLevels().back();
+    d->LoadScene(list);
+    auto& app = d->app();
+    app.engine().renderEnabled = true;
+    for (int i = 0; i < 120; ++i) app.Step();
+    // The first open level's button.
+    Button* first = nullptr;
+    if (auto* c = GameObject::FindObjectOfType<game2::Game2LevelsController>())
+        for (auto& level : c->Levels)
+            if (!first && level->IsOpen) first = c->LevelToButtonDict.at(level.get());
+    if (auto* c = GameObject::FindObjectOfType<game3::Game3LevelsController>())
+        for (auto& level : c->Levels)
+            if (!first && level.IsOpen) first = c->ButtonOfLevel(level.LevelNr);
+    ASSERT_TRUE(first);
+    if (auto* ui = app.engine().GetSystem<UISystem>()) ui->Layout();
+    const glm::vec2 at = first->rectTransform()->WorldCenter();
+    app.PointerDown(at);
+    for (int i = 0; i < 30; ++i) app.Step();
+    const uint64_t before = SpritesMade();
+    app.PointerUp(at);
+    app.Step();
+    app.Step();
+    ASSERT_EQ(d->Scene(), game);
+    EXPECT_EQ(SpritesMade() - before, 0u) << game;
+    app.engine().renderEnabled = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(PellowAndZumbit, LookAheadOnPressTest,
+                         ::testing::Values(std::pair{"Game2SceneLevels", "Game2SceneGame"},
+                                           std::pair{"Game3SceneLevels", "Game3SceneGame"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
 class PartialRedrawTest : public AppTest {};
