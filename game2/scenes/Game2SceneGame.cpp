@@ -209,7 +209,7 @@ EndPanel MakeEndPanel(GameObject* controller) {
     EndPanel e;
     e.overlay = MakeLayer(controller, "PanelEndGameOverlay");
     e.overlay->AddComponent<Image>()->color = colors::Dim;
-    const glm::vec2 cardSize{660.0f, 700.0f};
+    const glm::vec2 cardSize{660.0f, 920.0f};
     GameObject* card = GameObject::CreateUI("Panel", e.overlay);
     Place(card, {0.5f, 0.5f}, {0.0f, 10.0f}, cardSize);
     AddRoundedFace(card, cardSize, colors::Card, colors::CardLip, 36.0f, 10.0f)->raycastTarget = true;
@@ -232,23 +232,11 @@ EndPanel MakeEndPanel(GameObject* controller) {
     Text* line = MakeLabel(e.panel, "TextEndGameTextLine", "", 32, colors::InkSoft);
     Place(line->gameObject(), {0.5f, 1.0f}, {0.0f, -404.0f}, {540.0f, 80.0f});
 
-    ButtonStyle nextLook;
-    nextLook.size = {520.0f, 104.0f};
-    // The colours of Zumbit's end panel: Next Level green, Play Again in the game's colour.
-    nextLook.kind = ButtonKind::Success;
-    nextLook.icon = "sprites/game2/icon_next.svg";
-    Button* next = MakeButton(e.panel, "ButtonEndGameNextLevel", "", nextLook);
-    Place(next->gameObject(), {0.5f, 1.0f}, {0.0f, -414.0f}, nextLook.size);
-
-    ButtonStyle small;
-    small.size = {290.0f, 100.0f};
-    small.fontSize = 32;
-    small.kind = ButtonKind::Soft;
-    Button* menu = MakeButton(card, "ButtonEndGameToMenu", "", small);
-    Place(menu->gameObject(), {0.0f, 0.0f}, {30.0f, 40.0f}, small.size);
-    small.kind = ButtonKind::Game2;
-    Button* again = MakeButton(card, "ButtonEndGamePlayAgain", "", small);
-    Place(again->gameObject(), {1.0f, 0.0f}, {-30.0f, 40.0f}, small.size);
+    // Zumbit's end panel's buttons: Next Level green on top, Play Again in the game's
+    // colour, To Menu at the bottom.
+    Button* next = MakeEndButton(e.panel, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game2/icon_next.svg", 2);
+    Button* menu = MakeEndButton(card, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/shell/icon_list.svg", 0);
+    Button* again = MakeEndButton(card, "ButtonEndGamePlayAgain", ButtonKind::Game2, "sprites/game2/icon_again.svg", 1);
     ShareCaptionSize("EndButtons", {next, menu, again});
     FocusFirstOn(next);
     FocusFirstOn(again, 1);

@@ -445,9 +445,11 @@ void Game2GameController::ShowEndGamePanel(bool isWon) {
         if (endCardHeight_ <= 0.0f) endCardHeight_ = card->rect()->sizeDelta.y;
         float lowest = 0.0f;  // from the card's top
         for (auto& child : PanelEndGame->children())
-            if (child->activeSelf() && child->rect())
+            if (child->activeSelf() && child->rect() && child->rect()->anchorMin.y >= 1.0f)
                 lowest = std::max(lowest, -child->rect()->anchoredPosition.y + child->rect()->sizeDelta.y);
-        const float buttons = toMenu->rect()->anchoredPosition.y + toMenu->rect()->sizeDelta.y;  // from the bottom
+        float buttons = 0.0f;  // the top of the shown buttons, from the card's bottom
+        for (GameObject* b : {toMenu, again, next})
+            if (b && b->activeSelf() && b->rect()) buttons = std::max(buttons, b->rect()->anchoredPosition.y + b->rect()->sizeDelta.y);
         constexpr float kGap = 40.0f;
         card->rect()->sizeDelta.y = std::min(endCardHeight_, lowest + kGap + buttons);
     }

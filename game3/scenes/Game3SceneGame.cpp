@@ -151,24 +151,25 @@ Text* CardLabel(GameObject* card, const std::string& name, float top, float heig
     return t;
 }
 
-Button* EndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, float bottom) {
-    ButtonStyle look;
-    look.size = {520.0f, metrics::kButtonHeight};
-    look.kind = kind;
-    look.icon = icon;
-    look.fontSize = 38;
-    Button* b = MakeButton(parent, name, "", look);
-    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, bottom}, look.size);
-    return b;
-}
 
 // The end panel: the card with the state picture, the texts and "Next Level"
 // (PanelEndGame), and over its lower part the other buttons ("Panel").
 void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
+    // Below the title bar: Close and Reload stay the screen's own ways on beside the panel;
+    // the title bar is dimmed as under every panel, but keeps its taps.
     GameObject* overlay = MakeLayer(canvas, "PanelEndGameOverlay");
-    // Below the title bar: Close and Reload stay the screen's own ways on beside the panel.
     overlay->rect()->Stretch(0.0f, 0.0f, metrics::kTitleBarHeight, 0.0f);
     overlay->AddComponent<Image>()->color = colors::Dim;
+    GameObject* headerDim = GameObject::CreateUI("ImageTitleBarDim", overlay);
+    RectTransform* hd = headerDim->rect();
+    hd->anchorMin = {0.0f, 1.0f};
+    hd->anchorMax = {1.0f, 1.0f};
+    hd->pivot = {0.5f, 0.0f};
+    hd->anchoredPosition = {0.0f, 0.0f};
+    hd->sizeDelta = {0.0f, metrics::kTitleBarHeight};
+    auto* dimImg = headerDim->AddComponent<Image>();
+    dimImg->color = colors::Dim;
+    dimImg->raycastTarget = false;
 
     const glm::vec2 cardSize{630.0f, 900.0f};
     GameObject* card = GameObject::CreateUI("PanelEndGame", overlay);
@@ -187,13 +188,13 @@ void BuildEndPanel(GameObject* canvas, Game3GameController* c) {
     // The longest line ("Вы достигли нового лучшего результата!") takes two lines rather than
     // shrinking under 14 px on a small phone.
     CardLabel(card, "TextEndGameTextLine", 520.0f, 84.0f, 30, colors::CoralLip, true)->minSize = metrics::kPlayMinFont;
-    Button* next = EndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 166.0f);
+    Button* next = MakeEndButton(card, "ButtonEndGameNextLevel", ButtonKind::Success, "sprites/game3/icon_next.svg", 1);
 
     GameObject* buttons = GameObject::CreateUI("Panel", overlay);
     Place(buttons, {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
-    Button* again = EndButton(buttons, "ButtonEndGamePlayAgain", ButtonKind::Game3, "sprites/game3/icon_reload.svg", 166.0f);
-    Button* menu = EndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/game3/icon_list.svg", 44.0f);
-    Button* cont = EndButton(buttons, "ButtonEndGameContinue", ButtonKind::Soft, "sprites/game3/icon_continue.svg", 44.0f);
+    Button* again = MakeEndButton(buttons, "ButtonEndGamePlayAgain", ButtonKind::Game3, "sprites/game3/icon_reload.svg", 1);
+    Button* menu = MakeEndButton(buttons, "ButtonEndGameToMenu", ButtonKind::Soft, "sprites/shell/icon_list.svg", 0);
+    Button* cont = MakeEndButton(buttons, "ButtonEndGameContinue", ButtonKind::Soft, "sprites/game3/icon_continue.svg", 0);
     ShareCaptionSize("EndButtons", {next, again, menu, cont});
     FocusFirstOn(next);
     FocusFirstOn(cont);

@@ -98,6 +98,17 @@ void DimsBanner::OnEnable() { DimBy(this, true); }
 void DimsBanner::OnDisable() { DimBy(this, false); }
 void DimsBanner::OnDestroy() { DimBy(this, false); }
 
+Button* MakeEndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, int row) {
+    ButtonStyle look;
+    look.size = {520.0f, metrics::kButtonHeight};
+    look.kind = kind;
+    look.icon = icon;
+    look.fontSize = 38;
+    Button* b = MakeButton(parent, name, "", look);
+    Place(b->gameObject(), {0.5f, 0.0f}, {0.0f, kEndButtonRow[row]}, look.size);
+    return b;
+}
+
 void SetButtonKind(Button* b, ButtonKind kind) {
     if (!b) return;
     if (auto* shape = b->gameObject()->GetComponent<RoundedShape>()) {

@@ -105,6 +105,11 @@ public:
     void OnDestroy() override;
 };
 
+// The end panels of the games: full-width actions with their icons, stacked from the
+// card's bottom (To Menu lowest, the way on above it), the same in every game.
+inline constexpr float kEndButtonRow[] = {44.0f, 166.0f, 288.0f};
+Button* MakeEndButton(GameObject* parent, const std::string& name, ButtonKind kind, const std::string& icon, int row);
+
 // Gives a made button the face, lip and caption colours of another kind (a chosen
 // option among soft ones turns primary).
 void SetButtonKind(Button* b, ButtonKind kind);

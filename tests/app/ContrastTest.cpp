@@ -50,6 +50,7 @@ TEST_F(Contrast_, EveryCaptionReadsOnItsButton) {
             const glm::vec2 at = d->CenterOf(label);
             for (auto& sib : b->gameObject()->children()) {
                 if (sib.get() == label) break;
+                if (sib->name() == "Image") continue;  // the button's icon, beside the caption
                 auto* img = sib->GetComponent<Image>();
                 if (!img || !sib->activeSelf() || img->color.a < 0.5f || !sib->rect()->ContainsCanvasPoint(at)) continue;
                 auto* under = sib->GetComponent<style::RoundedShape>();

@@ -250,7 +250,8 @@ TEST_F(PlayScreenTest, AWholeLevelLostAtTheErrorLimitSavesNothing) {
             d->Require(path)->rect()->WorldCorners(k);
             return std::max({k[0].y, k[1].y, k[2].y, k[3].y});
         };
-        EXPECT_NEAR(bottomOf("TextEndGameTextLine") - topOf("ButtonEndGameToMenu"), 40.0f, 1.0f);
+        EXPECT_NEAR(bottomOf("TextEndGameTextLine") - topOf("ButtonEndGamePlayAgain"), 40.0f, 1.0f);
+        EXPECT_GT(bottomOf("ButtonEndGamePlayAgain"), topOf("ButtonEndGameToMenu")) << "stacked, To Menu lowest";
     }
     // The wrong answer's second is over; the selection stays as it was (the level ended).
     EXPECT_EQ(C()->Session()->CurrentQuestion(), 2);
