@@ -324,5 +324,44 @@ TEST_F(UnwritableFolder, TheNoticeIsToldOncePerRunAndFades) {
     }
 }
 
+// A file the save would shorten, on a disk too full for its copy aside, or made read-only by
+// the player: the save stops, the file stays byte for byte, and the player is told.
+TEST_F(UnwritableFolder, AFileThatCannotBeKeptAsideOrIsReadOnlyIsLeftAsItIs) {
+    std::string block;
+    for (int i = 0; i < 600; ++i) block += "<note>the player's own words " + std::to_string(i) + "</note>";
+    const std::string odd = "<?xml version=\"1.0\"?><prefs><int key=\"PlayMusicInt\">1</int>" + block + "</prefs>";
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "no room for the copy");
+        const fs::path dir = fs::path(KeptDataDir()) / (readOnly ? "ro" : "full");
+        fs::create_directories(dir);
+        std::ofstream(dir / "prefs.xml") << (readOnly ? "<prefs><int key=\"PlayMusicInt\">1</int></prefs>" : odd);
+        if (readOnly) fs::permissions(dir / "prefs.xml", fs::perms::owner_read | fs::perms::group_read);
+        const std::string before = orv::Files::ReadText((dir / "prefs.xml").string()).value_or("");
+        Run("en", "empty", dir.string());
+        d->LoadScene("MainScene");
+        if (!readOnly) {
+            // Room for a small file, not for the copy of this one.
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            limited = true;
+        }
+        d->Click("ButtonSettings");
+        d->Click("GOControllerSettings/ButtonMusic");
+        d->Frames(1);
+        Restore();
+        EXPECT_TRUE(d->Visible("TextSaveNotice"));
+        EXPECT_EQ(orv::Files::ReadText((dir / "prefs.xml").string()).value_or(""), before);
+        EXPECT_EQ(fs::status(dir / "prefs.xml").permissions() & fs::perms::owner_write,
+                  readOnly ? fs::perms::none : fs::perms::owner_write);
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        d.reset();
+        fs::permissions(dir / "prefs.xml", fs::perms::owner_all);
+    }
+}
+
 }  // namespace
 }  // namespace orv::test
