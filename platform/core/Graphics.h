@@ -249,6 +249,9 @@ public:
     virtual void SetTarget(const TexturePtr& target) = 0;
     // RGBA8 pixels of the current target, rows from the top.
     virtual std::vector<uint8_t> ReadPixels() = 0;
+    // A copy of the current target made where it lies (a GPU copies without a read-back,
+    // which would stall it); null where the pixels must be read back instead.
+    virtual TexturePtr CopyOfTarget() { return nullptr; }
     virtual TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
     // A texture the renderer keeps for a picture drawn anew every frame: w x h, blended,
     // with `part` written from rgba (part.w x part.h, the rest as it was). Made again only

@@ -60,6 +60,7 @@ std::vector<uint8_t> RenderTexture::ReadPixels() {
 TexturePtr RenderTexture::ReadPixelsToTexture() {
     Renderer* r = CurrentRenderer();
     if (!r) return nullptr;
+    if (TexturePtr copy = r->CopyOfTarget()) return copy;
     int w = r->OutputWidth(), h = r->OutputHeight();
     return r->CreateTexture(w, h, r->ReadPixels());
 }

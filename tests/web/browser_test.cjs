@@ -68,8 +68,16 @@ async function check(name, fn) {
 }
 function expect(cond, what) { if (!cond) throw new Error(what); }
 
+// Warnings a check provokes on purpose are taken out by that check, as its errors are;
+// these few come from the browser itself, not from the page.
+const expectedWarnings = [
+  /The ScriptProcessorNode is deprecated/,  // SDL's audio output in this SDL release
+];
 function watch(page, label) {
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(`${label}: ${m.text()}`); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`${label}: ${m.text()}`);
+    else if (m.type() === 'warning' && !expectedWarnings.some((w) => w.test(m.text()))) errors.push(`${label}: warning: ${m.text()}`);
+  });
   page.on('pageerror', (e) => errors.push(`${label}: ${e.message}`));
 }
 
@@ -103,10 +111,21 @@ const readData = (page, name) => page.evaluate((n) => {
   const server = serve(port);
   const base = `http://127.0.0.1:${port}`;
   const browser = await chromium.launch({ executablePath: findChromium(),
-                                          args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=user-gesture-required'] });
+                                          // WebGL on SwiftShader composited as if on a GPU: without it the browser reads
+                                          // every frame back itself and warns of stalls the page did not cause.
+                                          args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                                                 '--autoplay-policy=user-gesture-required'] });
   const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: 'en-US' };
   try {
     const ctx = await browser.newContext(phone);
+    // Every read-back from the GPU stalls it: normal play makes none.
+    await ctx.addInitScript(() => {
+      window.readBacks = 0;
+      for (const K of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+        const read = K.prototype.readPixels;
+        K.prototype.readPixels = function () { ++window.readBacks; return read.apply(this, arguments); };
+      }
+    });
     const page = await ctx.newPage();
     watch(page, 'main');
 
@@ -162,6 +181,7 @@ const readData = (page, name) => page.evaluate((n) => {
       await waitScene(page, 'Game1SceneGame');
       for (const p of ['A7', 'B5', 'C3']) { await tap(page, 'GOCube/' + p); await settle(page, 600); }
       await shot(page, 'tressly-play-solved');
+      expect(await page.evaluate(() => window.readBacks) === 0, 'pixels read back from the GPU: ' + await page.evaluate(() => window.readBacks));
       await tap(page, 'PanelUp/ButtonClose');
       await waitScene(page, 'Game1SceneLevels');
       await page.evaluate(() => Module.whenSynced());
@@ -378,6 +398,7 @@ const readData = (page, name) => page.evaluate((n) => {
       await openApp(p, base);
       const notice = await p.evaluate(() => { const n = document.getElementById('notice'); return n.style.display + '|' + n.textContent; });
       expect(/^block\|.*progress/.test(notice), 'the message shows: ' + notice);
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('nostorage:') && /Storage refused/.test(e))));
       await tap(p, 'ButtonGame3');
       await waitScene(p, 'Game3SceneLevels');
       await c.close();
@@ -420,7 +441,7 @@ const readData = (page, name) => page.evaluate((n) => {
       await p.waitForFunction(() => window.Module && Module.calledRun && Module.scene() === 'MainScene', null, { timeout: 30000 });
       const after = await readData(p, 'prefs.xml');
       expect(after === wanted, 'the settings survive the reload: ' + after + ' / ' + wanted);
-      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('abort:') && /could not be saved|Cannot save/.test(e))));
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('abort:') && /could not be saved|Cannot save|Storage did not take/.test(e))));
       await c.close();
     });
 
@@ -433,6 +454,7 @@ const readData = (page, name) => page.evaluate((n) => {
       await openApp(p, base, '?lang=xx&seed=abc&ads=bogus&nosw');
       expect(await text(p, 'ButtonGame1') === 'Tressly', 'the menu in English');
       expect(warned.length === 3, 'one warning per bad value: ' + warned.join(' | '));
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('badurl:') && /Ignoring \?/.test(e))));
       await c.close();
     });
 
@@ -516,6 +538,8 @@ const readData = (page, name) => page.evaluate((n) => {
         await shot(p, 'nowebgl-' + density);
         await c.close();
       }
+      // (The check's own pixel reads make the browser suggest a faster way to read.)
+      errors.splice(0, errors.length, ...errors.filter((e) => !(e.startsWith('nowebgl:') && /willReadFrequently/.test(e))));
     });
 
     await check('a second tab says Orvalis is open in another tab and takes over on Play here', async () => {
@@ -562,7 +586,7 @@ const readData = (page, name) => page.evaluate((n) => {
       await c.close();
     });
 
-    await check('the console shows no error', async () => {
+    await check('the console shows no error and no warning it was not told to expect', async () => {
       expect(errors.length === 0, errors.join('\n'));
     });
   } finally {

@@ -224,6 +224,21 @@ TexturePtr SdlRenderer::CreateTarget(int w, int h) {
     return std::make_shared<SdlTexture>(t, w, h);
 }
 
+TexturePtr SdlRenderer::CopyOfTarget() {
+    // In software a read-back is a copy in memory, and it tells which pixels are opaque.
+    if (software_ || !target_) return nullptr;
+    TexturePtr source = target_;
+    TexturePtr copy = CreateTarget(source->width, source->height);
+    if (!copy) return nullptr;
+    SDL_Texture* src = static_cast<SdlTexture*>(source.get())->tex;
+    SDL_SetRenderTarget(r_, static_cast<SdlTexture*>(copy.get())->tex);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, src, nullptr, nullptr);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
+    SetTarget(source);
+    return copy;
+}
+
 void SdlRenderer::SetTarget(const TexturePtr& target) {
     target_ = target;
     SDL_SetRenderTarget(r_, target ? static_cast<SdlTexture*>(target.get())->tex : nullptr);

@@ -34,6 +34,7 @@ public:
     TexturePtr CreateTarget(int w, int h) override;
     void SetTarget(const TexturePtr& target) override;
     std::vector<uint8_t> ReadPixels() override;
+    TexturePtr CopyOfTarget() override;
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
     const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) override;
     void ReleaseFrameTexture() override { frameTexture_.reset(); }

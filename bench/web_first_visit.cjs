@@ -1,0 +1,88 @@
+// A first visit to the browser version over a phone's slow link: the bytes sent before
+// the first menu frame (served gzipped, as a web server would) and the time from the
+// navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm.
+// ORVALIS_WEB_BASELINE=DIR measures another build beside this one (say the same page
+// without the fonts cut down), in interleaved rounds; the figures are medians.
+// Run by `make web-bench` after `make web`.
+'use strict';
+const { chromium } = require('playwright-core');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+
+const root = path.resolve(__dirname, '..');
+const sites = [['this build', path.join(root, 'build-web')]];
+if (process.env.ORVALIS_WEB_BASELINE) sites.unshift(['baseline', path.resolve(process.env.ORVALIS_WEB_BASELINE)]);
+const rounds = Number(process.env.ORVALIS_WEB_ROUNDS || 3);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
+
+function serve(dir) {
+  const packed = new Map();
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, rel);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) { res.writeHead(404); res.end(); return; }
+    if (!packed.has(file)) packed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 6 }));
+    const body = packed.get(file);
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Encoding': 'gzip',
+                         'Content-Length': body.length, 'Cache-Control': 'max-age=3600' });
+    res.end(body);
+  });
+  return new Promise((r) => server.listen(0, '127.0.0.1', () => r({ server, port: server.address().port })));
+}
+
+async function visit(browser, port, kbps, warm) {
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await ctx.newPage();
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Network.enable');
+  let bytes = 0, counting = true;
+  cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
+  const url = `http://127.0.0.1:${port}/index.html?nosw`;
+  const menu = () => page.waitForFunction(() => window.Module && Module.firstFrameAt && Module.scene && Module.scene() === 'MainScene',
+                                          null, { timeout: 120000, polling: 50 });
+  if (warm) { await page.goto(url); await menu(); bytes = 0; }
+  if (kbps) await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: kbps * 1000 / 8, uploadThroughput: kbps * 1000 / 8 });
+  await page.goto(url);
+  await menu();
+  counting = false;
+  const ms = await page.evaluate(() => Module.firstFrameAt);
+  await ctx.close();
+  return { ms, bytes };
+}
+
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+
+(async () => {
+  const served = [];
+  for (const [name, dir] of sites) served.push({ name, ...(await serve(dir)) });
+  const browser = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
+                                          args: ['--no-sandbox', '--disable-gpu'] });
+  const cases = [['cold, 1.44 Mbit/s', 1440, false], ['cold, no limit', 0, false], ['warm (HTTP cache)', 0, true]];
+  const out = {};
+  try {
+    for (let r = 0; r < rounds; ++r)
+      for (const [label, kbps, warm] of cases)
+        for (const s of served) {
+          const v = await visit(browser, s.port, kbps, warm);
+          ((out[s.name] = out[s.name] || {})[label] = out[s.name][label] || []).push(v);
+        }
+  } finally {
+    await browser.close();
+    served.forEach((s) => s.server.close());
+  }
+  console.log('first visit to the first menu frame (median of ' + rounds + ')');
+  for (const [label] of cases) {
+    const row = served.map((s) => {
+      const v = out[s.name][label];
+      return `${s.name}: ${(median(v.map((x) => x.ms)) / 1000).toFixed(2)} s, ${(median(v.map((x) => x.bytes)) / 1e6).toFixed(2)} MB`;
+    });
+    if (served.length === 2) {
+      const [a, b] = served.map((s) => median(out[s.name][label].map((x) => x.ms)));
+      row.push(`ratio ${(b / a).toFixed(2)}`);
+    }
+    console.log(`  ${label.padEnd(20)} ${row.join('   ')}`);
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
