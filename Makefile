@@ -67,7 +67,7 @@ test-asan: deps-test
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/asan/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS) -E '^(package_deb|metainfo_valid|platform_layers|platform_layer_symbols)$$'
+	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS) -E '^(package_deb|metainfo_valid|layers|platform_layer_symbols)$$'
 
 # libFuzzer targets (clang) for the script parser, the data-file readers, the window place
 # and key names, each run for

@@ -147,11 +147,18 @@ void ChooseFor(const std::string& scene) {
     if (scene == "Game3SceneGame") gc.Game3Context().LevelData = orv::game3::Game3LevelDataService().GetLevels().at(0);
 }
 
-const std::vector<std::string> kTour = {
-    "Game1SceneLevels", "Game1SceneGame", "Game1SceneLevels", "MainScene",
-    "Game2SceneLevels", "Game2SceneGame", "Game2SceneLevels", "MainScene",
-    "Game3SceneLevels", "Game3SceneGame", "Game3SceneLevels", "MainScene",
-};
+// Every screen the menu leads to, and the screen each of those leads on to, there and
+// back, from the scene list: a new screen joins the tour when it is registered.
+std::vector<std::string> Tour() {
+    std::vector<std::string> tour;
+    for (const std::string& list : Engine::NextScenesOf("MainScene")) {
+        tour.push_back(list);
+        for (const std::string& next : Engine::NextScenesOf(list))
+            if (next != "MainScene") tour.insert(tour.end(), {next, list});
+        tour.push_back("MainScene");
+    }
+    return tour;
+}
 
 std::string Short(const std::string& scene) {
     if (scene == "MainScene") return "Menu";
@@ -255,15 +262,16 @@ void Settle(Runner& r, double ms) {
 int Frames(Runner& r) {
     Settle(r, 300);
     std::vector<double> cold, warm;
+    const std::vector<std::string> tour = Tour();
     for (auto* out : {&cold, &warm})
-        for (auto& s : kTour) {
+        for (auto& s : tour) {
             out->push_back(WorstFrameOfChange(r, s));
             Settle(r, 1000);  // a player looks at each screen a while: its idle time
         }
     std::string from = "Menu";
     double wc = 0, ww = 0;
-    for (size_t i = 0; i < kTour.size(); ++i) {
-        std::string to = Short(kTour[i]);
+    for (size_t i = 0; i < tour.size(); ++i) {
+        std::string to = Short(tour[i]);
         std::printf("change %s>%s %.1f %.1f\n", from.c_str(), to.c_str(), cold[i], warm[i]);
         wc = std::max(wc, cold[i]);
         ww = std::max(ww, warm[i]);
@@ -321,7 +329,7 @@ int Rss(int wd, int ht) {
     std::printf("rss_start %.1f\n", RssKb() / 1024.0);
     PrintParts("start", w);
     for (int t = 1; t <= 3; ++t) {
-        for (auto& s : kTour) {
+        for (auto& s : Tour()) {
             WorstFrameOfChange(r, s);
             Settle(r, 100);
         }

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "game1/model/Game1AnalysisLattice.h"
-#include "game1/model/Game1TaskVertex.h"
+#include "game1/screens/Game1TaskVertex.h"
 #include "game1/scenes/Game1SceneBuilders.h"
 #include "game1/screens/Game1Controller.h"
 #include "game1/screens/Game1CubeVertexMatrix.h"

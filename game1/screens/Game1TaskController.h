@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game1/model/Game1Task.h"
-#include "game1/model/Game1TaskVertex.h"
+#include "game1/screens/Game1TaskVertex.h"
 #include "game1/screens/Game1FigureParts.h"
 #include "platform/core/GameObject.h"
 

@@ -49,8 +49,6 @@ constexpr int kRuns = 8;             // ctest cases
 constexpr int kEventsPerRun = 2600;  // 8 x 2600 events in all
 constexpr int kHangSeconds = 60;     // one event taking this long is a hang
 
-const char* const kScenes[] = {"MainScene",        "Game1SceneLevels", "Game1SceneGame", "Game2SceneLevels",
-                               "Game2SceneGame",   "Game3SceneLevels", "Game3SceneGame"};
 const char* const kAdModes[] = {"instant", "slow", "empty", "failing"};
 const char* const kKeys[] = {"Escape", "Escape", "Escape", "Return", "Space", "Tab",    "Shift+Tab", "Left",
                              "Right",  "Up",     "Down",   "F1",     "Ctrl+Z", "Ctrl+U", "+",         "-",
@@ -126,6 +124,11 @@ private:
 
     bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    // Any registered scene: a new screen is played by the monkey once it is registered.
+    std::string AnyScene() {
+        const std::vector<std::string> scenes = orv::Engine::SceneNames();
+        return scenes[static_cast<size_t>(Below(static_cast<int>(scenes.size())))];
+    }
     float Between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
     // A new run of the app on the same data folder (a restart keeps the progress so far).
@@ -140,8 +143,8 @@ private:
         d_ = std::make_unique<orv::SceneDriver>(o);
         orv::Log::ClearRecent();
         if (withProgress && !unwritable_) WriteProgress();
-        last_ = "start in " + std::string(kScenes[0]);
-        d_->LoadScene(Chance(0.5) ? kScenes[0] : kScenes[Below(7)]);
+        last_ = "start in MainScene";
+        d_->LoadScene(Chance(0.5) ? std::string("MainScene") : AnyScene());
     }
 
     void WriteProgress() {
@@ -225,8 +228,8 @@ private:
             last_ = std::string("ads ") + mode;
             d_->SetAds(mode);
         } else if (kind < 99) {
-            const char* scene = kScenes[Below(7)];
-            last_ = std::string("load ") + scene;
+            const std::string scene = AnyScene();
+            last_ = "load " + scene;
             d_->LoadScene(scene);
         } else {
             last_ = "close the window";
