@@ -211,8 +211,22 @@ struct ScreenMapping {
         const float larger = sx < sy ? sy : sx;
         if (CanvasShape::kWidth * larger < w + 2.0f && m.height * larger < h + 2.0f) m.scale = larger;
         if (m.scale <= 0) m.scale = 1.0f;
-        m.ox = (w - CanvasShape::kWidth * m.scale) * 0.5f;
-        m.oy = (h - m.height * m.scale) * 0.5f;
+        // With bars beside (or above) the column, its edges fall on whole pixels: a pixel
+        // half covered would show as a light seam beside the title bar. The scale grows by
+        // under a pixel's worth, cropping under a pixel across the other way.
+        if (CanvasShape::kWidth * m.scale < w - 0.5f) {
+            m.scale = std::ceil(CanvasShape::kWidth * m.scale - 1e-3f) / CanvasShape::kWidth;
+            m.ox = std::round((w - CanvasShape::kWidth * m.scale) * 0.5f);
+        } else {
+            m.ox = (w - CanvasShape::kWidth * m.scale) * 0.5f;
+        }
+        if (m.height * m.scale < h - 0.5f) {
+            m.scale = std::ceil(m.height * m.scale - 1e-3f) / m.height;
+            m.ox = (w - CanvasShape::kWidth * m.scale) * 0.5f;
+            m.oy = std::round((h - m.height * m.scale) * 0.5f);
+        } else {
+            m.oy = (h - m.height * m.scale) * 0.5f;
+        }
         return m;
     }
     glm::vec2 ToPixels(glm::vec2 c) const { return {ox + c.x * scale, oy + (height - c.y) * scale}; }
