@@ -11,7 +11,8 @@ const path = require('path');
 const net = require('net');
 
 const root = path.resolve(__dirname, '..');
-const site = path.join(root, 'build-web');
+// ORVALIS_SITE measures another build of the page (an older one, for before / after).
+const site = process.env.ORVALIS_SITE || path.join(root, 'build-web');
 const build = process.env.ORVALIS_BUILD || path.join(root, 'build');
 
 function freePort() {
@@ -31,6 +32,8 @@ function desktop(bin, filter) {
 const fmt = (v, unit) => v === null || v === undefined ? 'n/a' : `${v.toFixed(unit === 'MB' ? 1 : 2)} ${unit}`;
 
 (async () => {
+  // ORVALIS_WEB_BENCH=throttled runs only the figures with the CPU throttled.
+  if (process.env.ORVALIS_WEB_BENCH === 'throttled') return throttledFigures();
   const port = await freePort();
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'], { cwd: site, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/index.html?nosw&ads=instant`;
@@ -137,4 +140,111 @@ const fmt = (v, unit) => v === null || v === undefined ? 'n/a' : `${v.toFixed(un
   rows.push(['download (gzip -9, all files)', `${fmt(gz / 1048576, 'MB')} (${fmt(raw / 1048576, 'MB')} raw)`, '', '']);
   console.log('| figure | browser | desktop | ratio |\n|---|---|---|---|');
   for (const r of rows) console.log('| ' + r.join(' | ') + ' |');
+  await throttledFigures();
 })().catch((e) => { console.error(e); process.exit(1); });
+
+// ---- A mid-range phone: the page's CPU throttled 4x ----
+// Chromium's compositor counts as accelerated with --use-angle=swiftshader (without it,
+// every WebGL frame is read back in software and even a blank page misses frames). Each
+// figure gives the engine's own time per frame and the animation frames' intervals
+// (median / p95 / longest), beside a blank WebGL page of the same size in the same run.
+async function throttledFigures() {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'], { cwd: site, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}/index.html?nosw&ads=instant`;
+  await new Promise((r) => setTimeout(r, 500));
+  const browser = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
+                                          args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  const rows = [];
+  const stats = (v) => {
+    if (!v.length) return 'n/a';
+    const s = [...v].sort((a, b) => a - b);
+    const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+    return `${at(0.5).toFixed(1)} / ${at(0.95).toFixed(1)} / ${s[s.length - 1].toFixed(1)}`;
+  };
+  try {
+    const ctx = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true });
+    const page = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(page);
+    // Intervals between animation frames, recorded by the page itself.
+    const record = () => page.evaluate(() => {
+      window.__iv = []; window.__ivOn = true; let last = 0;
+      const f = (t) => { if (last) window.__iv.push(t - last); last = t; if (window.__ivOn) requestAnimationFrame(f); };
+      requestAnimationFrame(f);
+    });
+    const stop = () => page.evaluate(() => { window.__ivOn = false; return window.__iv; });
+    // The blank WebGL page, cleared every frame.
+    await page.setContent('<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><script>' +
+      'const c = document.getElementById("c"); c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;' +
+      'const g = c.getContext("webgl2") || c.getContext("webgl"); let k = 0;' +
+      '(function f() { g.clearColor((k++ % 60) / 60, 0.1, 0.2, 1); g.clear(g.COLOR_BUFFER_BIT); requestAnimationFrame(f); })();</script>');
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await record(); await page.waitForTimeout(3000);
+    rows.push(['blank WebGL page, 3 s', '-', stats(await stop())]);
+
+    const menu = () => page.waitForFunction(() => window.Module && Module.firstFrameAt && Module.scene() === 'MainScene', null, { timeout: 60000 });
+    await page.goto(base); await menu();
+    await page.waitForTimeout(1500);
+    const counts = () => page.evaluate(() => Module.counts());
+    const engine = (a, b) => `${((b.frameMs - a.frameMs) / Math.max(1, b.frames - a.frames)).toFixed(1)} avg, ${b.maxFrameMs.toFixed(1)} longest`;
+    const scene = () => page.evaluate(() => Module.scene());
+    // One screen change: the tap (or key) to the new screen, and a second after it.
+    const change = async (label, act, want) => {
+      const from = await scene();
+      await counts();
+      const a = await counts();
+      await record();
+      await act();
+      await page.waitForFunction((w) => Module.scene() === w, want, { timeout: 15000 }).catch(() => {});
+      await page.waitForTimeout(1000);
+      const iv = await stop();
+      const b = await counts();
+      const got = await scene();
+      rows.push([`screen change ${label}` + (got === want ? '' : ` (reached ${got}, from ${from})`), engine(a, b), stats(iv)]);
+      return got === want;
+    };
+    const tap = (o) => async () => {
+      const p = await page.evaluate((x) => Module.locate(x), o);
+      if (p) await page.touchscreen.tap(p.x, p.y);
+    };
+    const back = () => page.keyboard.press('Escape');
+    await change('menu > Tressly list', tap('ButtonGame1'), 'Game1SceneLevels');
+    await change('Tressly list > play', tap('ButtonLevelTemplate#1'), 'Game1SceneGame');
+    if (await scene() === 'Game1SceneGame') {
+      await page.waitForTimeout(800);
+      await counts();
+      const a = await counts();
+      await record();
+      await page.mouse.move(120, 420); await page.mouse.down();
+      for (let i = 1; i <= 60; ++i) { await page.mouse.move(120 + 3 * (i % 30), 420 + (i % 10)); await page.waitForTimeout(16); }
+      await page.mouse.up();
+      const iv = await stop();
+      rows.push(['Tressly drag, 60 steps', engine(a, await counts()), stats(iv)]);
+    }
+    await change('Tressly play > list', back, 'Game1SceneLevels');
+    await change('Tressly list > menu', back, 'MainScene');
+    await change('menu > Pellow list', tap('ButtonGame2'), 'Game2SceneLevels');
+    await change('Pellow list > play', tap('ButtonLevel1'), 'Game2SceneGame');
+    if (await scene() === 'Game2SceneGame') {
+      await page.waitForTimeout(1500);
+      await counts();
+      const a = await counts();
+      await record(); await page.waitForTimeout(3000);
+      const iv = await stop();
+      rows.push(['Pellow clock running, 3 s', engine(a, await counts()), stats(iv)]);
+    }
+    await change('Pellow play > list', back, 'Game2SceneLevels');
+    await change('Pellow list > menu', back, 'MainScene');
+    await change('menu > Zumbit list', tap('ButtonGame3'), 'Game3SceneLevels');
+    if (!await change('Zumbit list > play', tap('ButtonLevelTemplate#1'), 'Game3SceneGame'))
+      await change('Zumbit list > play', tap('ButtonLevelTemplate#2'), 'Game3SceneGame');
+    await change('Zumbit play > list', back, 'Game3SceneLevels');
+    await change('Zumbit list > menu', back, 'MainScene');
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log('\nCPU throttled 4x, compositor through SwiftShader, 405x720 at 2x:\n');
+  console.log('| figure | engine time a frame (ms) | animation frame interval median / p95 / longest (ms) |\n|---|---|---|');
+  for (const r of rows) console.log('| ' + r.join(' | ') + ' |');
+}

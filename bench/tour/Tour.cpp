@@ -6,7 +6,7 @@
 //   bench_tour drag W H                      frame work while dragging the Tressly figure
 //   bench_tour redraw SCENE W H N            mean work of drawing a settled screen whole, headless
 //   bench_tour start APP EMPTY RUNS          spawn to first presented frame: the app beside an empty window
-//   bench_tour click W H ROUNDS              click to the new screen shown (menu > Pellow list > first
+//   bench_tour click W H ROUNDS [disk]       click to the new screen shown (menu > Pellow list > first
 //                                            level), cold and warm, beside an empty window's present
 //   bench_tour resize W H                    live-resize steps and the redraws after the size rests,
 //                                            beside an empty window resized the same way
@@ -49,6 +49,7 @@
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/ui/PictureDiskCache.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 #include "platform/core/GameObject.h"
@@ -474,17 +475,22 @@ void Rest(WindowRun& w, double ms) {
 }
 
 // Each round starts on the menu with no pictures made: cold clicks the level on the
-// list's first frame (nothing ahead had time), warm after a second's rest there.
-int Click(int wd, int ht, int rounds) {
+// list's first frame (nothing ahead had time), warm after a second's rest there. With
+// `disk`, the pictures are kept in a cache folder of the run's own, as by an earlier run
+// of the app (the first round fills it and is left out).
+int Click(int wd, int ht, int rounds, bool disk) {
+    if (disk) PictureDiskCache::Use(Files::DataDir() + "/cache");
     WindowRun w(wd, ht);
     EmptyWindow empty(wd, ht);
     Rest(w, 500);
     std::vector<double> e, listCold, playCold, listWarm, playWarm;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = disk ? -1 : 0; i < rounds; ++i) {
+        if (i == 0) e.clear(), listCold.clear(), playCold.clear(), listWarm.clear(), playWarm.clear();
         for (bool warm : {false, true}) {
             w.engine->LoadScene("MainScene");
             Rest(w, 300);
             ClearSpriteCache();
+            PictureDiskCache::Flush();
             Rest(w, warm ? 1000 : 50);
             e.push_back(empty.Present());
             (warm ? listWarm : listCold).push_back(ClickToShown(w, "ButtonGame2", "Game2SceneLevels"));
@@ -639,8 +645,8 @@ int main(int argc, char** argv) {
         return Idle(a[1], std::atof(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
     if (a[0] == "rss" && a.size() == 3) return Rss(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
     if (a[0] == "start" && a.size() == 4) return Start(a[1], a[2], std::atoi(a[3].c_str()));
-    if (a[0] == "click" && a.size() == 4)
-        return Click(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()));
+    if (a[0] == "click" && (a.size() == 4 || a.size() == 5))
+        return Click(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), a.size() == 5 && a[4] == "disk");
     if (a[0] == "resize" && a.size() >= 3)
         return Resize(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()), a.size() > 3 ? a[3] : "MainScene");
     if (a[0] == "drag" && a.size() == 3) return Drag(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
