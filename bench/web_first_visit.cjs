@@ -1,6 +1,8 @@
 // A first visit to the browser version over a phone's slow link: the bytes sent before
 // the first menu frame (served gzipped, as a web server would) and the time from the
-// navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm.
+// navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm;
+// then the engine's time per frame on Pellow's play screen while its clock runs (WebGL
+// on SwiftShader, composited as on a GPU).
 // ORVALIS_WEB_BASELINE=DIR measures another build beside this one (say the same page
 // without the fonts cut down), in interleaved rounds; the figures are medians.
 // Run by `make web-bench` after `make web`.
@@ -53,6 +55,28 @@ async function visit(browser, port, kbps, warm) {
   return { ms, bytes };
 }
 
+async function clock(browser, port) {
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await ctx.newPage();
+  await page.goto(`http://127.0.0.1:${port}/index.html?nosw&seed=7`);
+  await page.waitForFunction(() => window.Module && Module.scene && Module.scene() === 'MainScene', null, { timeout: 60000 });
+  const tap = async (o) => {
+    await page.waitForFunction((x) => Module.locate(x) !== null, o, { timeout: 10000 });
+    const p = await page.evaluate((x) => Module.locate(x), o);
+    await page.touchscreen.tap(p.x, p.y);
+    await page.waitForTimeout(700);
+  };
+  await tap('ButtonGame2');
+  await tap('ButtonLevel1');
+  await page.waitForFunction(() => Module.scene() === 'Game2SceneGame');
+  await page.waitForTimeout(2500);
+  const a = await page.evaluate(() => Module.counts());
+  await page.waitForTimeout(4000);
+  const b = await page.evaluate(() => Module.counts());
+  await ctx.close();
+  return (b.frameMs - a.frameMs) / Math.max(1, b.frames - a.frames);
+}
+
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 
 (async () => {
@@ -71,6 +95,15 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
         }
   } finally {
     await browser.close();
+  }
+  const gpu = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
+                                      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  const ticks = {};
+  try {
+    for (let r = 0; r < rounds; ++r)
+      for (const s of served) (ticks[s.name] = ticks[s.name] || []).push(await clock(gpu, s.port));
+  } finally {
+    await gpu.close();
     served.forEach((s) => s.server.close());
   }
   console.log('first visit to the first menu frame (median of ' + rounds + ')');
@@ -85,4 +118,7 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
     }
     console.log(`  ${label.padEnd(20)} ${row.join('   ')}`);
   }
+  const per = served.map((s) => `${s.name}: ${median(ticks[s.name]).toFixed(2)} ms`);
+  if (served.length === 2) per.push(`ratio ${(median(ticks[served[1].name]) / median(ticks[served[0].name])).toFixed(2)}`);
+  console.log('engine time per frame, Pellow with its clock running (median of ' + rounds + ')\n  ' + per.join('   '));
 })().catch((e) => { console.error(e); process.exit(1); });

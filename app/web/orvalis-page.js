@@ -325,6 +325,7 @@
     printErr,
     preRun: [() => {
       ENV.ORVALIS_ASSET_DIR = '/assets';
+      if (script !== null) ENV.ORVALIS_NO_SOUND_FILES = '1';  // a script's run makes no sounds
       if (script !== null) FS.writeFile('/script.txt', script);
       mountData();
       claimData();

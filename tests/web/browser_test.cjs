@@ -582,6 +582,8 @@ const readData = (page, name) => page.evaluate((n) => {
       await p.waitForFunction(() => window.Module && Module.scriptResult, null, { timeout: 30000 });
       const b = await p.evaluate(() => Module.scriptResult);
       expect(b.code !== 0 && /line 2/.test(b.output), 'the bad line is named: ' + JSON.stringify(b));
+      expect(!errors.some((e) => /Missing sound/.test(e)), 'no missing sounds: ' + errors.filter((e) => /Missing sound/.test(e))[0]);
+      // The malformed line is reported as an error on purpose.
       errors.splice(0, errors.length, ...errors.filter((e) => !e.startsWith('script:')));
       await c.close();
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +16,10 @@ SoundClipPtr RecordingAudio::LoadClip(const std::string& name, const std::string
     c->seconds = 0.3f;
     // The data size of a plain 44-byte-header PCM WAV gives the length.
     std::ifstream in(path, std::ios::binary);
-    if (!in) Log::Error("Missing sound " + path);
+    // A run that makes no sound files (a script in the browser's page) records the
+    // effects by name all the same.
+    static const bool noFiles = std::getenv("ORVALIS_NO_SOUND_FILES") != nullptr;
+    if (!in && !noFiles) Log::Error("Missing sound " + path);
     char h[44];
     if (in.read(h, 44)) {
         auto u32 = [&](int o) { return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8 |
