@@ -6,8 +6,8 @@
 set -euo pipefail
 build=${1:-build}
 rest=${2:-10}
-# SECTIONS picks parts: start frames click resize rest rss drag (all by default).
-sections=" ${SECTIONS:-start frames click resize rest rss drag} "
+# SECTIONS picks parts: start frames click resize rest rss drag practice (all by default).
+sections=" ${SECTIONS:-start frames click resize rest rss drag practice} "
 want() { [[ $sections == *" $1 "* ]]; }
 tour=$build/bench/bench_tour
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -93,3 +93,13 @@ want drag && for size in "518 921" "1440 2560"; do
   out=$(DISPLAY=$big "$tour" drag $1 $2)
   echo "| Tressly drag at $1x$2, frame work mean / p95 (ms); allocations a frame; then 1.5 s at rest: frames run / drawn | $(echo "$out" | get drag_mean) / $(echo "$out" | get drag_p95); $(echo "$out" | get drag_allocs_per_frame); $(echo "$out" | get drag_rest_frames) / $(echo "$out" | get drag_rest_drawn) |"
 done
+
+# Tressly practice: one Hard figure made and rated, over 2000 seeds, against its 50 ms budget;
+# the mean CPU time beside one rating of built-in task 3 (the solver's widest search).
+want practice && out=$("$build/bench/bench_game1" --benchmark_filter='BM_Generate/2|BM_GenerateHardSpread|BM_RateBuiltInTask3' 2>/dev/null) &&
+  echo "$out" | awk '
+    function counter(name,   i) { for (i = 1; i <= NF; ++i) if (index($i, name "=") == 1) return substr($i, length(name) + 2); return "-" }
+    $1 == "BM_Generate/2" { hard = $4 }
+    $1 ~ /^BM_GenerateHardSpread/ { med = counter("median_ms"); p99 = counter("p99_ms"); worst = counter("max_ms") }
+    $1 == "BM_RateBuiltInTask3" { base = $4 }
+    END { printf "| Tressly practice, one Hard figure made and rated: median / p99 / worst of 2000 seeds (ms, budget 50); mean CPU (us) and its share of one rating of task 3 | %s / %s / %s; %s (%.2fx) |\n", med, p99, worst, hard, (base > 0 ? hard / base : 0) }'
