@@ -301,6 +301,23 @@ void Engine::CompactDestroyed() {
     gone_.clear();
 }
 
+namespace {
+
+// A routine that ran to its end or was stopped before its first wait: an error it threw
+// is logged, its frame freed.
+void EndRoutine(RoutineState& st) {
+    if (st.root.done() && st.root.promise().error) {
+        try { std::rethrow_exception(st.root.promise().error); }
+        catch (const std::exception& e) { Log::Error(std::string("Routine: ") + e.what()); }
+        catch (...) { Log::Error("Routine: unknown error"); }
+    }
+    st.finished = true;
+    st.root.destroy();
+    st.root = {};
+}
+
+}  // namespace
+
 RoutineRef Engine::Start(Component* owner, Routine r) {
     if (!r.Valid()) return RoutineRef{};
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
@@ -320,16 +337,7 @@ RoutineRef Engine::Start(Component* owner, Routine r) {
     st->running = true;
     st->leaf.resume();
     st->running = false;
-    if (st->root.done() || st->killRequested) {
-        if (st->root.done() && st->root.promise().error) {
-            try { std::rethrow_exception(st->root.promise().error); }
-            catch (const std::exception& e) { Log::Error(std::string("Routine: ") + e.what()); }
-            catch (...) { Log::Error("Routine: unknown error"); }
-        }
-        st->finished = true;
-        st->root.destroy();
-        st->root = {};
-    }
+    if (st->root.done() || st->killRequested) EndRoutine(*st);
     return ref;
 }
 
@@ -431,14 +439,7 @@ void Engine::RunRoutines() {
         st->leaf.resume();
         st->running = false;
         if (st->root.done()) {
-            if (st->root.promise().error) {
-                try { std::rethrow_exception(st->root.promise().error); }
-                catch (const std::exception& e) { Log::Error(std::string("Routine: ") + e.what()); }
-                catch (...) { Log::Error("Routine: unknown error"); }
-            }
-            st->finished = true;
-            st->root.destroy();
-            st->root = {};
+            EndRoutine(*st);
         } else if (st->killRequested) {
             st->killRequested = false;
             StopRoutine(st.get());
