@@ -60,17 +60,34 @@ std::string Game1VertexNamesHelper::ToString(Game1VertexNames name) {
     return std::string(1, static_cast<char>('A' + (v - 1) / 9)) + std::to_string((v - 1) % 9 + 1);
 }
 
-Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_X0(int32_t, int32_t y, int32_t z) {
-    return InGrid(z) ? GridPoint(y, 2 - z) : Game1TaskVertexNames::NoName;
+Game1ViewCell Game1TaskVertexNamesHelper::CellInView(Game1Views view, int32_t x, int32_t y, int32_t z) {
+    switch (view) {
+        case Game1Views::X0: return {y, 2 - z};
+        case Game1Views::Y0: return {2 - x, 2 - z};
+        case Game1Views::Z0: return {y, x};
+    }
+    return {-1, -1};
 }
 
-Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_Y0(int32_t x, int32_t, int32_t z) {
-    if (!InGrid(x) || !InGrid(z)) return Game1TaskVertexNames::NoName;
-    return GridPoint(2 - x, 2 - z);
+namespace {
+
+Game1TaskVertexNames GridPointInView(Game1Views view, int32_t x, int32_t y, int32_t z) {
+    const Game1ViewCell c = Game1TaskVertexNamesHelper::CellInView(view, x, y, z);
+    return GridPoint(c.Column, c.Row);
 }
 
-Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_Z0(int32_t x, int32_t y, int32_t) {
-    return GridPoint(y, x);
+}  // namespace
+
+Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_X0(int32_t x, int32_t y, int32_t z) {
+    return GridPointInView(Game1Views::X0, x, y, z);
+}
+
+Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_Y0(int32_t x, int32_t y, int32_t z) {
+    return GridPointInView(Game1Views::Y0, x, y, z);
+}
+
+Game1TaskVertexNames Game1TaskVertexNamesHelper::GetNameByXYZ_Z0(int32_t x, int32_t y, int32_t z) {
+    return GridPointInView(Game1Views::Z0, x, y, z);
 }
 
 std::string Game1TaskVertexNamesHelper::ToString(Game1TaskVertexNames name) {

@@ -31,8 +31,19 @@ public:
     static std::string ToString(Game1VertexNames name);
 };
 
+// The three views of the lattice, seen along X, Y and Z.
+enum class Game1Views { X0, Y0, Z0 };
+// A place in a view's 3 x 3 grid: the column from the left and the row from the top.
+struct Game1ViewCell {
+    int32_t Column = 0;
+    int32_t Row = 0;
+};
+
 class Game1TaskVertexNamesHelper {
 public:
+    // The one mapping of the views: where lattice point (x, y, z), each from 0, lies in
+    // a view's grid (outside 0 ... 2 when it lies off the lattice).
+    static Game1ViewCell CellInView(Game1Views view, int32_t x, int32_t y, int32_t z);
     // Each reads only the two coordinates that its view keeps; NoName when one of them
     // lies outside 0 ... 2.
     static Game1TaskVertexNames GetNameByXYZ_X0(int32_t x, int32_t y, int32_t z);

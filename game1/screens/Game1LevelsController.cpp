@@ -311,23 +311,23 @@ std::string ProjectionKey(const std::vector<glm::vec2>& points) {
 
 }  // namespace
 
-std::vector<glm::vec2> Game1LevelRenderTask::PointsX0(const Game1Task& task) {
+namespace {
+
+// A view's grid places as points about its centre, y up.
+std::vector<glm::vec2> PointsIn(Game1Views view, const Game1Task& task) {
     std::vector<glm::vec2> pts;
-    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(p.Z - 1)});
+    for (const Game1TaskPoint& p : task.PointsList) {
+        const Game1ViewCell c = Game1TaskVertexNamesHelper::CellInView(view, p.X, p.Y, p.Z);
+        pts.push_back({float(c.Column - 1), float(1 - c.Row)});
+    }
     return pts;
 }
 
-std::vector<glm::vec2> Game1LevelRenderTask::PointsY0(const Game1Task& task) {
-    std::vector<glm::vec2> pts;
-    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(1 - p.X), float(p.Z - 1)});
-    return pts;
-}
+}  // namespace
 
-std::vector<glm::vec2> Game1LevelRenderTask::PointsZ0(const Game1Task& task) {
-    std::vector<glm::vec2> pts;
-    for (const Game1TaskPoint& p : task.PointsList) pts.push_back({float(p.Y - 1), float(1 - p.X)});
-    return pts;
-}
+std::vector<glm::vec2> Game1LevelRenderTask::PointsX0(const Game1Task& task) { return PointsIn(Game1Views::X0, task); }
+std::vector<glm::vec2> Game1LevelRenderTask::PointsY0(const Game1Task& task) { return PointsIn(Game1Views::Y0, task); }
+std::vector<glm::vec2> Game1LevelRenderTask::PointsZ0(const Game1Task& task) { return PointsIn(Game1Views::Z0, task); }
 
 SpritePtr Game1LevelRenderTask::GetSpriteByTask_X0(const Game1Task& task) { return Render(PointsX0(task)); }
 SpritePtr Game1LevelRenderTask::GetSpriteByTask_Y0(const Game1Task& task) { return Render(PointsY0(task)); }
