@@ -55,11 +55,31 @@ async function visit(browser, port, kbps, warm) {
   return { ms, bytes };
 }
 
+// The longest engine frame of a screen change (menu to the Tressly list, whose
+// thumbnails are made then) with the CPU slowed four times, as on a mid-range phone.
+async function change(browser, port) {
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await ctx.newPage();
+  await page.goto(`http://127.0.0.1:${port}/index.html?nosw`);
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.firstFrameAt && Module.scene() === 'MainScene', null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const p = await page.evaluate(() => Module.locate('ButtonGame1'));
+  await page.evaluate(() => Module.counts());
+  await page.touchscreen.tap(p.x, p.y);
+  await page.waitForFunction(() => Module.scene() === 'Game1SceneLevels', null, { timeout: 30000 });
+  await page.waitForTimeout(3000);
+  const c = await page.evaluate(() => Module.counts());
+  await ctx.close();
+  return c.maxFrameMs;
+}
+
 async function clock(browser, port) {
   const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const page = await ctx.newPage();
   await page.goto(`http://127.0.0.1:${port}/index.html?nosw&seed=7`);
-  await page.waitForFunction(() => window.Module && Module.scene && Module.scene() === 'MainScene', null, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.firstFrameAt && Module.scene() === 'MainScene', null, { timeout: 60000 });
   const tap = async (o) => {
     await page.waitForFunction((x) => Module.locate(x) !== null, o, { timeout: 10000 });
     const p = await page.evaluate((x) => Module.locate(x), o);
@@ -98,10 +118,13 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
   }
   const gpu = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
                                       args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
-  const ticks = {};
+  const ticks = {}, longest = {};
   try {
     for (let r = 0; r < rounds; ++r)
-      for (const s of served) (ticks[s.name] = ticks[s.name] || []).push(await clock(gpu, s.port));
+      for (const s of served) {
+        (ticks[s.name] = ticks[s.name] || []).push(await clock(gpu, s.port));
+        (longest[s.name] = longest[s.name] || []).push(await change(gpu, s.port));
+      }
   } finally {
     await gpu.close();
     served.forEach((s) => s.server.close());
@@ -121,4 +144,7 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
   const per = served.map((s) => `${s.name}: ${median(ticks[s.name]).toFixed(2)} ms`);
   if (served.length === 2) per.push(`ratio ${(median(ticks[served[1].name]) / median(ticks[served[0].name])).toFixed(2)}`);
   console.log('engine time per frame, Pellow with its clock running (median of ' + rounds + ')\n  ' + per.join('   '));
+  const worst = served.map((s) => `${s.name}: ${median(longest[s.name]).toFixed(1)} ms`);
+  if (served.length === 2) worst.push(`ratio ${(median(longest[served[1].name]) / median(longest[served[0].name])).toFixed(2)}`);
+  console.log('longest frame, menu to the Tressly list at 4x CPU slowdown (median of ' + rounds + ')\n  ' + worst.join('   '));
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -380,8 +380,10 @@
     onAppQuit() {
       quitShown = true;
       flush();
-      showPage(say('Orvalis has closed. Your progress is kept.', 'Orvalis ist beendet. Dein Fortschritt bleibt erhalten.',
-                   'Orvalis закрыта. Ваш прогресс сохранён.'),
+      const kept = storage.ok && !storage.failed;
+      showPage(kept ? say('Orvalis has closed. Your progress is kept.', 'Orvalis ist beendet. Dein Fortschritt bleibt erhalten.',
+                          'Orvalis закрыта. Ваш прогресс сохранён.')
+                    : say('Orvalis has closed.', 'Orvalis ist beendet.', 'Orvalis закрыта.'),
                say('Play again', 'Weiterspielen', 'Играть снова'), () => location.reload());
     },
     // For tests: resolves once every change so far is on the persistent storage.

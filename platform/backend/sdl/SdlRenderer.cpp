@@ -32,38 +32,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) software_ = std::string(info.name) == "software";
-    // A GPU's back buffers keep nothing between frames: the frame is drawn into a texture
-    // that does, and copied to the window at each present, so a frame may draw a region.
-    keepsFrame_ = !software_ && !surface_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) && SDL_RenderGetWindow(r_);
 }
 
-bool SdlRenderer::SupportsPartialRedraw() const { return software_ || keepsFrame_; }
-
-// The window's size in pixels, whatever target is bound.
-glm::ivec2 SdlRenderer::WindowPixels() const {
-    int w = 0, h = 0;
-    if (keepsFrame_) SDL_GetWindowSizeInPixels(SDL_RenderGetWindow(r_), &w, &h);
-    else SDL_GetRendererOutputSize(r_, &w, &h);
-    return {w, h};
-}
-
-// Binds the kept frame as the screen, made anew at the window's size.
-void SdlRenderer::BindKeptFrame() {
-    const glm::ivec2 s = WindowPixels();
-    if (!kept_ || kept_->width != s.x || kept_->height != s.y) {
-        kept_.reset();
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, s.x, s.y);
-        if (!t) {
-            Log::Error(std::string("Cannot keep the frame: ") + SDL_GetError());
-            keepsFrame_ = false;
-            return;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        kept_ = std::make_unique<SdlTexture>(t, s.x, s.y);
-    }
-    SDL_SetRenderTarget(r_, kept_->tex);
-}
+bool SdlRenderer::SupportsPartialRedraw() const { return software_; }
 
 void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
     frameClip_ = clip;
@@ -74,7 +45,6 @@ SdlRenderer::~SdlRenderer() {
     textCache_.clear();
     target_.reset();
     frameTexture_.reset();
-    kept_.reset();
     for (auto& [k, f] : fonts_) Texts()->CloseFont(f.font);
     if (owns_) {
         SDL_DestroyRenderer(r_);
@@ -84,15 +54,23 @@ SdlRenderer::~SdlRenderer() {
 
 int SdlRenderer::OutputWidth() const {
     if (target_) return target_->width;
-    return WindowPixels().x;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
 }
 
 int SdlRenderer::OutputHeight() const {
     if (target_) return target_->height;
-    return WindowPixels().y;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
 }
 
-glm::ivec2 SdlRenderer::ScreenSize() const { return WindowPixels(); }
+glm::ivec2 SdlRenderer::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return {w, h};
+}
 
 void SdlRenderer::Clear(const Color& c) {
     SDL_SetRenderDrawColor(r_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255));
@@ -263,9 +241,7 @@ TexturePtr SdlRenderer::CopyOfTarget() {
 
 void SdlRenderer::SetTarget(const TexturePtr& target) {
     target_ = target;
-    if (target) SDL_SetRenderTarget(r_, static_cast<SdlTexture*>(target.get())->tex);
-    else if (keepsFrame_) BindKeptFrame();
-    else SDL_SetRenderTarget(r_, nullptr);
+    SDL_SetRenderTarget(r_, target ? static_cast<SdlTexture*>(target.get())->tex : nullptr);
     SetClip(std::nullopt);
 }
 
@@ -573,14 +549,6 @@ void SdlRenderer::Present() {
         SDL_RenderFlush(r_);
         SDL_Rect rc{frameClip_->x, frameClip_->y, frameClip_->w, frameClip_->h};
         SDL_UpdateWindowSurfaceRects(win, &rc, 1);
-    } else if (keepsFrame_ && kept_) {
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_RenderCopy(r_, kept_->tex, nullptr, nullptr);
-        SDL_RenderPresent(r_);
-        if (target_) SDL_SetRenderTarget(r_, static_cast<SdlTexture*>(target_.get())->tex);
-        else SDL_SetRenderTarget(r_, kept_->tex);
-        SetClip(std::nullopt);
     } else if (!surface_) {
         SDL_RenderPresent(r_);
     }

@@ -68,11 +68,6 @@ private:
     SDL_Surface* surface_;
     TexturePtr target_;
     std::unique_ptr<SdlTexture> frameTexture_;
-    // The GPU path's frame, kept between frames (see keepsFrame_).
-    std::unique_ptr<SdlTexture> kept_;
-    bool keepsFrame_ = false;
-    glm::ivec2 WindowPixels() const;
-    void BindKeptFrame();
     struct OpenFont { TTF_Font* font; uint64_t used; };
     static constexpr size_t kMaxOpenFonts = 8;
     std::map<std::pair<int, bool>, OpenFont> fonts_;
