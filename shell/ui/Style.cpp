@@ -154,17 +154,6 @@ void FollowDown(GameObject* o, float share) {
     rt->anchorMin.y = rt->anchorMax.y = a;
 }
 
-void GrowDown(GameObject* o, float topShare, float share) {
-    RectTransform* rt = o->rect();
-    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
-    const float top = 1.0f - topShare, bottom = 1.0f - topShare - share;
-    hi.y += (rt->anchorMax.y - top) * Canvas::kHeight;
-    lo.y += (rt->anchorMin.y - bottom) * Canvas::kHeight;
-    rt->anchorMax.y = top;
-    rt->anchorMin.y = bottom;
-    rt->SetOffsets(lo, hi);
-}
-
 GameObject* MakeLayer(GameObject* parent, const std::string& name) {
     GameObject* o = GameObject::CreateUI(name, parent);
     o->rect()->Stretch();

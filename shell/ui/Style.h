@@ -129,8 +129,6 @@ void Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // extra height: 0 keeps it under the top edge, 1 keeps it above the bottom edge. At 9:16
 // nothing moves.
 void FollowDown(GameObject* o, float share);
-// A stretched element grows by `share` of the extra height, its top moving down by `topShare`.
-void GrowDown(GameObject* o, float topShare, float share);
 
 // The screen: a canvas root with the background picture ("Background").
 GameObject* MakeScreen(const std::string& canvasName = "Canvas", int sortingOrder = 0);
