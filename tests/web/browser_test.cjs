@@ -568,6 +568,22 @@ const readData = (page, name) => page.evaluate((n) => {
       await c.close();
     });
 
+    await check('a phone on its side shows the column and asks, in its language, to be turned', async () => {
+      const c = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, locale: 'de-DE' });
+      const p = await c.newPage();
+      watch(p, 'landscape');
+      await openApp(p, base, '?nosw');
+      const hint = await p.evaluate(() => { const t = document.getElementById('turn'); return getComputedStyle(t).display + '|' + t.textContent; });
+      expect(/^block\|.*hochkant/.test(hint), 'the hint: ' + hint);
+      await shot(p, 'landscape');
+      await c.close();
+      const upright = await browser.newContext(phone);
+      const q = await upright.newPage();
+      await q.goto(base + '/index.html?nosw');
+      expect(await q.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'none', 'no hint upright');
+      await upright.close();
+    });
+
     await check('a script runs in the page and reports its result', async () => {
       const c = await browser.newContext(phone);
       const p = await c.newPage();
