@@ -10,9 +10,10 @@ namespace orv {
 
 const char* AudioClipName(AudioClip clip) {
     static const char* names[kAudioClipCount] = {
-        "Click1", "Click2", "Click3", "Click4", "Trash", "Hint", "Hint2", "Succes",
-        "CubeError", "CubeSelect", "CubeDeselect", "CubeDrawLine", "CubeRemoveLine",
-        "LevelWon", "LevelLost", "BestTimeOver"};
+#define ORV_SOUND_EFFECT(name) #name,
+#include "shell/audio/SoundEffects.def"
+#undef ORV_SOUND_EFFECT
+    };
     int i = static_cast<int>(clip);
     return i >= 0 && i < kAudioClipCount ? names[i] : "";
 }

@@ -1026,9 +1026,9 @@ Pcm MusicHarbor() {
 }
 
 constexpr std::string_view kEffectNames[kEffectCount] = {
-    "Click1", "Click2", "Click3", "Click4", "Trash", "Hint", "Hint2", "Succes",
-    "CubeError", "CubeSelect", "CubeDeselect", "CubeDrawLine", "CubeRemoveLine",
-    "LevelWon", "LevelLost", "BestTimeOver",
+#define ORV_SOUND_EFFECT(name) #name,
+#include "shell/audio/SoundEffects.def"
+#undef ORV_SOUND_EFFECT
 };
 
 int CheckedEffect(Effect effect) {

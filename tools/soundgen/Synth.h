@@ -14,27 +14,18 @@ namespace orv::soundgen {
 
 inline constexpr int kSampleRate = 44100;
 
-// One id per sound-effect source, in the order of the game's AudioClip ids
-// (Click1 = 0 ... BestTimeOver = 15); the names are the same, so are the file names.
+// One id per sound-effect source, from the game's own list: the ids, the names and so
+// the file names are the game's AudioClip ones (Click1 = 0 ... BestTimeOver = 15).
 enum class Effect : int {
-    Click1 = 0,
-    Click2,
-    Click3,
-    Click4,
-    Trash,
-    Hint,
-    Hint2,
-    Succes,
-    CubeError,
-    CubeSelect,
-    CubeDeselect,
-    CubeDrawLine,
-    CubeRemoveLine,
-    LevelWon,
-    LevelLost,
-    BestTimeOver,
+#define ORV_SOUND_EFFECT(name) name,
+#include "shell/audio/SoundEffects.def"
+#undef ORV_SOUND_EFFECT
 };
-inline constexpr int kEffectCount = 16;
+inline constexpr int kEffectCount = 0
+#define ORV_SOUND_EFFECT(name) +1
+#include "shell/audio/SoundEffects.def"
+#undef ORV_SOUND_EFFECT
+    ;
 inline constexpr int kMusicTrackCount = 2;
 
 // 16-bit PCM; samples are interleaved when there is more than one channel.
