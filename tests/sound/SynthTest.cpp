@@ -6,9 +6,12 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <numeric>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +168,23 @@ TEST(SoundNames, FollowTheGameSoundIds) {
     }
     EXPECT_EQ(MusicFileName(1), "music_1.ogg");
     EXPECT_EQ(MusicFileName(2), "music_2.ogg");
+}
+
+// The browser's worker synthesizes the effects by name; its list must follow the game's.
+TEST(SoundNames, TheBrowserWorkerListsTheEffectsInIdOrder) {
+    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/app/web/sounds-worker.js");
+    ASSERT_TRUE(in) << "app/web/sounds-worker.js";
+    const std::string js((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t from = js.find("const effects = ["), to = js.find("];", from);
+    ASSERT_NE(from, std::string::npos);
+    std::vector<std::string> names;
+    const std::regex quoted("'([A-Za-z0-9]+)'");
+    const std::string list = js.substr(from, to - from);
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), quoted); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    std::vector<std::string> expected;
+    for (int id = 0; id < kEffectCount; ++id) expected.push_back(Name(id));
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SoundNames, UnknownIdsAreRefused) {
