@@ -267,7 +267,9 @@ const readData = (page, name) => page.evaluate((n) => {
         await settle(page, 200);
         await tap(page, 'ButtonStartGame');
         for (let i = 0; i < 60 && /playing=yes/.test(await describe(page, 'GOControllerGame')); ++i) {
-          if (await page.evaluate(() => Module.locate('ButtonSteps') !== null)) await tap(page, 'ButtonSteps');
+          // Found and tapped in one step: the card goes when the last move ends, maybe in between.
+          const card = await page.evaluate(() => Module.locate('ButtonSteps'));
+          if (card) { await page.touchscreen.tap(card.x, card.y); await settle(page, 120); }
           else await settle(page, 100);
         }
         if (task === 1) await shot(page, 'zumbit-play');
