@@ -82,9 +82,9 @@ want rss && for size in "518 921" "1440 2560"; do
   set -- $size
   out=$(DISPLAY=$big "$tour" rss $1 $2)
   echo "| RSS $1x$2: start / tour 1 / 2 / 3 / 7 s at rest on the menu after (MB) | $(echo "$out" | get rss_start) / $(echo "$out" | get rss_tour1) / $(echo "$out" | get rss_tour2) / $(echo "$out" | get rss_tour3) / $(echo "$out" | get rss_rest) |"
-  # What the memory after the third tour is made of.
+  # What the memory after the third tour, and then at rest, is made of.
   echo "$out" | awk -v s="$1x$2" '$1 == "parts_tour3" || $1 == "parts_rest" { tag = $1 == "parts_rest" ? "at rest" : "after tour 3"; for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
-    printf "| %s %s: pictures / thumbnails / texts / decoded sound (MB); fonts open; heap in use / held free (MB); resident anonymous / files / shared (MB) | %s / %s / %s / %s; %s; %s / %s; %s / %s / %s |\n", s,
+    printf "| %s %s: pictures / thumbnails / texts / decoded sound (MB); fonts open; heap in use / held free (MB); resident anonymous / files / shared (MB) | %s / %s / %s / %s; %s; %s / %s; %s / %s / %s |\n", s, tag,
       v["pictures"], v["thumbnails"], v["texts"], v["sound"], v["fonts"], v["heap_used"], v["heap_free"], v["rss_anon"], v["rss_file"], v["rss_shared"] }'
 done
 

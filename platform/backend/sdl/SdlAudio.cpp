@@ -106,8 +106,11 @@ void SdlAudio::BusyFor(double seconds) {
 
 void SdlAudio::Tick() {
     if (!kMaySleep || !open_ || Now() < busyUntil_ + sleepSeconds_) return;
-    if (mix_->Playing(-1) > 0 || mix_->PlayingMusic()) {
-        BusyFor(0.5);  // a sound longer than its clip said, or music: looked at again later
+    // Music keeps the device awake until it is stopped (which starts the countdown), so
+    // nothing wakes the loop while it plays.
+    if (mix_->PlayingMusic()) return;
+    if (mix_->Playing(-1) > 0) {
+        BusyFor(0.5);  // a sound longer than its clip said: looked at again later
         return;
     }
     Sleep();
@@ -226,6 +229,7 @@ void SdlAudio::Stop(int voice) {
     if (Playing(it->second)) {
         if (it->second.music) mix_->HaltMusic();
         else mix_->HaltChannel(it->second.channel);
+        BusyFor(0);  // the countdown to sleep starts now
     }
     voices_.erase(it);
 }

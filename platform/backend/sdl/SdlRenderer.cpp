@@ -274,6 +274,10 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
 }
 
 const Texture* SdlRenderer::FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) {
+    // A GPU may still be drawing from last frame's pixels: writing them then costs a copy
+    // of the whole texture (WebGL through ANGLE took twice the frame), where a new small
+    // one costs little. Software drawing is what pays for a new texture each frame.
+    if (!software_) return nullptr;
     if (w <= 0 || h <= 0 || part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w ||
         part.y + part.h > h || rgba.size() < static_cast<size_t>(part.w) * part.h * 4)
         return nullptr;
