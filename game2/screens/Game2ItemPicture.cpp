@@ -1,18 +1,13 @@
 #include "game2/screens/Game2ItemPicture.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <pugixml.hpp>
-#include <sstream>
-#include <string_view>
-#include <tuple>
 
 #include "platform/services/Files.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SvgRoot.h"
 
 namespace orv::game2 {
 
@@ -24,42 +19,18 @@ std::shared_ptr<const std::optional<std::string>> SvgText(const std::string& ass
     return PictureCache::Get().MemoText(asset, [&] { return Files::ReadText(Files::AssetPath(asset)); });
 }
 
-std::string Number(float v) {
-    char buf[64];  // the shortest text that reads back as v always fits
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-// "x y w h", separated by spaces and/or commas.
-std::optional<std::array<float, 4>> ParseViewBox(const char* text) {
-    std::array<float, 4> box{};
-    const char* p = text;
-    for (float& v : box) {
-        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-        char* end = nullptr;
-        v = std::strtof(p, &end);
-        if (end == p) return std::nullopt;
-        p = end;
-    }
-    return box;
-}
-
 // The root element declared at w x h with a view box of exactly that shape. A file
 // that keeps its proportions ("xMidYMax meet") gets its view box widened or heightened
 // on the side its alignment leaves free, so that its drawing lands where the alignment
 // says (the rasteriser itself does not honour the alignment); a file that stretches
 // ("none") keeps its view box.
 std::string Redeclare(const std::string& svg, int w, int h) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(svg.data(), svg.size(), pugi::parse_default | pugi::parse_comments)) return svg;
-    pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "svg") return svg;
-
-    float vx = 0, vy = 0, vw = static_cast<float>(w), vh = static_cast<float>(h);
-    auto box = ParseViewBox(root.attribute("viewBox").value());
-    if (box) std::tie(vx, vy, vw, vh) = std::tuple((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
-    std::string align = root.attribute("preserveAspectRatio") ? root.attribute("preserveAspectRatio").value()
-                                                               : "xMidYMid meet";  // the SVG default
+    SvgViewBox v{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    auto box = ParseSvgViewBox(SvgRootAttribute(svg, "viewBox"));
+    if (box) v = *box;
+    auto& [vx, vy, vw, vh] = v;
+    std::string align = SvgRootAttribute(svg, "preserveAspectRatio");
+    if (align.empty()) align = "xMidYMid meet";  // the SVG default
     if (box && vw > 0 && vh > 0 && align.find("none") == std::string::npos) {
         // Where the free room goes: 0 before the drawing, 0.5 both sides, 1 after it.
         auto share = [&align](const char* lo, const char* hi) {
@@ -76,15 +47,8 @@ std::string Redeclare(const std::string& svg, int w, int h) {
             vw = nw;
         }
     }
-    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) root.remove_attribute(name);
-    // Declared first, where the rasteriser looks for the size.
-    root.prepend_attribute("preserveAspectRatio") = "none";
-    root.prepend_attribute("viewBox") = (Number(vx) + " " + Number(vy) + " " + Number(vw) + " " + Number(vh)).c_str();
-    root.prepend_attribute("height") = h;
-    root.prepend_attribute("width") = w;
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return out.str();
+    std::string out = SvgWithRoot(svg, static_cast<float>(w), static_cast<float>(h), v);
+    return out.empty() ? svg : out;
 }
 
 }  // namespace

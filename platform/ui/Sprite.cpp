@@ -6,9 +6,6 @@
 #include <cstring>
 #include <optional>
 #include <cstdio>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -24,43 +21,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/PictureDiskCache.h"
+#include "platform/ui/SvgRoot.h"
 
 namespace orv {
 namespace {
 
-// The number after `name="` in the root element's attributes, as text; "" when absent.
-std::string RootAttribute(const std::string& svg, const std::string& name) {
-    size_t open = svg.find("<svg");
-    if (open == std::string::npos) return "";
-    size_t close = svg.find('>', open);
-    std::string tag = svg.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-        // A whole attribute name, not the tail of another one.
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-        size_t eq = tag.find_first_not_of(" \t\r\n", at + name.size());
-        if (eq == std::string::npos || tag[eq] != '=') continue;
-        size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
-        if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
-        size_t end = tag.find(tag[q], q + 1);
-        if (end == std::string::npos) return "";
-        return tag.substr(q + 1, end - q - 1);
-    }
-    return "";
-}
-
 float SvgAspect(const std::string& text) {
-    std::string box = RootAttribute(text, "viewBox");
-    for (char& ch : box)
-        if (ch == ',') ch = ' ';
-    const char* p = box.c_str();
-    char* end = nullptr;
-    float v[4];
-    for (float& f : v) {
-        f = std::strtof(p, &end);
-        if (end == p) return 1.0f;
-        p = end;
-    }
-    return v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 1.0f;
+    auto box = ParseSvgViewBox(SvgRootAttribute(text, "viewBox"));
+    return box && (*box)[2] > 0 && (*box)[3] > 0 ? (*box)[2] / (*box)[3] : 1.0f;
 }
 
 // A number and nothing else (no unit, no percent); nullopt otherwise.
@@ -78,52 +46,30 @@ std::optional<float> PlainNumber(const std::string& text) {
 // root whose raster at w x h is exactly w x h (its own proportions, or stretched), so
 // that the strips put together are the whole picture. Empty when it cannot be cut.
 std::string SvgBand(const std::string& svg, int w, int h, int y0, int rows) {
-    size_t open = svg.find("<svg");
-    if (open == std::string::npos) return "";
-    size_t close = svg.find('>', open);
-    if (close == std::string::npos) return "";
-    float vx = 0, vy = 0, vw = 0, vh = 0;
-    std::string box = RootAttribute(svg, "viewBox");
-    std::optional<float> W = PlainNumber(RootAttribute(svg, "width")), H = PlainNumber(RootAttribute(svg, "height"));
+    const std::string box = SvgRootAttribute(svg, "viewBox");
+    std::optional<float> W = PlainNumber(SvgRootAttribute(svg, "width")), H = PlainNumber(SvgRootAttribute(svg, "height"));
+    SvgViewBox v{};
     if (!box.empty()) {
-        for (char& ch : box)
-            if (ch == ',') ch = ' ';
-        if (std::sscanf(box.c_str(), "%f %f %f %f", &vx, &vy, &vw, &vh) != 4 || !(vw > 0) || !(vh > 0)) return "";
+        auto parsed = ParseSvgViewBox(box);
+        if (!parsed || !((*parsed)[2] > 0) || !((*parsed)[3] > 0)) return "";
+        v = *parsed;
     }
     if (!W || !H) {
-        if (box.empty() || !RootAttribute(svg, "width").empty() || !RootAttribute(svg, "height").empty()) return "";
-        W = vw;
-        H = vh;
+        if (box.empty() || !SvgRootAttribute(svg, "width").empty() || !SvgRootAttribute(svg, "height").empty()) return "";
+        W = v[2];
+        H = v[3];
     }
-    if (box.empty()) vw = *W, vh = *H;
+    if (box.empty()) v[2] = *W, v[3] = *H;
+    const auto [vx, vy, vw, vh] = v;
     // The rasteriser's own size for w x h: one scale, the smaller, rounded up.
     const float scale = std::min(w / *W, h / *H);
     if (static_cast<int>(std::ceil(*W * scale)) != w || static_cast<int>(std::ceil(*H * scale)) != h) return "";
-    const std::string par = RootAttribute(svg, "preserveAspectRatio");
+    const std::string par = SvgRootAttribute(svg, "preserveAspectRatio");
     if (par.find("none") == std::string::npos && std::abs(vw / vh - *W / *H) > 1e-4f * (vw / vh)) return "";
-    // The root tag without the four attributes, then declared anew.
-    std::string tag = svg.substr(open + 4, close - open - 4);
-    bool selfClosing = !tag.empty() && tag.back() == '/';
-    if (selfClosing) return "";
-    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
-        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-            size_t eq = tag.find_first_not_of(" \t\r\n", at + std::strlen(name));
-            if (eq == std::string::npos || tag[eq] != '=') continue;
-            size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
-            if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
-            size_t end = tag.find(tag[q], q + 1);
-            if (end == std::string::npos) return "";
-            tag.erase(at, end + 1 - at);
-            break;
-        }
-    }
+    size_t open = svg.find("<svg"), close = svg.find('>', open);
+    if (open == std::string::npos || close == std::string::npos || svg[close - 1] == '/') return "";  // nothing to cut
     // In the root's own units, so that the rasteriser takes the same scale as for the whole.
-    std::ostringstream head;
-    head.imbue(std::locale::classic());
-    head << std::setprecision(9) << " width=\"" << *W << "\" height=\"" << *H * rows / h << "\" viewBox=\"" << vx << ' '
-         << vy + vh * y0 / h << ' ' << vw << ' ' << vh * rows / h << "\" preserveAspectRatio=\"none\"";
-    return svg.substr(0, open + 4) + head.str() + tag + svg.substr(close);
+    return SvgWithRoot(svg, *W, *H * rows / h, {vx, vy + vh * y0 / h, vw, vh * rows / h});
 }
 
 // How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
