@@ -28,12 +28,8 @@ constexpr glm::vec3 kStage{0.0f, -500.0f, 0.0f};
 
 // One entry: the number on a teal badge, the three projections, the mark.
 Button* MakeTaskTemplate(GameObject* content) {
-    ButtonStyle look;
-    look.size = kEntrySize;
-    look.kind = ButtonKind::Secondary;
-    Button* b = MakeButton(content, "ButtonLevelTemplate", "", look);
+    Button* b = orv::scenes::AddEntryTemplate(content, kEntrySize);
     GameObject* o = b->gameObject();
-    if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
     const float mid = metrics::kLip * 0.5f;
 
     GameObject* badge = GameObject::CreateUI("Badge", o);
@@ -64,10 +60,7 @@ Button* MakeTaskTemplate(GameObject* content) {
 }
 
 void BuildTaskList(GameObject* canvas, Game1LevelsController* ctrl) {
-    GameObject* content = orv::scenes::AddEntryList(canvas, kListTop, kEntrySize);
-    ctrl->PanelLevelsContent = content;
-    ctrl->ButtonLevelTemplate = MakeTaskTemplate(content);
-    FocusFirstOn(ctrl->ButtonLevelTemplate);  // the first entry is always open
+    orv::scenes::AddLevelList(canvas, kListTop, kEntrySize, ctrl, MakeTaskTemplate);
 }
 
 // A thumbnail's side in pixels: as shown on this window, at most 128 (69 tasks' worth

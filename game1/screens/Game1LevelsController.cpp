@@ -57,12 +57,7 @@ void Game1LevelsController::BuildList() {
     TaskVMList = &GameContext::Instance().Game1Context().TaskVMList;
     ModelToButtonsDict.clear();
     thumbnailsLeft_.clear();
-    if (PanelLevelsContent && ButtonLevelTemplate) {
-        RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
-        float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
-        float height = (std::trunc(h) + 10.0f) * static_cast<float>(TaskVMList->size() + 2);
-        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, height);
-    }
+    ui::SizeEntryList(PanelLevelsContent, ButtonLevelTemplate, TaskVMList->size());
     BuildTaskButtonAndAddToParent();
 }
 

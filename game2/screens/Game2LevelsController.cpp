@@ -35,10 +35,7 @@ void Game2LevelsController::ShowLevels() {
     LevelToButtonDict.clear();
     Levels = Game2LevelsService().GetLevels(GameContext::Instance().Game2Context());
     BuildLevelsButtons();
-    if (PanelLevelsContent && ButtonLevelTemplate) {
-        const int rowHeight = static_cast<int>(ButtonLevelTemplate->rectTransform()->sizeDelta.y) + 10;
-        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, static_cast<float>(rowHeight * (static_cast<int>(Levels.size()) + 2)));
-    }
+    ui::SizeEntryList(PanelLevelsContent, ButtonLevelTemplate, Levels.size());
 }
 
 void Game2LevelsController::BuildLevelsButtons() {

@@ -27,13 +27,8 @@ Text* TopLabel(GameObject* parent, const std::string& name, float top, glm::vec2
 
 // One entry of the list: the number on a coral badge, grid size and best result, the mark.
 Button* MakeLevelTemplate(GameObject* content) {
-    ButtonStyle look;
-    look.size = kEntrySize;
-    look.kind = ButtonKind::Secondary;
-    Button* b = MakeButton(content, "ButtonLevelTemplate", "", look);
+    Button* b = orv::scenes::AddEntryTemplate(content, kEntrySize);
     GameObject* o = b->gameObject();
-    // MakeButton's caption is not used by an entry; its four labels are named.
-    if (GameObject* caption = o->FindChild("Text")) GameObject::DestroyImmediate(caption);
 
     const float face = kEntrySize.y - metrics::kLip;
     GameObject* badge = GameObject::CreateUI("Badge", o);
@@ -61,10 +56,7 @@ Button* MakeLevelTemplate(GameObject* content) {
 }
 
 void BuildLevelList(GameObject* canvas, Game3LevelsController* ctrl) {
-    GameObject* content = orv::scenes::AddEntryList(canvas, kListTop, kEntrySize);
-    ctrl->PanelLevelsContent = content;
-    ctrl->ButtonLevelTemplate = MakeLevelTemplate(content);
-    FocusFirstOn(ctrl->ButtonLevelTemplate);  // the first entry is always open
+    orv::scenes::AddLevelList(canvas, kListTop, kEntrySize, ctrl, MakeLevelTemplate);
 }
 
 void BuildRulesPanel(GameObject* canvas) {

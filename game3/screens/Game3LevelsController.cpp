@@ -53,12 +53,7 @@ void Game3LevelsController::Start() {
     if (ButtonSettings) ButtonSettings->onClick.AddListener([this] { ButtonSettings_onClick(); });
     if (ButtonSupport) ButtonSupport->onClick.AddListener([this] { ButtonSupport_onClick(); });
 
-    if (PanelLevelsContent && ButtonLevelTemplate) {
-        RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
-        float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
-        float height = (std::trunc(h) + 10.0f) * static_cast<float>(Levels.size() + 2);
-        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, height);
-    }
+    ui::SizeEntryList(PanelLevelsContent, ButtonLevelTemplate, Levels.size());
     BuildLevelsButtonsAndAddToParent();
 
     if (GameObject* title = GameObject::Find("PanelUp/TextGameTitle"))
@@ -71,11 +66,7 @@ void Game3LevelsController::Start() {
 
 void Game3LevelsController::LookAhead() {
     Awake();
-    if (PanelLevelsContent && ButtonLevelTemplate) {
-        RectTransform* entry = ButtonLevelTemplate->gameObject()->rect();
-        float h = entry->anchorMin.y == entry->anchorMax.y ? entry->sizeDelta.y : entry->size().y;
-        PanelLevelsContent->rect()->SetSizeWithCurrentAnchors(1, (std::trunc(h) + 10.0f) * static_cast<float>(Levels.size() + 2));
-    }
+    ui::SizeEntryList(PanelLevelsContent, ButtonLevelTemplate, Levels.size());
     BuildLevelsButtonsAndAddToParent();
 }
 

@@ -74,6 +74,15 @@ GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize) {
     return content;
 }
 
+Button* AddEntryTemplate(GameObject* content, glm::vec2 size) {
+    style::ButtonStyle look;
+    look.size = size;
+    look.kind = style::ButtonKind::Secondary;
+    Button* b = style::MakeButton(content, "ButtonLevelTemplate", "", look);
+    if (GameObject* caption = b->gameObject()->FindChild("Text")) GameObject::DestroyImmediate(caption);
+    return b;
+}
+
 Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
     using namespace style;
     ButtonStyle look;

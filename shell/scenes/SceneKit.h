@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widgets.h"
@@ -30,6 +31,20 @@ GameObject* AddAdverts(bool banner, bool interstitial);
 // from `top` down to just above the banner, holding "PanelLevelsContent", a one-column
 // grid of `entrySize` cells growing downwards. Returns the content object.
 GameObject* AddEntryList(GameObject* canvas, float top, glm::vec2 entrySize);
+
+// "ButtonLevelTemplate" in the list's content: a white card button of `size` without a
+// caption (an entry names each of its own labels).
+Button* AddEntryTemplate(GameObject* content, glm::vec2 size);
+
+// The list (AddEntryList) and its entry template, made by `makeEntry(content)`, handed to
+// the selection screen's controller. The first entry takes the focus: it is always open.
+template <class Controller, class MakeEntry>
+void AddLevelList(GameObject* canvas, float top, glm::vec2 entrySize, Controller* ctrl, MakeEntry makeEntry) {
+    GameObject* content = AddEntryList(canvas, top, entrySize);
+    ctrl->PanelLevelsContent = content;
+    ctrl->ButtonLevelTemplate = makeEntry(content);
+    FocusFirstOn(ctrl->ButtonLevelTemplate);
+}
 
 // "ButtonHowToPlay", the same in every game: a white button under the title bar with the
 // question mark on its left and the caption ("Text") in the room right of it.

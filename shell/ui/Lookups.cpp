@@ -1,5 +1,9 @@
 #include "shell/ui/Lookups.h"
 
+#include <cmath>
+
+#include "platform/ui/RectTransform.h"
+
 namespace orv::ui {
 
 Text* FirstText(GameObject* o) { return o ? o->GetComponentInChildren<Text>(true) : nullptr; }
@@ -38,6 +42,13 @@ std::string Format(std::string text, const std::string& arg0, const std::string&
     replace("{0}", arg0);
     replace("{1}", arg1);
     return text;
+}
+
+void SizeEntryList(GameObject* content, const Button* entry, size_t count) {
+    if (!content || !entry) return;
+    const RectTransform* rt = entry->gameObject()->rect();
+    const float h = rt->anchorMin.y == rt->anchorMax.y ? rt->sizeDelta.y : rt->size().y;
+    content->rect()->SetSizeWithCurrentAnchors(1, (std::trunc(h) + 10.0f) * static_cast<float>(count + 2));
 }
 
 }  // namespace orv::ui

@@ -35,6 +35,10 @@ T* ControllerOn(const char* objectName) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// The entry list's content made as tall as `count` entries shaped like `entry` with their
+// gaps, and two more: the last entry then scrolls clear of the banner.
+void SizeEntryList(GameObject* content, const Button* entry, size_t count);
+
 // "{0}" and "{1}" of a text replaced by the two values.
 std::string Format(std::string text, const std::string& arg0, const std::string& arg1 = "");
 
