@@ -178,9 +178,9 @@ struct Runner {
 // A window of the given size with the software renderer, as the app opens it.
 struct WindowRun {
     SDL_Window* win = nullptr;
-    std::unique_ptr<sdl::SdlRenderer> renderer;
-    std::unique_ptr<sdl::SdlAudio> audio;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<EngineRun<sdl::SdlRenderer, sdl::SdlAudio>> run;
+    sdl::SdlRenderer* renderer = nullptr;  // run's
+    Engine* engine = nullptr;
     std::unique_ptr<sdl::WindowLoop> loop;
 
     WindowRun(int w, int h) {
@@ -195,22 +195,17 @@ struct WindowRun {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             std::exit(2);
         }
-        renderer = std::make_unique<sdl::SdlRenderer>(r, nullptr);
-        renderer->TakeOwnership();
-        audio = std::make_unique<sdl::SdlAudio>();
-        engine = std::make_unique<Engine>();
-        engine->SetRenderer(renderer.get());
-        engine->SetAudio(audio.get());
-        AddEngineSystems(*engine);
+        auto owned = std::make_unique<sdl::SdlRenderer>(r, nullptr);
+        owned->TakeOwnership();
+        run = std::make_unique<EngineRun<sdl::SdlRenderer, sdl::SdlAudio>>(std::move(owned), std::make_unique<sdl::SdlAudio>());
+        renderer = run->renderer.get();
+        engine = run->engine.get();
         engine->LoadSceneNow("MainScene");
         loop = std::make_unique<sdl::WindowLoop>(win, *renderer, *engine, false, 0.0);
     }
     ~WindowRun() {
         loop.reset();
-        engine.reset();
-        ClearSpriteCache();
-        audio.reset();
-        renderer.reset();
+        run.reset();
         SDL_DestroyWindow(win);
         SDL_Quit();
     }
@@ -220,7 +215,7 @@ struct WindowRun {
                     loop->Iterate(false);
                     return Ms(Steady::now() - t0);
                 },
-                engine.get()};
+                engine};
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/AdvertViews.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldSystem.h"
 
@@ -13,6 +14,19 @@ void AddEngineSystems(Engine& e) {
     e.AddSystem(std::make_unique<UISystem>());
     e.AddSystem(std::make_unique<FocusSystem>());
     InstallAdvertViews();
+}
+
+std::unique_ptr<Engine> MakeEngine(Renderer& renderer, AudioDevice& audio) {
+    auto engine = std::make_unique<Engine>();
+    engine->SetRenderer(&renderer);
+    engine->SetAudio(&audio);
+    AddEngineSystems(*engine);
+    return engine;
+}
+
+void EndEngine(std::unique_ptr<Engine>& engine) {
+    engine.reset();
+    ClearSpriteCache();
 }
 
 }  // namespace orv

@@ -2,26 +2,15 @@
 
 #include "platform/backend/sdl/Software.h"
 #include "platform/world/Systems.h"
-#include "platform/ui/Sprite.h"
 
 namespace orv {
 
-HeadlessApp::HeadlessApp(int width, int height) {
-    renderer_ = sdl::CreateSoftwareRenderer(width, height);
-    audio_ = std::make_unique<RecordingAudio>();
-    engine_ = std::make_unique<Engine>();
-    engine_->SetRenderer(renderer_.get());
-    engine_->SetAudio(audio_.get());
-    engine_->renderEnabled = false;  // drawn on request only
-    AddEngineSystems(*engine_);
+HeadlessApp::HeadlessApp(int width, int height)
+    : run_(sdl::CreateSoftwareRenderer(width, height), std::make_unique<RecordingAudio>()) {
+    run_.engine->renderEnabled = false;  // drawn on request only
 }
 
-HeadlessApp::~HeadlessApp() {
-    engine_.reset();
-    ClearSpriteCache();
-    audio_.reset();
-    renderer_.reset();
-}
+HeadlessApp::~HeadlessApp() = default;
 
 void HeadlessApp::Step(float dt) {
     InputFrame in = pending_;
@@ -29,8 +18,8 @@ void HeadlessApp::Step(float dt) {
     in.pointer = pointer_;
     in.pointerHeld = held_;
     if (in.pointerReleased) in.pointerHeld = false;
-    audio_->SetNow(engine_->timeD() + dt);
-    engine_->Frame(dt, in);
+    run_.audio->SetNow(run_.engine->timeD() + dt);
+    run_.engine->Frame(dt, in);
 }
 
 void HeadlessApp::PointerDown(glm::vec2 p) {
@@ -76,8 +65,8 @@ void HeadlessApp::RequestQuit() {
 }
 
 bool HeadlessApp::Screenshot(const std::string& path) {
-    engine_->RenderNow();
-    return renderer_->SavePng(path);
+    run_.engine->RenderNow();
+    return run_.renderer->SavePng(path);
 }
 
 }  // namespace orv

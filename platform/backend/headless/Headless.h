@@ -4,6 +4,7 @@
 
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/core/Engine.h"
+#include "platform/world/Systems.h"
 
 namespace orv {
 
@@ -13,9 +14,9 @@ class HeadlessApp {
 public:
     explicit HeadlessApp(int width = 720, int height = 1280);
     ~HeadlessApp();
-    Engine& engine() { return *engine_; }
-    RecordingAudio& audio() { return *audio_; }
-    Renderer& renderer() { return *renderer_; }
+    Engine& engine() { return *run_.engine; }
+    RecordingAudio& audio() { return *run_.audio; }
+    Renderer& renderer() { return *run_.renderer; }
 
     // One frame of `dt` seconds with the input gathered since the last frame.
     void Step(float dt = 1.0f / 60.0f);
@@ -32,9 +33,7 @@ public:
     bool Screenshot(const std::string& path);
 
 private:
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<RecordingAudio> audio_;
-    std::unique_ptr<Engine> engine_;
+    EngineRun<Renderer, RecordingAudio> run_;
     InputFrame pending_;
     glm::vec2 pointer_{0.0f};
     bool held_ = false;

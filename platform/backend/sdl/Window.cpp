@@ -300,11 +300,9 @@ namespace {
 
 // Everything the browser's frame callback needs; it outlives RunWindow, whose
 // stack the browser's main loop unwinds.
-struct WebRun {
+struct WebRun : EngineRun<sdl::SdlRenderer, sdl::DeferredAudio> {
+    explicit WebRun(std::unique_ptr<sdl::SdlRenderer> r) : EngineRun(std::move(r), std::make_unique<sdl::DeferredAudio>()) {}
     SDL_Window* window = nullptr;
-    std::unique_ptr<sdl::SdlRenderer> renderer;
-    std::unique_ptr<sdl::DeferredAudio> audio;
-    std::unique_ptr<Engine> engine;
     std::unique_ptr<sdl::WindowLoop> loop;
     // Animation frames seen, engine frames run, pictures drawn (for measurements).
     double callbacks = 0, frames = 0, drawn = 0;
@@ -479,16 +477,11 @@ int RunWindow(const WindowOptions& opts) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return 1;
     }
-    auto* w = new WebRun;
+    auto renderer = std::make_unique<sdl::SdlRenderer>(sr, nullptr);
+    renderer->TakeOwnership();
+    auto* w = new WebRun(std::move(renderer));
     w->window = win;
     w->software = !webgl;
-    w->renderer = std::make_unique<sdl::SdlRenderer>(sr, nullptr);
-    w->renderer->TakeOwnership();
-    w->audio = std::make_unique<sdl::DeferredAudio>();
-    w->engine = std::make_unique<Engine>();
-    w->engine->SetRenderer(w->renderer.get());
-    w->engine->SetAudio(w->audio.get());
-    AddEngineSystems(*w->engine);
     if (opts.start) opts.start();
     w->loop = std::make_unique<sdl::WindowLoop>(win, *w->renderer, *w->engine, true, 0.0);
     g_web = w;
@@ -533,14 +526,12 @@ int RunWindow(const WindowOptions& opts) {
         renderer->TakeOwnership();
         // The sound device opens after the first frame is on screen (it takes a while);
         // the menu's music waits for it.
-        auto audio = std::make_unique<sdl::DeferredAudio>();
+        EngineRun<sdl::SdlRenderer, sdl::DeferredAudio> run(std::move(renderer), std::make_unique<sdl::DeferredAudio>());
+        Engine& engine = *run.engine;
+        sdl::DeferredAudio* audio = run.audio.get();
         {
-            Engine engine;
-            engine.SetRenderer(renderer.get());
-            engine.SetAudio(audio.get());
-            AddEngineSystems(engine);
             if (opts.start) opts.start();
-            sdl::WindowLoop loop(win, *renderer, engine, rc.vsync, opts.runSeconds);
+            sdl::WindowLoop loop(win, *run.renderer, engine, rc.vsync, opts.runSeconds);
             if (fullscreen) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
             bool reported = false, away = false;
             while (loop.Iterate()) {
@@ -557,7 +548,6 @@ int RunWindow(const WindowOptions& opts) {
             }
             sdl::SaveWindowPlace(loop.Place());
         }
-        ClearSpriteCache();
     }
     SDL_DestroyWindow(win);
     StopVideo();
