@@ -18,6 +18,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollTo.h"
 #include "shell/GameContext.h"
 #include "shell/ResMngr.h"
 #include "shell/ads/InterstitialGame.h"
@@ -378,21 +379,8 @@ void Game2GameController::SnapTo(RectTransform* target) {
     ForceRebuildLayout();
     GameObject* scrollObject = GameObject::Find("PanelScroll");
     GameObject* contentObject = GameObject::Find("PanelContent");
-    if (!scrollObject || !contentObject || !scrollObject->rect() || !contentObject->rect()) return;
-    RectTransform* view = scrollObject->rect();
-    RectTransform* content = contentObject->rect();
-    auto* scroll = scrollObject->GetComponent<ScrollRect>();
-    // Both points in the scroll view's own space: the target comes to where the
-    // content's origin was. Only the axes the view scrolls along move; the other one
-    // would push the grid sideways.
-    glm::vec2 c = view->CanvasToLocal(glm::vec2(content->WorldMatrix() * glm::vec4(0, 0, 0, 1)));
-    glm::vec2 t = view->CanvasToLocal(glm::vec2(target->WorldMatrix() * glm::vec4(0, 0, 0, 1)));
-    glm::vec2 from = content->anchoredPosition;
-    glm::vec2 to = c - t;
-    if (!scroll || scroll->horizontal) content->anchoredPosition.x = to.x;
-    if (!scroll || scroll->vertical) content->anchoredPosition.y = to.y;
-    content->localPosition += glm::vec3(content->anchoredPosition - from, 0.0f);
-    if (scroll) scroll->Clamp();
+    if (!scrollObject || !contentObject) return;
+    ScrollTo(scrollObject->rect(), contentObject->rect(), target, scrollObject->GetComponent<ScrollRect>());
 }
 
 // ---- the end of a level ----
