@@ -603,7 +603,7 @@ void Engine::Render() {
     if (region && (region->w <= 0 || region->h <= 0)) return;  // nothing visible changed
     renderer_->SetFrameClip(region);
     renderer_->SetClip(std::nullopt);
-    renderer_->Clear(clearColor);
+    if (systems_.empty() || !systems_.front()->CoversTarget(*renderer_)) renderer_->Clear(clearColor);
     for (auto& s : systems_) {
         EngineSystem* sys = s.get();
         Guarded("Render", [&] { sys->Render(*renderer_); });

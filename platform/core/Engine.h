@@ -43,6 +43,9 @@ public:
     // After PrepareFrame: the pixels that changed since the last drawn frame, when this
     // system can tell (empty: nothing); nullopt when everything must be drawn.
     virtual std::optional<PixelRect> DirtyRegion(Renderer&) const { return std::nullopt; }
+    // After PrepareFrame: whether this system's drawing begins with an opaque clear of the
+    // whole target (then, as the first system that draws, the engine's own clear is left out).
+    virtual bool CoversTarget(Renderer&) const { return false; }
 };
 
 class Time {

@@ -267,11 +267,20 @@ public:
     // which would stall it); null where the pixels must be read back instead.
     virtual TexturePtr CopyOfTarget() { return nullptr; }
     virtual TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) = 0;
-    // A texture the renderer keeps for a picture drawn anew every frame: w x h, blended,
-    // with `part` written from rgba (part.w x part.h, the rest as it was). Made again only
-    // when the size changes, so a frame that writes it allocates nothing. Valid until the
-    // next call; null when the renderer keeps none (then make one with CreateTexture).
-    virtual const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) { return nullptr; }
+    // A texture the renderer keeps for a picture drawn anew every frame: w x h, made again
+    // only when the size or kind changes, so a frame that writes it allocates nothing. Lock
+    // gives the memory of `part` to write straight into (4 bytes a pixel, rows `pitch`
+    // bytes apart, the rest of the texture as it was); every pixel of the part must be
+    // written, and solid where `opaque` (then it is copied, not blended). Unlock ends it and
+    // gives the texture, valid until the next lock. A null lock: the renderer keeps none,
+    // or the part lies outside (then make a texture with CreateTexture).
+    struct FramePixels {
+        uint8_t* data = nullptr;
+        int pitch = 0;
+        bool bgra = false;  // the bytes of a pixel are blue, green, red, alpha (else red first)
+    };
+    virtual FramePixels LockFrameTexture(int w, int h, const PixelRect& part, bool opaque) { return {}; }
+    virtual const Texture* UnlockFrameTexture() { return nullptr; }
     virtual void ReleaseFrameTexture() {}
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;

@@ -59,7 +59,7 @@ bool Prepare(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int w, 
 
 // The triangle's samples inside one tile (tile-local buffers of `stride` samples a row).
 template <bool Opaque>
-void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float* depth, uint32_t* color,
+[[gnu::always_inline]] inline void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float* depth, uint32_t* color,
           int stride) {
     const int ya = std::max(s.y0, ty0), yb = std::min(s.y1, ty1);
     const double left = std::max(s.x0, tx0), right = std::min(s.x1, tx1);
@@ -120,6 +120,26 @@ void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float
     }
 }
 
+// Where the processor has wider vector units, the tile's work is compiled for them as
+// well and the wider form picked at load time: the same operations on each sample, so the
+// same picture, in fewer steps.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_WIDE_VECTORS
+#endif
+
+// A tile's triangles, in drawing order.
+ORV_WIDE_VECTORS
+void FillTile(const DepthRaster::Setup* setups, const uint32_t* list, uint32_t n, int x0, int x1, int y0, int y1,
+              float* depth, uint32_t* color, int stride) {
+    for (uint32_t j = 0; j < n; ++j) {
+        const DepthRaster::Setup& s = setups[list[j]];
+        if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth, color, stride);
+        else Fill<false>(s, x0, x1, y0, y1, depth, color, stride);
+    }
+}
+
 // One output pixel from n samples: colours averaged by their alpha, straight alpha out.
 inline void Average(const uint8_t* const* s, int n, float perSample, uint8_t* o) {
     unsigned sum[3] = {0, 0, 0}, alpha = 0;
@@ -130,7 +150,10 @@ inline void Average(const uint8_t* const* s, int n, float perSample, uint8_t* o)
         sum[2] += s[i][2] * a;
         alpha += a;
     }
-    if (alpha == 0) return;
+    if (alpha == 0) {
+        std::memset(o, 0, 4);
+        return;
+    }
     for (int c = 0; c < 3; ++c) o[c] = uint8_t((sum[c] + alpha / 2) / alpha);
     o[3] = uint8_t(std::min(255.0f, alpha * perSample + 0.5f));
 }
@@ -157,7 +180,10 @@ void Downsample(const uint32_t* color, int stride, int k, int pw, int ph, bool b
             for (int x = 0; x < pw; ++x, o += 4) {
                 const uint8_t* s[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x, r1 + 8 * x + 4};
                 const unsigned a0 = s[0][3], a1 = s[1][3], a2 = s[2][3], a3 = s[3][3];
-                if ((a0 | a1 | a2 | a3) == 0) continue;
+                if ((a0 | a1 | a2 | a3) == 0) {
+                    std::memset(o, 0, 4);
+                    continue;
+                }
                 if ((a0 & a1 & a2 & a3) == 255) {
                     // All four solid: the weighted average reduces to a rounded plain one.
                     for (int c = 0; c < 3; ++c)
@@ -188,8 +214,28 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
                                               const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                                               const std::vector<DepthTri>& translucentFarToNear) {
     const int w = std::max(region.w, 0), h = std::max(region.h, 0);
-    out_.assign(size_t(w) * h * 4, 0);
-    if (w == 0 || h == 0) return out_;
+    out_.resize(size_t(w) * h * 4);
+    DepthTarget to;
+    to.data = out_.data();
+    to.pitch = size_t(w) * 4;
+    DrawInto(to, region, samples, pixels, nearness, opaque, translucentFarToNear);
+    return out_;
+}
+
+void DepthRaster::DrawInto(const DepthTarget& to, const PixelRect& region, int samples,
+                           const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
+                           const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear) {
+    const int w = std::max(region.w, 0), h = std::max(region.h, 0);
+    if (w == 0 || h == 0) return;
+    // Red and blue trade places for a target that keeps blue first; the rest is the same.
+    auto word = [&](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        const uint8_t bytes[4] = {to.bgra ? b : r, g, to.bgra ? r : b, a};
+        uint32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    };
+    // What a sample holds before anything is drawn on it: the colour under the picture, or nothing.
+    const uint32_t clearWord = to.under ? word((*to.under)[0], (*to.under)[1], (*to.under)[2], 255) : 0u;
     const int k = std::max(samples, 1);
     const int tw = w * k, th = h * k;
     const glm::vec2 origin(float(region.x), float(region.y));
@@ -207,16 +253,17 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
             s.za = nearness[tri.i0];
             s.zb = nearness[tri.i1];
             s.zc = nearness[tri.i2];
-            s.r = Byte(tri.color.r);
+            s.r = Byte(to.bgra ? tri.color.b : tri.color.r);
             s.g = Byte(tri.color.g);
-            s.b = Byte(tri.color.b);
+            s.b = Byte(to.bgra ? tri.color.r : tri.color.b);
             const uint8_t solid[4] = {s.r, s.g, s.b, 255};
             std::memcpy(&s.word, solid, 4);
             s.opaque = pass == 0;
             s.alpha = std::clamp(tri.color.a, 0.0f, 1.0f);
             setups_.push_back(s);
         }
-    const bool blended = !translucentFarToNear.empty();
+    // Over a solid colour every sample is solid already.
+    const bool blended = !translucentFarToNear.empty() && !to.under;
 
     // Tiles a whole number of pixels a side; each lists its triangles in drawing order.
     const int tpx = std::max(1, kTileSamplesX / k), tpy = std::max(1, kTileSamplesY / k);
@@ -242,35 +289,37 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
         color.resize(size_t(stride) * tsy);
         depth.resize(size_t(stride) * tsy);
         for (int tx = 0; tx < ntx; ++tx) {
-            const uint32_t from = binStart_[size_t(ty) * ntx + tx], to = binStart_[size_t(ty) * ntx + tx + 1];
-            if (from == to) continue;  // nothing here: the picture stays clear
+            const uint32_t from = binStart_[size_t(ty) * ntx + tx], until = binStart_[size_t(ty) * ntx + tx + 1];
             const int x0 = tx * tsx, y0 = ty * tsy;
             const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
+            const int px0 = x0 / k, py0 = y0 / k;
+            if (from == until) {
+                // Nothing here: the picture shows what is under it.
+                for (int y = py0; y <= y1 / k; ++y)
+                    std::fill_n(reinterpret_cast<uint32_t*>(to.data + size_t(y) * to.pitch) + px0, (x1 - x0 + 1) / k,
+                                clearWord);
+                continue;
+            }
             for (int y = 0; y <= y1 - y0; ++y) {
-                std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, 0u);
+                std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, clearWord);
                 std::fill_n(depth.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
             }
-            for (uint32_t j = from; j < to; ++j) {
-                const Setup& s = setups_[binned_[j]];
-                if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth.data(), color.data(), stride);
-                else Fill<false>(s, x0, x1, y0, y1, depth.data(), color.data(), stride);
-            }
-            const int px0 = x0 / k, py0 = y0 / k;
+            FillTile(setups_.data(), binned_.data() + from, until - from, x0, x1, y0, y1, depth.data(), color.data(),
+                     stride);
             Downsample(color.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
-                       out_.data() + (size_t(py0) * w + px0) * 4, size_t(w) * 4);
+                       to.data + size_t(py0) * to.pitch + size_t(px0) * 4, to.pitch);
         }
     };
     // A small picture is not worth waking the helpers for.
     if (nty < 2 || binned_.size() < 64 || WorkerThreads() < 2) {
         for (int ty = 0; ty < nty; ++ty) row(ty, color_, depth_);
-        return out_;
+        return;
     }
     ParallelFor(size_t(nty), [&](size_t ty) {
         thread_local std::vector<uint32_t> color;
         thread_local std::vector<float> depth;
         row(int(ty), color, depth);
     });
-    return out_;
 }
 
 void DepthRaster::Release() {

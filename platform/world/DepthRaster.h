@@ -1,11 +1,23 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Graphics.h"
 
 namespace orv {
+
+// Where a picture goes: rows `pitch` bytes apart, 4 bytes a pixel, red first or (`bgra`)
+// blue first. With `under`, the solid colour (red, green, blue) the picture lies over: it
+// is drawn over it, and every pixel comes out solid.
+struct DepthTarget {
+    uint8_t* data = nullptr;
+    size_t pitch = 0;
+    bool bgra = false;
+    std::optional<std::array<uint8_t, 3>> under;
+};
 
 // One triangle for the depth rasteriser: corners index the pixel and nearness arrays.
 struct DepthTri {
@@ -30,6 +42,10 @@ public:
     const std::vector<uint8_t>& Draw(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                      const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                                      const std::vector<DepthTri>& translucentFarToNear);
+    // The same picture written into `to`, every pixel of the region.
+    void DrawInto(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
+                  const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
+                  const std::vector<DepthTri>& translucentFarToNear);
     void Release();
     // Bytes kept between pictures.
     size_t HeldBytes() const;

@@ -1,6 +1,7 @@
 #include "platform/world/WorldSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +99,8 @@ float Light(const glm::vec3& worldNormal, const WorldLight& light) {
     return std::min(1.0f, light.ambient + light.diffuse * d);
 }
 
-void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj, Scratch& s) {
+// `detail` scales the width by which the level of detail is picked.
+void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj, Scratch& s, float detail) {
     const Material& mat = mr.material ? *mr.material : *Material::Default();
     glm::mat4 world = mr.transform()->WorldMatrix();
     glm::mat4 mv = view * world;
@@ -109,7 +111,7 @@ void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj,
         if (c.z > pj.nearZ || pj.ortho) {
             glm::vec3 ext = pick->boundsMax - pick->boundsMin;
             float across = std::max(glm::length(glm::vec3(world[0])) * ext.x, glm::length(glm::vec3(world[2])) * ext.z);
-            pick = &pick->ForPixels(across * pj.Scale(c.z));
+            pick = &pick->ForPixels(across * pj.Scale(c.z) * detail);
         }
     }
     const Mesh& mesh = *pick;
@@ -200,8 +202,58 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
         for (int k = 0; k < kSides; ++k) tri(c.z - bias, ci, first + k, first + (k + 1) % kSides);
     }
 }
+// A camera's clear to a solid colour, put off until what draws next is known: a depth
+// picture over it takes it in and covers its part of the clear, which is then drawn only
+// around the picture.
+struct Paper {
+    bool pending = false;
+    bool whole = false;  // the whole target, cleared as one
+    PixelRect rect;
+    Color color;
+};
+
+void FillRect(Renderer& r, const PixelRect& rc, const Color& c) {
+    if (rc.w <= 0 || rc.h <= 0) return;
+    r.SetClip(rc);
+    const float l = float(rc.x), t = float(rc.y), rr = float(rc.x + rc.w), b = float(rc.y + rc.h);
+    Vertex q[4] = {{{l, t}, c, {0, 0}}, {{rr, t}, c, {0, 0}}, {{rr, b}, c, {0, 0}}, {{l, b}, c, {0, 0}}};
+    static const int qi[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(nullptr, q, 4, qi, 6);
+    r.SetClip(std::nullopt);
+}
+
+void LayPaper(Renderer& r, Paper& p) {
+    if (!p.pending) return;
+    p.pending = false;
+    if (p.whole) r.Clear(p.color);
+    else FillRect(r, p.rect, p.color);
+}
+
+// The colour bytes a laid paper shows (a clear and a fill round differently).
+std::array<uint8_t, 3> PaperBytes(const Paper& p) {
+    auto ch = [&](float f) {
+        f = std::clamp(f, 0.0f, 1.0f);
+        return uint8_t(p.whole ? f * 255.0f : f * 255.0f + 0.5f);
+    };
+    return {ch(p.color.r), ch(p.color.g), ch(p.color.b)};
+}
+
+// A colour that a fill draws as those bytes.
+Color PaperFill(const Paper& p) {
+    const std::array<uint8_t, 3> b = PaperBytes(p);
+    return {b[0] / 255.0f, b[1] / 255.0f, b[2] / 255.0f, 1.0f};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Inside(const PixelRect& a, const PixelRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 // The sorted triangles through a per-pixel depth test, into one picture of the viewport.
-void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
+void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& paper) {
     s.opaque.clear();
     s.translucent.clear();
     // Only the part of the viewport that something covers is drawn in software.
@@ -222,23 +274,50 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples) {
     int x0 = std::max({clip.x, 0, int(std::floor(lo.x)) - 1}), y0 = std::max({clip.y, 0, int(std::floor(lo.y)) - 1});
     int x1 = std::min({clip.x + clip.w, r.OutputWidth(), int(std::ceil(hi.x)) + 1});
     int y1 = std::min({clip.y + clip.h, r.OutputHeight(), int(std::ceil(hi.y)) + 1});
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) {
+        LayPaper(r, paper);
+        return;
+    }
     PixelRect region{x0, y0, x1 - x0, y1 - y0};
-    // Two samples a side smooth the edges at a quarter of the cost of four.
-    const std::vector<uint8_t>& rgba = s.raster.Draw(region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
-    // Into the renderer's texture of the viewport, kept while its size stays: a drag
-    // redraws the picture every frame, and a new texture each time cost page faults.
+    // Over a solid clear the picture is drawn opaque, so it is copied rather than blended,
+    // and the clear is drawn only around it.
+    const bool overPaper = paper.pending && paper.color.a >= 1.0f && Inside(region, paper.rect);
+    if (!overPaper) LayPaper(r, paper);
+    DepthTarget to;
+    if (overPaper) to.under = PaperBytes(paper);
+    // Straight into the renderer's texture of the viewport, kept while its size stays: a
+    // drag redraws the picture every frame, and a new texture each time cost page faults.
     const int tw = clip.w, th = clip.h;
     const PixelRect part{region.x - clip.x, region.y - clip.y, region.w, region.h};
     TexturePtr made;
-    const Texture* tex = r.FrameTexture(tw, th, part, rgba);
+    const Texture* tex = nullptr;
     glm::vec2 uv0{0, 0}, uv1{1, 1};
-    if (tex) {
+    const Renderer::FramePixels fp = r.LockFrameTexture(tw, th, part, overPaper);
+    if (fp.data) {
+        to.data = fp.data;
+        to.pitch = size_t(fp.pitch);
+        to.bgra = fp.bgra;
+        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
+        tex = r.UnlockFrameTexture();
         uv0 = {float(part.x) / tw, float(part.y) / th};
         uv1 = {float(part.x + part.w) / tw, float(part.y + part.h) / th};
     } else {
+        std::vector<uint8_t> rgba(size_t(region.w) * region.h * 4);
+        to.data = rgba.data();
+        to.pitch = size_t(region.w) * 4;
+        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
         made = r.CreateTexture(region.w, region.h, rgba);
         tex = made.get();
+    }
+    if (overPaper) {
+        // The clear around the picture: above, below, and beside it.
+        const PixelRect& a = paper.rect;
+        const Color c = PaperFill(paper);
+        paper.pending = false;
+        FillRect(r, {a.x, a.y, a.w, region.y - a.y}, c);
+        FillRect(r, {a.x, region.y + region.h, a.w, a.y + a.h - region.y - region.h}, c);
+        FillRect(r, {a.x, region.y, region.x - a.x, region.h}, c);
+        FillRect(r, {region.x + region.w, region.y, a.x + a.w - region.x - region.w, region.h}, c);
     }
     if (!tex) return;
     float l = float(region.x), t = float(region.y), rr = float(region.x + region.w), b = float(region.y + region.h);
@@ -379,26 +458,20 @@ void Unite(PixelRect& a, const PixelRect& b) {
 }
 }  // namespace
 
-void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
+namespace {
+void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper) {
     CameraView v;
     if (!ViewOf(r, cam, v)) return;
-    const float left = v.left, top = v.top, w = v.w, h = v.h;
     const PixelRect clip = v.clip;
     const Projector& pj = v.pj;
     bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= r.OutputWidth() && clip.y + clip.h >= r.OutputHeight();
 
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
-        if (whole) {
-            r.Clear(cam.backgroundColor);
-        } else {
-            r.SetClip(clip);
-            Vertex q[4] = {{{left, top}, cam.backgroundColor, {0, 0}},
-                           {{left + w, top}, cam.backgroundColor, {0, 0}},
-                           {{left + w, top + h}, cam.backgroundColor, {0, 0}},
-                           {{left, top + h}, cam.backgroundColor, {0, 0}}};
-            static const int qi[6] = {0, 1, 2, 0, 2, 3};
-            r.DrawTriangles(nullptr, q, 4, qi, 6);
-        }
+        LayPaper(r, paper);
+        paper.pending = true;
+        paper.whole = whole;
+        paper.rect = whole ? PixelRect{0, 0, r.OutputWidth(), r.OutputHeight()} : clip;
+        paper.color = cam.backgroundColor;
     }
 
     Scratch& s = Shared();
@@ -412,7 +485,9 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
         if (!Drawable(mr)) continue;
-        AddMesh(*mr, view, pj, s);
+        // A depth view in motion takes the meshes of half the size: its one sample a pixel
+        // shows no finer curve, and every triangle costs.
+        AddMesh(*mr, view, pj, s, moving && cam.depthTest ? 0.5f : 1.0f);
     }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
@@ -431,9 +506,10 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
     }
     std::sort(s.keys.begin(), s.keys.end());
     if (cam.depthTest) {
-        DrawWithDepth(r, s, clip, moving ? 1 : 2);
+        DrawWithDepth(r, s, clip, moving ? 1 : 2, paper);
         return;
     }
+    LayPaper(r, paper);
     s.out.resize(s.tris.size() * 3);
     Vertex* o = s.out.data();
     for (uint64_t k : s.keys) {
@@ -461,6 +537,13 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
         from = i;
     }
     r.SetClip(std::nullopt);
+}
+}  // namespace
+
+void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
+    Paper paper;
+    DrawCameraOn(r, cam, moving, paper);
+    LayPaper(r, paper);
 }
 
 // ---- the system ----
@@ -566,11 +649,17 @@ void WorldSystem::Render(Renderer& r) {
     // The engine has just made the screen the target.
     if (RenderTexture::active()) RenderTexture::SetActive(nullptr);
     drawn_.clear();
+    const std::optional<PixelRect> frameClip = r.FrameClip();
+    Paper paper;
     for (Shown f : frame_) {
-        DrawCamera(r, *f.camera, moving_);
+        // A camera whose viewport lies outside the region drawn has nothing to draw.
+        CameraView v;
+        if (!frameClip || (ViewOf(r, *f.camera, v) && Overlap(v.clip, *frameClip)))
+            DrawCameraOn(r, *f.camera, moving_, paper);
         f.bounds = CameraBounds(r, *f.camera);
         drawn_.push_back(f);
     }
+    LayPaper(r, paper);
     drawnCanvasLines_ = canvasLines_;
     drawnValid_ = true;
 }
@@ -588,6 +677,14 @@ std::optional<PixelRect> WorldSystem::DirtyRegion(Renderer& r) const {
         Unite(region, CameraBounds(r, *now.camera));
     }
     return region;
+}
+
+bool WorldSystem::CoversTarget(Renderer& r) const {
+    if (frame_.empty()) return false;
+    const Camera& c = *frame_.front().camera;
+    CameraView v;
+    return c.clearFlags == CameraClearFlags::SolidColor && c.backgroundColor.a >= 1.0f && ViewOf(r, c, v) &&
+           Inside(PixelRect{0, 0, r.OutputWidth(), r.OutputHeight()}, v.clip);
 }
 
 void WorldSystem::OnSceneUnload() {

@@ -34,6 +34,7 @@ public:
     void OnSceneUnload() override;
     uint64_t Signature() const override { return signature_; }
     std::optional<PixelRect> DirtyRegion(Renderer& r) const override;
+    bool CoversTarget(Renderer& r) const override;
 
     // The collider that the current press began on (null when none).
     Collider* pressedCollider() const { return pressed_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -167,4 +168,40 @@ TEST(DepthRaster, SharedEdgesCloseAndTheNearerSquareWins) {
         EXPECT_EQ(at(35, 35)[2], 255);
         EXPECT_EQ(at(45, 5)[3], 0);
     }
+}
+
+// Drawn into memory of its own over a solid colour, in either byte order, every pixel is
+// solid and is the picture laid over that colour; the bytes past each row stay as they were.
+TEST(DepthRaster, OverASolidColourEveryPixelIsThePictureLaidOverIt) {
+    std::mt19937 g(11);
+    DepthRaster r;
+    const std::array<uint8_t, 3> under{200, 180, 40};
+    for (int k : {1, 2})
+        for (bool bgra : {false, true})
+            for (int run = 0; run < 20; ++run) {
+                SCOPED_TRACE(::testing::Message() << "samples " << k << (bgra ? " bgra" : " rgba") << " run " << run);
+                PixelRect region{int(g() % 50), int(g() % 50), 1 + int(g() % 300), 1 + int(g() % 300)};
+                Scene sc = RandomScene(g, 300.0f);
+                const std::vector<uint8_t> plain = RasterizeWithDepth(region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent);
+                const size_t pitch = size_t(region.w) * 4 + 12;
+                std::vector<uint8_t> mem(pitch * region.h, 0x5a);
+                DepthTarget to;
+                to.data = mem.data();
+                to.pitch = pitch;
+                to.bgra = bgra;
+                to.under = under;
+                r.DrawInto(to, region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent);
+                for (int y = 0; y < region.h; ++y) {
+                    for (int x = 0; x < region.w; ++x) {
+                        const uint8_t* p = &plain[(size_t(y) * region.w + x) * 4];
+                        const uint8_t* o = &mem[y * pitch + size_t(x) * 4];
+                        ASSERT_EQ(o[3], 255) << x << "," << y;
+                        for (int c = 0; c < 3; ++c) {
+                            const float want = (p[c] * p[3] + under[c] * (255.0f - p[3])) / 255.0f;
+                            ASSERT_NEAR(o[bgra ? 2 - c : c], want, 2.0f) << x << "," << y << " channel " << c;
+                        }
+                    }
+                    for (size_t b = size_t(region.w) * 4; b < pitch; ++b) ASSERT_EQ(mem[y * pitch + b], 0x5a);
+                }
+            }
 }

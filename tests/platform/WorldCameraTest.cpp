@@ -646,16 +646,26 @@ TEST_F(WorldTest, AMovingFigureRedrawsOnlyWhereItWasAndIs) {
 }
 
 // A depth view drawn every frame writes into one texture the renderer keeps while the
-// size stays; a new size makes a new one, and a part outside it is refused.
+// size and kind stay; a new size makes a new one, and a part outside it is refused.
 TEST_F(WorldTest, TheFrameTextureIsKeptWhileItsSizeStays) {
     Renderer& r = app.renderer();
-    const std::vector<uint8_t> red(8 * 4 * 4, 0xff);
-    const Texture* a = r.FrameTexture(64, 32, PixelRect{4, 4, 8, 4}, red);
+    auto write = [&](int w, int h, PixelRect part, bool opaque) -> const Texture* {
+        const Renderer::FramePixels fp = r.LockFrameTexture(w, h, part, opaque);
+        if (!fp.data) return nullptr;
+        for (int y = 0; y < part.h; ++y) std::memset(fp.data + size_t(y) * fp.pitch, 0xff, size_t(part.w) * 4);
+        return r.UnlockFrameTexture();
+    };
+    const Texture* a = write(64, 32, PixelRect{4, 4, 8, 4}, false);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(r.FrameTexture(64, 32, PixelRect{50, 20, 8, 4}, red), a);
-    const Texture* b = r.FrameTexture(96, 32, PixelRect{0, 0, 8, 4}, red);
+    EXPECT_FALSE(a->opaque);
+    EXPECT_EQ(write(64, 32, PixelRect{50, 20, 8, 4}, false), a);
+    const Texture* b = write(96, 32, PixelRect{0, 0, 8, 4}, false);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->width, 96);
+    const Texture* c = write(96, 32, PixelRect{0, 0, 8, 4}, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->opaque);
     for (PixelRect bad : {PixelRect{90, 0, 8, 4}, PixelRect{-1, 0, 8, 4}, PixelRect{0, 30, 8, 4}})
-        EXPECT_EQ(r.FrameTexture(96, 32, bad, red), nullptr);
+        EXPECT_EQ(r.LockFrameTexture(96, 32, bad, false).data, nullptr);
+    EXPECT_EQ(r.UnlockFrameTexture(), nullptr) << "nothing locked";
 }

@@ -32,6 +32,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) software_ = std::string(info.name) == "software";
+    // In software a picture in the screen's own format is copied without converting.
+    if (software_) {
+        Uint32 f = SDL_PIXELFORMAT_UNKNOWN;
+        if (surface_) f = surface_->format->format;
+        else if (SDL_Window* win = SDL_RenderGetWindow(r_)) f = SDL_GetWindowPixelFormat(win);
+        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+        int bpp = 0;
+        if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_PixelFormatEnumToMasks(f, &bpp, &rm, &gm, &bm, &am) && bpp == 32 &&
+            rm == 0x00ff0000u && gm == 0x0000ff00u && bm == 0x000000ffu) {
+            frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+            opaqueFrameFormat_ = f;
+        }
+    }
 }
 
 bool SdlRenderer::SupportsPartialRedraw() const { return software_; }
@@ -273,25 +286,40 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
     return out;
 }
 
-const Texture* SdlRenderer::FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) {
+Renderer::FramePixels SdlRenderer::LockFrameTexture(int w, int h, const PixelRect& part, bool opaque) {
     // A GPU may still be drawing from last frame's pixels: writing them then costs a copy
     // of the whole texture (WebGL through ANGLE took twice the frame), where a new small
     // one costs little. Software drawing is what pays for a new texture each frame.
-    if (!software_) return nullptr;
+    if (!software_) return {};
     if (w <= 0 || h <= 0 || part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w ||
-        part.y + part.h > h || rgba.size() < static_cast<size_t>(part.w) * part.h * 4)
-        return nullptr;
-    if (!frameTexture_ || frameTexture_->width != w || frameTexture_->height != h) {
+        part.y + part.h > h)
+        return {};
+    if (frameLocked_) UnlockFrameTexture();
+    const Uint32 format = opaque ? opaqueFrameFormat_ : frameFormat_;
+    if (!frameTexture_ || frameTexture_->width != w || frameTexture_->height != h || frameTextureFormat_ != format) {
         frameTexture_.reset();
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!t) return nullptr;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) return {};
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         frameTexture_ = std::make_unique<SdlTexture>(t, w, h);
+        frameTextureFormat_ = format;
     }
-    // SDL draws what is queued with the texture before its pixels change.
+    SDL_SetTextureBlendMode(frameTexture_->tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    frameTexture_->opaque = opaque;
+    // SDL draws what is queued with the texture before its pixels change; in software
+    // the memory is the texture's own, so nothing is copied.
     SDL_Rect rc{part.x, part.y, part.w, part.h};
-    if (SDL_UpdateTexture(frameTexture_->tex, &rc, rgba.data(), part.w * 4) != 0) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frameTexture_->tex, &rc, &pixels, &pitch) != 0) return {};
+    frameLocked_ = true;
+    return {static_cast<uint8_t*>(pixels), pitch, format != SDL_PIXELFORMAT_ABGR8888};
+}
+
+const Texture* SdlRenderer::UnlockFrameTexture() {
+    if (!frameTexture_ || !frameLocked_) return nullptr;
+    frameLocked_ = false;
+    SDL_UnlockTexture(frameTexture_->tex);
     return frameTexture_.get();
 }
 

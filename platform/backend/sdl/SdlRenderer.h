@@ -36,8 +36,12 @@ public:
     std::vector<uint8_t> ReadPixels() override;
     TexturePtr CopyOfTarget() override;
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
-    const Texture* FrameTexture(int w, int h, const PixelRect& part, const std::vector<uint8_t>& rgba) override;
-    void ReleaseFrameTexture() override { frameTexture_.reset(); }
+    FramePixels LockFrameTexture(int w, int h, const PixelRect& part, bool opaque) override;
+    const Texture* UnlockFrameTexture() override;
+    void ReleaseFrameTexture() override {
+        frameTexture_.reset();
+        frameLocked_ = false;
+    }
     TexturePtr LoadImage(const std::string& path, int w, int h) override;
     TexturePtr LoadSvgText(const std::string& svg, int w, int h) override;
     RasterPtr RasterizeSvgFile(const std::string& path, int w, int h) const override;
@@ -68,6 +72,10 @@ private:
     SDL_Surface* surface_;
     TexturePtr target_;
     std::unique_ptr<SdlTexture> frameTexture_;
+    // The frame texture's format for a blended picture and for an opaque one.
+    Uint32 frameFormat_ = SDL_PIXELFORMAT_ABGR8888, opaqueFrameFormat_ = SDL_PIXELFORMAT_ABGR8888;
+    Uint32 frameTextureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    bool frameLocked_ = false;
     struct OpenFont { TTF_Font* font; uint64_t used; };
     static constexpr size_t kMaxOpenFonts = 8;
     std::map<std::pair<int, bool>, OpenFont> fonts_;
