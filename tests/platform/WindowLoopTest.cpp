@@ -203,6 +203,45 @@ TEST(TranslateEventTest, AFingerHeldStillStaysATouchInLaterFrames) {
     EXPECT_FALSE(later.pointerPressed);
 }
 
+// A pinch where one finger moves and the other rests lists both fingers in every frame,
+// the resting one where it was last, whichever finger came first; a finger lifted goes.
+TEST(TranslateEventTest, EveryFingerDownIsATouchInEveryFrame) {
+    const WindowGeometry g{720, 1280, 720, 1280};
+    for (bool primaryMoves : {true, false}) {
+        SCOPED_TRACE(primaryMoves ? "the first finger moves" : "the second finger moves");
+        PointerState ptr;
+        InputFrame in;
+        TranslateEvent(Finger(SDL_FINGERDOWN, 1, 0.3f, 0.5f), g, ptr, in);
+        TranslateEvent(Finger(SDL_FINGERDOWN, 2, 0.7f, 0.5f), g, ptr, in);
+        EndFrameInput(ptr, in);
+        ASSERT_EQ(in.touches.size(), 2u);
+        const int mover = primaryMoves ? 1 : 2, still = primaryMoves ? 2 : 1;
+        const float stillX = primaryMoves ? 0.7f : 0.3f;
+        for (int frame = 1; frame <= 3; ++frame) {
+            InputFrame f = BeginFrameInput(ptr);
+            TranslateEvent(Finger(SDL_FINGERMOTION, mover, primaryMoves ? 0.3f - 0.02f * frame : 0.7f + 0.02f * frame,
+                                  0.5f, primaryMoves ? -0.02f : 0.02f),
+                           g, ptr, f);
+            EndFrameInput(ptr, f);
+            ASSERT_EQ(f.touches.size(), 2u) << "frame " << frame;
+            auto rest = std::find_if(f.touches.begin(), f.touches.end(), [&](const Touch& t) { return t.id == still; });
+            ASSERT_NE(rest, f.touches.end());
+            ExpectNear(rest->position, {stillX * 720.0f, 640.0f}, "the resting finger stays where it was");
+            ExpectNear(rest->delta, {0, 0}, "and does not move");
+        }
+        InputFrame lift = BeginFrameInput(ptr);
+        TranslateEvent(Finger(SDL_FINGERUP, still, stillX, 0.5f), g, ptr, lift);
+        EndFrameInput(ptr, lift);
+        ASSERT_EQ(lift.touches.size(), 1u);
+        EXPECT_EQ(lift.touches[0].id, mover);
+        InputFrame none = BeginFrameInput(ptr);
+        TranslateEvent(Finger(SDL_FINGERUP, mover, 0.5f, 0.5f), g, ptr, none);
+        EndFrameInput(ptr, none);
+        EXPECT_TRUE(none.touches.empty());
+        EXPECT_TRUE(ptr.fingers.empty());
+    }
+}
+
 TEST(TranslateEventTest, KeysWheelWindowAndQuit) {
     const WindowGeometry g{720, 1280, 720, 1280};
     struct Case { const char* what; SDL_Event ev; const char* key; };

@@ -45,6 +45,15 @@ void TranslateFinger(const SDL_TouchFingerEvent& f, Uint32 type, const WindowGeo
         if (it == in.touches.end()) in.touches.push_back(Touch{int(f.fingerId), p, d});
         else { it->position = p; it->delta += d; }
     }
+    auto held = std::find_if(ptr.fingers.begin(), ptr.fingers.end(),
+                             [&](const PointerState::Finger& h) { return h.id == f.fingerId; });
+    if (type == SDL_FINGERUP) {
+        if (held != ptr.fingers.end()) ptr.fingers.erase(held);
+    } else if (held == ptr.fingers.end()) {
+        ptr.fingers.push_back({f.fingerId, p});
+    } else {
+        held->last = p;
+    }
     if (type == SDL_FINGERDOWN && !ptr.fingerActive && !ptr.held) {
         ptr.finger = f.fingerId;
         ptr.fingerActive = true;
@@ -151,7 +160,9 @@ float UnitsPerMillimetre(const WindowGeometry& g, float displayDpi) {
 }
 
 void EndFrameInput(const PointerState& ptr, InputFrame& in) {
-    if (ptr.fingerActive && in.touches.empty()) in.touches.push_back(Touch{int(ptr.finger), ptr.last, {0, 0}});
+    for (const PointerState::Finger& f : ptr.fingers)
+        if (std::none_of(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.id == int(f.id); }))
+            in.touches.push_back(Touch{int(f.id), f.last, {0, 0}});
 }
 
 }  // namespace orv::sdl

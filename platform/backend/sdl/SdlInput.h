@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/core/Input.h"
 
 namespace orv::sdl {
@@ -12,6 +14,13 @@ struct PointerState {
     SDL_FingerID finger = -1;  // the finger that drives the primary pointer
     bool fingerActive = false;
     bool secondary = false;  // right or middle button down
+    // Every finger down and where it was last: SDL reports only the ones that move, and
+    // a pinch with one finger still must list both in every frame.
+    struct Finger {
+        SDL_FingerID id;
+        glm::vec2 last;
+    };
+    std::vector<Finger> fingers;
 };
 
 // Sizes the event coordinates are mapped through: mouse events come in window
@@ -36,7 +45,7 @@ EventEffect TranslateEvent(const SDL_Event& ev, const WindowGeometry& g, Pointer
 
 // Starts a frame's input from what is still held.
 InputFrame BeginFrameInput(const PointerState& ptr);
-// After the frame's events: a finger still down, unmoved, stays a touch.
+// After the frame's events: every finger still down, unmoved, stays a touch.
 void EndFrameInput(const PointerState& ptr, InputFrame& in);
 
 }  // namespace orv::sdl
