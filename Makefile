@@ -131,7 +131,7 @@ WEB_TEST_COMMANDS := chromium npm
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: web web-deps web-pages web-serve web-test web-test-deps web-bench
+.PHONY: web web-deps web-pages web-site web-serve web-test web-test-deps web-bench
 
 web-deps: deps-run
 	$(call install_missing,$(WEB_PACKAGES))
@@ -153,6 +153,11 @@ web-pages: build-app
 	@cp -r assets/pages/. build-web/pages/ && cp -r build/generated/pages/img build-web/pages/
 	@python3 tools/web/first_paint.py build-web assets/icons/orvalis.svg
 	@python3 tools/web/offline_copy.py build-web app/web/sw.js
+
+# The files a web server needs (the offline copy's list) into WEB_DEST.
+web-site: web
+	@[ -n "$(WEB_DEST)" ] || { echo "make web-site WEB_DEST=folder" >&2; exit 2; }
+	@python3 tools/web/offline_copy.py --copy-to "$(WEB_DEST)" build-web app/web/sw.js
 
 web-serve: web
 	@echo "Orvalis at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
