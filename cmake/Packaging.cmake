@@ -23,7 +23,7 @@ find_program(ORV_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ORV_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libpugixml1v5")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libpugixml1v5, libvorbisfile3")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # cpack installs what is built; it must not start a build of everything (it also runs under ctest).

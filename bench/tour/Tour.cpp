@@ -2,6 +2,8 @@
 // one table). Each prints "key value" lines.
 //   bench_tour frames window|headless W H   worst frame of every screen change, first and second tour
 //   bench_tour idle SCENE SECONDS            CPU share of the window at rest on a scene
+//                                            (idle-ogg: the music streamed from its Ogg Vorbis file,
+//                                            as before its WAV copy is made; idle-quiet: no sound)
 //   bench_tour rss W H                       resident memory at start and after each of three tours
 //   bench_tour drag W H                      frame work while dragging the Tressly figure
 //   bench_tour redraw SCENE W H N            mean work of drawing a settled screen whole, headless
@@ -48,6 +50,7 @@
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
+#include "platform/services/MusicCache.h"
 #include "platform/core/Log.h"
 #include "platform/ui/PictureDiskCache.h"
 #include "platform/ui/Sprite.h"
@@ -56,6 +59,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/AppScenes.h"
 #include "shell/GameContext.h"
+#include "shell/audio/GlobalManager.h"
 #include "shell/settings/SettingsModel.h"
 
 extern char** environ;
@@ -277,15 +281,24 @@ int Frames(Runner& r) {
     return 0;
 }
 
-int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921, bool quiet = false) {
-    if (quiet) {
+// What the music streams from at rest: the WAV copy in the cache, as from the second
+// start on; the Ogg Vorbis file, as before the copy is made; or nothing.
+enum class IdleMusic { Cached, Ogg, Off };
+
+int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921, IdleMusic music = IdleMusic::Cached) {
+    if (music == IdleMusic::Off) {
         SettingsModel::Instance().SetPlayMusicInt(0);
         SettingsModel::Instance().SetSoundEffects(false);
     }
+    MusicCache::Use(music == IdleMusic::Cached ? Files::DataDir() + "/cache" : "");
     WindowRun w(wd, ht);
     Runner r = w.runner();
     ChooseFor(scene);
     w.engine->LoadScene(scene);
+    if (music == IdleMusic::Cached && GlobalManager::instance) {
+        MusicCache::Flush();
+        GlobalManager::instance->UpdatePlayMusicBySettings();
+    }
     // Start-up and the first frames are not "at rest".
     auto began = Steady::now();
     while (Ms(Steady::now() - began) < 2000) w.loop->Iterate(true);
@@ -298,6 +311,7 @@ int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921, bool
     std::printf("cpu %.2f\nframes %llu\n", (c1 - c0) / wall * 100.0,
                 static_cast<unsigned long long>(w.engine->frameCount() - f0));
     std::printf("threads %ld\n", static_cast<long>(std::distance(fs::directory_iterator("/proc/self/task"), {})));
+    std::printf("music_made %llu\n", static_cast<unsigned long long>(MusicCache::Made()));
     return 0;
 }
 
@@ -635,7 +649,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (a[0] == "idle" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()));
-    if (a[0] == "idle-quiet" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()), 518, 921, true);
+    if (a[0] == "idle-ogg" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()), 518, 921, IdleMusic::Ogg);
+    if (a[0] == "idle-quiet" && a.size() == 3) return Idle(a[1], std::atof(a[2].c_str()), 518, 921, IdleMusic::Off);
     if (a[0] == "idle-size" && a.size() == 5)
         return Idle(a[1], std::atof(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
     if (a[0] == "rss" && a.size() == 3) return Rss(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));

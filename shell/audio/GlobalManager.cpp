@@ -40,7 +40,8 @@ void GlobalManager::UpdatePlayMusicBySettings() {
     // Only 0..2 is ever written; anything else is played as silence.
     if (track <= 0 || track > static_cast<int>(sources.size())) return;
     AudioSource* s = sources[track - 1];
-    if (!s->clip) s->clip = SoundBank::Music(track);
+    // Asked each time: a track made ready for plain streaming since is taken up.
+    s->clip = SoundBank::Music(track);
     s->Play();
 }
 

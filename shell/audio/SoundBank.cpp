@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Files.h"
+#include "platform/services/MusicCache.h"
 #include "platform/core/Log.h"
 
 namespace orv {
@@ -23,6 +24,7 @@ struct Bank {
     AudioDevice* device = nullptr;
     std::array<SoundClipPtr, kAudioClipCount> effects;
     std::array<SoundClipPtr, 2> music;
+    std::array<std::string, 2> musicFile;  // what each track streams from
 };
 Bank& B() { static Bank b; return b; }
 
@@ -38,10 +40,9 @@ AudioDevice* CurrentDevice() {
     return d;
 }
 
-SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file, bool stream = false) {
+SoundClipPtr Load(AudioDevice* d, const std::string& name, const std::string& file) {
     // The device says when a file is missing: the browser's arrives after start.
-    std::string path = Files::Join(Files::SoundDir(), file);
-    return stream ? d->LoadStream(name, path) : d->LoadClip(name, path);
+    return d->LoadClip(name, Files::Join(Files::SoundDir(), file));
 }
 }  // namespace
 
@@ -60,13 +61,25 @@ SoundClipPtr SoundBank::Effect(AudioClip clip) {
 SoundClipPtr SoundBank::Music(int track) {
     AudioDevice* d = CurrentDevice();
     if (!d || track < 1 || track > 2) return nullptr;
-    auto& slot = B().music[track - 1];
+    auto& b = B();
     // Music plays from its file: decoded whole, each track would hold 8 MB. The build
-    // stores it as Ogg Vorbis; the browser's page makes WAV files.
-    if (!slot) {
-        const std::string base = "music_" + std::to_string(track);
-        const bool ogg = Files::Exists(Files::Join(Files::SoundDir(), base + ".ogg"));
-        slot = Load(d, "Music" + std::to_string(track), base + (ogg ? ".ogg" : ".wav"), true);
+    // stores it as Ogg Vorbis, and its WAV copy in the user's cache, once made, is what
+    // streams (decoding Vorbis as it plays costs the sound thread several times more);
+    // the browser's page makes WAV files.
+    const std::string base = "music_" + std::to_string(track);
+    const std::string ogg = Files::Join(Files::SoundDir(), base + ".ogg");
+    std::string file;
+    if (Files::Exists(ogg)) {
+        file = MusicCache::WavFor(ogg);
+        if (file.empty()) file = ogg;
+    } else {
+        file = Files::Join(Files::SoundDir(), base + ".wav");
+    }
+    auto& slot = b.music[track - 1];
+    if (!slot || b.musicFile[track - 1] != file) {
+        // The device says when a file is missing: the browser's arrives after start.
+        slot = d->LoadStream("Music" + std::to_string(track), file);
+        b.musicFile[track - 1] = file;
     }
     return slot;
 }

@@ -10,6 +10,7 @@ class SoundBank {
 public:
     static SoundClipPtr Effect(AudioClip clip);
     // Track 1 or 2, loaded on first use (the music files are the big ones); null otherwise.
+    // Streams the track's WAV copy in the user's cache once it is made (MusicCache).
     static SoundClipPtr Music(int track);
 };
 

@@ -28,6 +28,7 @@
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/services/Os.h"
+#include "platform/services/MusicCache.h"
 #include "platform/ui/PictureDiskCache.h"
 #include "platform/ui/Sprite.h"
 #ifdef __EMSCRIPTEN__
@@ -507,7 +508,10 @@ int RunWindow(const WindowOptions& opts) {
         return 2;
     }
     // Pictures drawn by an earlier run are read from the user's cache folder.
-    PictureDiskCache::Use(PictureDiskCache::UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    // So is the music decoded from its Ogg Vorbis files.
+    const std::string cacheDir = PictureDiskCache::UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    PictureDiskCache::Use(cacheDir);
+    MusicCache::Use(cacheDir);
     bool fullscreen = false;
     std::optional<SDL_Point> corner;
     SDL_Window* win = CreateMainWindow(opts.title, fullscreen, corner);
