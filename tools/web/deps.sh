@@ -2,7 +2,8 @@
 # Builds the libraries of the browser version from Debian's source packages into
 # DIR/prefix (default build-web/deps). A private apt configuration inside DIR adds
 # the source entry, so the machine's apt setup stays untouched and no root is needed.
-# Built once: a finished library leaves a stamp and is skipped next time.
+# Built once: a finished library leaves a stamp and is skipped next time, until
+# this script (its flags) changes.
 set -euo pipefail
 d=$(mkdir -p "${1:-build-web/deps}" && cd "${1:-build-web/deps}" && pwd)
 prefix=$d/prefix
@@ -13,7 +14,9 @@ command -v emcmake >/dev/null || { echo "emcmake not found: install the Debian p
 
 libs="libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer pugixml"
 all_built=yes
-for l in $libs; do [ -f "$d/stamp-$l" ] || all_built=no; done
+key=$(sha1sum < "${BASH_SOURCE[0]}" | cut -c1-16)
+built() { [ "$(cat "$d/stamp-$1" 2>/dev/null)" = "$key" ]; }
+for l in $libs; do built $l || all_built=no; done
 link_glm() { [ -e "$prefix/include/glm" ] || { mkdir -p "$prefix/include" && ln -s /usr/include/glm "$prefix/include/glm"; }; }
 [ -d /usr/include/glm ] || { echo "glm headers not found: install the Debian package libglm-dev" >&2; exit 1; }
 [ $all_built = yes ] && { link_glm; exit 0; }
@@ -36,24 +39,42 @@ if [ -n "$fetch" ]; then
     (cd "$d/src" && apt-get "${opts[@]}" -qq source --download-only $fetch)
 fi
 
-common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+# Built for size: the download is what a first visit waits for.
+common=(-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
+
+# FreeType registers every font format it knows, so all of them get linked. The
+# app only opens its own TrueType fonts.
+freetype_modules() {
+    cat > "$1/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+}
 
 build() {  # build LIB cmake-args...
     local l=$1; shift
-    [ -f "$d/stamp-$l" ] && return 0
+    built $l && return 0
     echo "web deps: building $l"
     local tarball; tarball=$(ls "$d/src/${l}_"*.orig.tar.* | head -1)
     rm -rf "$d/work/$l" && mkdir -p "$d/work/$l"
     tar -xf "$tarball" -C "$d/work/$l" --strip-components=1
+    [ "$l" = freetype ] && freetype_modules "$d/work/$l"
     emcmake cmake -S "$d/work/$l" -B "$d/work/$l/_build" "${common[@]}" "$@" > "$d/work/$l.log" 2>&1 \
         && cmake --build "$d/work/$l/_build" -j "$jobs" --target install >> "$d/work/$l.log" 2>&1 \
         || { echo "web deps: $l failed, see $d/work/$l.log" >&2; tail -20 "$d/work/$l.log" >&2; exit 1; }
     rm -rf "$d/work/$l"
-    touch "$d/stamp-$l"
+    echo "$key" > "$d/stamp-$l"
 }
 
-build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Without what the app never opens: joysticks, haptics, sensors, battery, YUV video.
+# SDL's own iconv covers the UTF-8/16 and Latin-1 it converts; libc's brings ~150 KB
+# of East Asian code pages.
+build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
