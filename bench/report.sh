@@ -71,8 +71,14 @@ want rest && for scene in MainScene Game1SceneLevels Game1SceneGame Game2SceneLe
   out=$(DISPLAY=$small SDL_AUDIODRIVER=none "$tour" idle $scene "$rest")
   echo "| CPU at rest, $scene, 518x921, ${rest} s, no sound device (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
 done
-want rest && out=$(DISPLAY=$small "$tour" idle MainScene "$rest") &&
-  echo "| CPU at rest, MainScene with its music on a (dummy) sound device (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+# Music streamed from its WAV copy in the cache (from the second start on), and from
+# the Ogg Vorbis file as before the copy is made, in alternate rounds.
+want rest && for round in 1 2 3; do
+  out=$(DISPLAY=$small "$tour" idle MainScene "$rest") &&
+    echo "| CPU at rest, MainScene with its music on a (dummy) sound device, streamed from its decoded copy, round $round (% of a core; frames run) | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+  out=$(DISPLAY=$small "$tour" idle-ogg MainScene "$rest") &&
+    echo "| the same, streamed from the Ogg Vorbis file (before the copy is made), round $round | $(echo "$out" | get cpu) ($(echo "$out" | get frames)) |"
+done
 want rest && out=$(DISPLAY=$small "$tour" idle-quiet MainScene "$rest") &&
   echo "| CPU at rest, MainScene with music and sound effects off, (dummy) sound device (% of a core; frames run; threads) | $(echo "$out" | get cpu) ($(echo "$out" | get frames); $(echo "$out" | get threads)) |"
 want rest && c=$(DISPLAY=$big "$tour" idle-size Game2SceneGame "$rest" 1440 2560 2>/dev/null | get cpu || true)

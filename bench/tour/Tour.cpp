@@ -312,6 +312,13 @@ int Idle(const std::string& scene, double secs, int wd = 518, int ht = 921, Idle
                 static_cast<unsigned long long>(w.engine->frameCount() - f0));
     std::printf("threads %ld\n", static_cast<long>(std::distance(fs::directory_iterator("/proc/self/task"), {})));
     std::printf("music_made %llu\n", static_cast<unsigned long long>(MusicCache::Made()));
+    if (music == IdleMusic::Cached) {
+        // 8 MB a track: not left behind in the run's folder.
+        const std::string dir = MusicCache::Dir();
+        MusicCache::Use("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
     return 0;
 }
 
