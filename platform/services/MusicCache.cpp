@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,7 @@ struct State {
     std::map<std::string, Known> known;
     std::deque<Job> jobs;
     std::string busy;  // the Ogg being decoded
+    std::set<std::string> failed;  // not tried again in the run (an unwritable folder, a bad file)
     std::atomic<bool> stop{false};
     std::thread worker;
     std::atomic<uint64_t> made{0}, tmp{0};
@@ -281,6 +283,7 @@ void WorkerLoop() {
         const bool made = Make(s, job);
         lock.lock();
         if (made) ++s.made;
+        else s.failed.insert(job.ogg);
         s.busy.clear();
         if (s.jobs.empty()) s.idle.notify_all();
     }
@@ -293,6 +296,7 @@ void MusicCache::Use(const std::string& dir) {
     std::lock_guard<std::mutex> lock(s.m);
     s.dir = dir.empty() ? std::string() : dir + "/music";
     s.known.clear();
+    s.failed.clear();
     s.jobs.clear();
 }
 
@@ -344,7 +348,7 @@ std::string MusicCache::WavFor(const std::string& ogg) {
     s.known[ogg] = k;
     if (!k.wav.empty()) return k.wav;
     const bool queued = s.busy == ogg || std::any_of(s.jobs.begin(), s.jobs.end(), [&](const Job& j) { return j.ogg == ogg; });
-    if (!queued && !s.stop) {
+    if (!queued && !s.stop && !s.failed.count(ogg)) {
         s.jobs.push_back(Job{ogg, dir, name, k.hash});
         if (!s.worker.joinable()) s.worker = std::thread(WorkerLoop);
         s.cv.notify_one();

@@ -153,4 +153,17 @@ TEST_F(MusicCacheTest, NewMusicIsMadeAgainAndStaleEntriesGo) {
                                                            "music_8-00000000000000bb.wav"}));
 }
 
+// A cache folder that cannot be made (a file in its place) leaves the music on its Ogg,
+// start after start, and the file alone.
+TEST_F(MusicCacheTest, AFolderThatCannotBeMadeKeepsTheOgg) {
+    Write(cache.path() / "blocked", "a file");
+    MusicCache::Use((cache.path() / "blocked").string());
+    const uint64_t made0 = MusicCache::Made();
+    EXPECT_EQ(MusicCache::WavFor(Ogg(1)), "");
+    EXPECT_EQ(Made(1), "");
+    EXPECT_EQ(Made(1), "");
+    EXPECT_EQ(MusicCache::Made(), made0);
+    EXPECT_EQ(Read(cache.path() / "blocked"), "a file");
+}
+
 #endif
