@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Orvalis: the two everyday commands are `make run` and `make test`.
 # Both install what is missing (Debian packages), configure and build first;
 # `make run` only what playing needs, `make test` also the test libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvalis: three puzzle games that train spatial thinking.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Practice figures of game 1: making one figure of a difficulty (walks, each rated by the
 // solver, until one falls into the band) and rating a built-in task.
 // Run: build/bench/bench_game1 --benchmark_filter='Generate|Rate'

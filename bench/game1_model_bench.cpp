@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Click analysis of game 1: the cost of one tap on a lattice that holds 20 segments.
 // Run: build/bench/bench_game1
 #include <benchmark/benchmark.h>

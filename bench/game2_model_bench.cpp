@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building one game-2 question. Run: build/bench/bench_game2 (target bench_game2).
 #include <benchmark/benchmark.h>
 

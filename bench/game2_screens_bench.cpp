@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building and starting the game-2 play screen. Run: build/bench/bench_game2 (target bench_game2).
 #include <benchmark/benchmark.h>
 

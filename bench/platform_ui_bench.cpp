@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine speed: a 500-object UI scene (panels, buttons with labels, pictures, a grid).
 #include <benchmark/benchmark.h>
 

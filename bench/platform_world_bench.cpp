@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // World benchmarks: ray casts among the lattice's colliders, one software-drawn frame of
 // the demo scene, and the game-1 thumbnails rendered through a target camera.
 #include <benchmark/benchmark.h>

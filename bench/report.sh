@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The app's figures in one table: start beside an empty SDL window, the worst frame of
 # every screen change (real window under Xvfb, and headless) at three sizes, CPU at rest
 # per scene, memory over three tours, a Tressly drag. Needs Xvfb when there is no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the app: from process start to the first rendered frame of the main menu
 // (headless, sounds and music included), and the resident memory of the window back end
 // at the menu. The process figures come from child processes of this program that start

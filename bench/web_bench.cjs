@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser version's figures in headless Chromium beside the desktop build's:
 // navigation to the first drawn menu frame (files cached), engine frames at rest,
 // a Tressly frame while turning the figure, a Pellow hard level's first frame, and

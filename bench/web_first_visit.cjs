@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A first visit to the browser version over a phone's slow link: the bytes sent before
 // the first menu frame (served gzipped, as a web server would) and the time from the
 // navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window at rest: CPU share and resident memory of `orvalis` showing the
 # main menu for a while with nothing moving. Needs Xvfb when there is no display
 # (Debian package xvfb). Usage: bench/window_idle.sh [BUILD_DIR] [SECONDS]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails when a platform library uses a symbol defined by a library above it, which an include
 # check misses (a lower layer's function defined in a higher one, like GameObject::CreateUI).
 # Usage: CheckLayerSymbols.sh NM lib-lowest ... lib-highest

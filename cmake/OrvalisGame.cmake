@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One game: its model as a library of its own (it builds and is tested without any
 # scene or engine), and its screens and scene layouts on top of it with the scene
 # registration game<N>/Game<N>Scenes.cpp. orvalis_game(game2 Game2) makes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make deb: a Debian package of what `cmake --install` puts in place.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orvalis")

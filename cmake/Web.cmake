@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build (emcmake): the libraries come from ORVALIS_WEB_DEPS, built by
 # tools/web/deps.sh. They are linked by full path; emcc would take -lSDL2 and the
 # like for its own ports, which this toolchain does not have.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game1/Game1Scenes.h"
 
 #include <charconv>

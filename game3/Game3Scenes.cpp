@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game3/Game3Scenes.h"
 
 #include "game3/model/Game3Context.h"

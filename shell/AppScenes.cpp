@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/AppScenes.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/ResMngr.h"
 
 #include "platform/services/Os.h"

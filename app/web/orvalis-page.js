@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the app: loading screen, persistent data folder, sounds,
 // language, scripts, and the hooks the browser tests use.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthesizes the app's sounds off the page's main thread: effects first (a tap
 // wants them soon), music last. Each file is posted back as it is done.
 importScripts('orvalis-sounds.js');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offline copy: every file of one version is kept together, so the app starts
 // from it at once whatever the network does. A new version (a changed build) is
 // fetched whole in the background and takes over on the next visit, never under a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the app's start: an empty SDL window, sized and drawn the way the
 // app opens its own (software renderer, portrait, nine tenths of the screen height),
 // that reports its first presented frame on the descriptor in ORVALIS_FIRST_FRAME_FD.

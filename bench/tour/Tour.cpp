@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app's own measurements, one at a time (bench/report.sh runs them all and prints
 // one table). Each prints "key value" lines.
 //   bench_tour frames window|headless W H   worst frame of every screen change, first and second tour

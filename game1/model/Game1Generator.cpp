@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game1/model/Game1Generator.h"
 
 #include <bit>

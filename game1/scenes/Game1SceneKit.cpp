@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <map>
 
 #include "game1/scenes/Game1SceneBuilders.h"

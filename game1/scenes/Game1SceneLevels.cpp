@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Focus.h"
 #include "game1/scenes/Game1SceneBuilders.h"
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game1/scenes/Game1SceneBuilders.h"
 #include "game1/screens/Game1Practice.h"
 #include "platform/ui/Focus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game1/screens/Game1CubeVertexMatrix.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game1/screens/Game1ScreenCommon.h"
 
 #include "game1/model/Game1Context.h"

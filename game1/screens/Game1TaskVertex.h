@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "game1/model/Game1VertexNames.h"
 #include "platform/core/GameObject.h"

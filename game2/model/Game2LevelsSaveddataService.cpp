@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/model/Game2LevelsSaveddataService.h"
 
 #include <algorithm>

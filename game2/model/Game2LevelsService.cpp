@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/model/Game2LevelsService.h"
 
 #include <initializer_list>

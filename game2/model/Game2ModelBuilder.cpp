@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/model/Game2ModelBuilder.h"
 
 #include <algorithm>

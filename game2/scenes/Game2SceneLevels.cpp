@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Focus.h"
 #include "game2/scenes/Game2SceneBuilders.h"
 #include "game2/screens/Game2LevelsController.h"

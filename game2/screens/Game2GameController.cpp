@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/screens/Game2GameController.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/screens/Game2LevelsController.h"
 
 #include "game2/model/Game2Context.h"

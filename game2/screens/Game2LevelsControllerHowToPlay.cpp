@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game2/screens/Game2LevelsControllerHowToPlay.h"
 
 namespace orv::game2 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game3/model/Game3Session.h"
 
 #include <algorithm>

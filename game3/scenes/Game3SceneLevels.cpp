@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Focus.h"
 #include "game3/scenes/Game3SceneBuilders.h"
 #include "game3/screens/Game3LevelsController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end panel of the play screen: a won game, a lost one, or a newly unlocked level.
 #include "game3/model/Game3Context.h"
 #include "game3/screens/Game3GameController.h"

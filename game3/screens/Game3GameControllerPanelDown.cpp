@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game3/screens/Game3GameControllerPanelDown.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game3/screens/Game3LevelsController.h"
 
 #include <cmath>

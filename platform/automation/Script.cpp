@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/automation/Script.h"
 
 #include <fcntl.h>

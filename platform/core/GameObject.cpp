@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/GameObject.h"
 
 #include <algorithm>

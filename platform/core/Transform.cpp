@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #define GLM_ENABLE_EXPERIMENTAL
 #include "platform/core/Transform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services/Prefs.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/AdvertViews.h"
 
 #include <cmath>

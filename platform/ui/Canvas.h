@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/core/Graphics.h"

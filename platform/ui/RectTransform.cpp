@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>

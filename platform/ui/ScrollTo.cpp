@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/ScrollTo.h"
 
 #include "platform/ui/RectTransform.h"

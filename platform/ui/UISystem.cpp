@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/UISystem.h"
 
 #if defined(__GLIBC__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/world/DepthRaster.h"
 
 #include <algorithm>

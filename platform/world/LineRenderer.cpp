@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/world/LineRenderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/world/Systems.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "shell/AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/audio/GlobalManager.h"
 
 #include "platform/core/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/audio/SFXManager.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/audio/SoundBank.h"
 
 #include <array>

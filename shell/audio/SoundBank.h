@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Audio.h"
 #include "shell/audio/AudioClip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/menu/ExitQuestion.h"
 
 #include "platform/core/Input.h"

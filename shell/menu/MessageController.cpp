@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/menu/MessageController.h"
 
 namespace orv {

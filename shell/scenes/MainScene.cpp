@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/scenes/ShellScenes.h"
 
 #include "platform/ui/Focus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/scenes/SceneKit.h"
 
 #include "platform/core/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/settings/SettingsController.h"
 
 #include <functional>

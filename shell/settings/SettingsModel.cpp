@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/settings/SettingsModel.h"
 
 #include "platform/services/Prefs.h"

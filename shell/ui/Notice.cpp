@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/ui/Notice.h"
 
 #include "platform/ui/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/ui/Panels.h"
 
 #include "shell/ResMngr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/ui/SaveNotice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every data file, damaged in every way we know of: the game reads defaults, never crashes
 // or hangs, and whatever the player had survives, in the file or kept aside beside it.
 #include <gtest/gtest.h>

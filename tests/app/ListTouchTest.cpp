@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AppTest.h"
 #include "platform/ui/ScrollRect.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene list is what the monkey test plays and the bench tours: a screen that is
 // registered but not reached from the menu, or that leads nowhere, is never looked
 // ahead at, never toured, and the player has no way to it or back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every scene, cloned whole: no component of the copy may still point into the
 // original, whether the reference is declared or was forgotten in its declaration; and
 // no reference a scene must set is empty.

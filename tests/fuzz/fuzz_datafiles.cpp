@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every data file reader on any bytes: the first byte picks the file, the rest is its
 // content. Reading and one save must never crash, whatever the file holds.
 #include <stdlib.h>

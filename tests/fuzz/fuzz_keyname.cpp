@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names as scripts write them, on any bytes: read in time linear in the length,
 // never longer than the cap allows, and reading a read name again changes nothing.
 #include <cstddef>

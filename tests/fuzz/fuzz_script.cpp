@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script language's parser on any text: it either accepts a line or names why not;
 // it never crashes, hangs or reads out of bounds.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved window place on any bytes: the first 32 bytes make two displays, the rest is
 // prefs.xml (and, read as raw values, a place of its own). Reading the place and bringing
 // it onto the displays must never overflow, and a place it gives must be at least half on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game1ScreenTest.h"

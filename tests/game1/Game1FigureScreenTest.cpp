@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Game1ScreenTest.h"
 
 namespace orv::game1::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Game3ScreenTest.h"
 #include "game3/model/Game3SettingsService.h"
 #include "game3/screens/Game3Resources.h"

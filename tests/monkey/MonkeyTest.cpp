@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random play over every screen: seeded taps on what is on screen, blind taps, drags,
 // the wheel, keys, waits, advert modes and restarts (one run with a data folder that takes
 // no saves). It fails on a crash, a hang (the watchdog), or an exception that escaped into

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a build tree, unpacks it into a clean root and
 # runs the unpacked program from there: its version and one headless script.
 # Exit 77 (skipped) when the Debian tools are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EngineTestScene.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/game1/Game1ScreenTest.h"
 #include "tests/support/TextReview.h"
 

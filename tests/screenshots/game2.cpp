@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/game2/Game2ScreenTest.h"
 #include "tests/support/TextReview.h"
 

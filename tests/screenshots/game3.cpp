@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/game3/Game3ScreenTest.h"
 #include "tests/support/TextReview.h"
 #include "game3/model/Game3SettingsService.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/shell/ShellTest.h"
 #include "tests/support/TextReview.h"
 #include "shell/ads/InterstitialGame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "game1/Game1Scenes.h"
 #include "game2/Game2Scenes.h"

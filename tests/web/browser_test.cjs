@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser version in headless Chromium, played as a player on a phone
 // would: taps on the canvas at the points where the app draws its buttons.
 // Run by `make web-test`; screenshots go to build-web/test-output/.

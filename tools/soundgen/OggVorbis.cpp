@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/soundgen/OggVorbis.h"
 
 #include <vorbis/vorbisenc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The music tracks are kept as Ogg Vorbis: a tenth of their size as WAV.

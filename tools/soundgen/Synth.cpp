@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/soundgen/Synth.h"
 
 #include <algorithm>

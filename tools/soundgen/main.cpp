@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvalis-soundgen OUTDIR: writes the app's sound effects as WAV and its music as Ogg Vorbis files.
 // Runs at build time, so it must stay quick.
 

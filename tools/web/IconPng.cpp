@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the app's icon as the PNG files the browser version's manifest lists, with the
 // app's own SVG reader: `orvalis-icons SVG OUTDIR` writes icon-192.png and icon-512.png
 // (the icon as it is) and icon-maskable-512.png (its tile grown to the edges over its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's sound maker: the page's worker asks for one WAV file at a time
 // (effects first, music last) and writes each into the app's sound folder.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libraries of the browser version from Debian's source packages into
 # DIR/prefix (default build-web/deps). A private apt configuration inside DIR adds
 # the source entry, so the machine's apt setup stays untouched and no root is needed.

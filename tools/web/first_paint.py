@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Puts the app's icon into SITE/index.html itself, so the loading screen shows it in
 the first paint instead of after a request of its own."""
 import re

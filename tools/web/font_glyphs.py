@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the characters the browser version's fonts must keep to OUT, as U+XXXX lines
 for pyftsubset --unicodes-file: the printable ranges of English, German and Russian and
 every other character the app's own sources (the folders after OUT) write."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes SITE/sw.js from the page's service worker: the list of files of the offline
 copy (the app, its page files and the help pages with their pictures) and a version
 drawn from their contents, so every build that changes a file is a new version.

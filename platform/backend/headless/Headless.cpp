@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/headless/Headless.h"
 
 #include "platform/backend/sdl/Software.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/sdl/Chatter.h"
 
 #include <SDL.h>

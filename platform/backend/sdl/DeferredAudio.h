@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to the SDL back end: audio that opens late. A browser lets a page
 // make sound only after the player's first touch, click or key, and the page

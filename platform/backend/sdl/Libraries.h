@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to the SDL back end: SDL_image, SDL_ttf and SDL_mixer reached through tables
 // of their functions. On the desktop each library is opened when first needed, not when

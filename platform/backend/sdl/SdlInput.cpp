@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/SdlInput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Caption.h"
 #include "platform/backend/sdl/Chatter.h"
 #include "platform/backend/sdl/Window.h"

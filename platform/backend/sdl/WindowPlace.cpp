@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/sdl/WindowPlace.h"
 
 #include <algorithm>
