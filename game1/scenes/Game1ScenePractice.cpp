@@ -3,23 +3,14 @@
 #include "game1/screens/Game1Practice.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/scenes/SceneKit.h"
 
 namespace orv::game1::scenes {
 
 using namespace orv::style;
 
 Button* AddPracticeButton(GameObject* canvas, float x, float width) {
-    ButtonStyle look;
-    look.size = {width, 100.0f};
-    look.kind = ButtonKind::Secondary;
-    look.fontSize = 32;
-    look.icon = "sprites/game1/icon_practice.svg";
-    look.iconScale = 0.5f;
-    Button* b = MakeButton(canvas, "ButtonPractice", "", look);
-    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
-    if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
-    if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(84.0f, 24.0f, 6.0f, metrics::kLip + 6.0f);
-    return b;
+    return orv::scenes::AddTopRowButton(canvas, "ButtonPractice", "sprites/game1/icon_practice.svg", width, x, 32);
 }
 
 Game1PracticePanel* BuildPracticePanel(GameObject* canvas, Button* opener) {

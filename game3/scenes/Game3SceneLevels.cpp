@@ -148,17 +148,7 @@ void BuildSettingsPanel(GameObject* canvas) {
 // A half-width button under the title bar; its caption takes all the room right of the
 // icon ("Spielanleitung" and "Einstellungen" are the long ones).
 Button* TopButton(GameObject* canvas, const std::string& name, const std::string& icon, float x) {
-    ButtonStyle look;
-    look.size = {322.0f, 100.0f};
-    look.kind = ButtonKind::Secondary;
-    look.fontSize = 32;
-    look.icon = icon;
-    look.iconScale = 0.5f;
-    Button* b = MakeButton(canvas, name, "", look);
-    Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
-    if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
-    if (GameObject* text = b->gameObject()->FindChild("Text")) text->rect()->Stretch(84.0f, 24.0f, 6.0f, metrics::kLip + 6.0f);
-    return b;
+    return orv::scenes::AddTopRowButton(canvas, name, icon, 322.0f, x, 32);
 }
 
 }  // namespace

@@ -84,21 +84,26 @@ Button* AddEntryTemplate(GameObject* content, glm::vec2 size) {
     return b;
 }
 
-Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
+Button* AddTopRowButton(GameObject* canvas, const std::string& name, const std::string& icon, float width, float x,
+                        int fontSize) {
     using namespace style;
     ButtonStyle look;
     look.size = {width, 100.0f};
     look.kind = ButtonKind::Secondary;
-    look.fontSize = 36;
-    look.icon = "sprites/shell/icon_help.svg";
+    look.fontSize = fontSize;
+    look.icon = icon;
     look.iconScale = 0.5f;
-    Button* b = MakeButton(canvas, "ButtonHowToPlay", "", look);
+    Button* b = MakeButton(canvas, name, "", look);
     Place(b->gameObject(), {0.5f, 1.0f}, {x, -166.0f}, look.size);
     if (GameObject* img = b->gameObject()->FindChild("Image")) img->rect()->anchoredPosition.x = 22.0f;
     // The caption keeps clear of the icon and of the button's right edge.
     if (GameObject* text = b->gameObject()->FindChild("Text"))
         text->rect()->Stretch(84.0f, 24.0f, 6.0f, metrics::kLip + 6.0f);
     return b;
+}
+
+Button* AddHowToPlayButton(GameObject* canvas, float width, float x) {
+    return AddTopRowButton(canvas, "ButtonHowToPlay", "sprites/shell/icon_help.svg", width, x, 36);
 }
 
 RulesPanel AddRulesPanel(GameObject* canvas, float cardHeight, SpritePtr picture, glm::vec2 pictureSize,

@@ -47,6 +47,11 @@ void AddLevelList(GameObject* canvas, float top, glm::vec2 entrySize, Controller
     FocusFirstOn(ctrl->ButtonLevelTemplate);
 }
 
+// A white button of the row under the title bar: its icon on the left and the caption
+// ("Text") in the room right of it.
+Button* AddTopRowButton(GameObject* canvas, const std::string& name, const std::string& icon, float width, float x,
+                        int fontSize);
+
 // "ButtonHowToPlay", the same in every game: a white button under the title bar with the
 // question mark on its left and the caption ("Text") in the room right of it.
 Button* AddHowToPlayButton(GameObject* canvas, float width, float x = 0.0f);
