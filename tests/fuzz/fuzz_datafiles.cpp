@@ -18,27 +18,12 @@
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
 #include "platform/services/Prefs.h"
+#include "tests/fuzz/FuzzDataDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string& Dir() {
-    static const std::string dir = [] {
-        // Memory-backed when there is one: every save syncs to disk.
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "orv-fuzz-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) abort();
-        orv::Files::SetDataDir(tmpl);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(orv::Files::DataDir(), ec);
-        });
-        orv::Log::SetQuiet(true);
-        return tmpl;
-    }();
-    return dir;
-}
+const std::string& Dir() { return orv::fuzz::DataDir("data"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -19,26 +19,12 @@
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
+#include "tests/fuzz/FuzzDataDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string& Dir() {
-    static const std::string dir = [] {
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "orv-fuzz-place-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) abort();
-        orv::Files::SetDataDir(tmpl);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(orv::Files::DataDir(), ec);
-        });
-        orv::Log::SetQuiet(true);
-        return tmpl;
-    }();
-    return dir;
-}
+const std::string& Dir() { return orv::fuzz::DataDir("place"); }
 
 int Int(const uint8_t* p) {
     int32_t v;
