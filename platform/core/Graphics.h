@@ -283,6 +283,19 @@ public:
     virtual FramePixels LockFrameTexture(int w, int h, const PixelRect& part, bool opaque) { return {}; }
     virtual const Texture* UnlockFrameTexture() { return nullptr; }
     virtual void ReleaseFrameTexture() {}
+    // Triangles drawn by the GPU with a per-pixel depth test into the screen, inside `clip`:
+    // three corners each, the first `opaqueCount` corners opaque, the rest blended in the
+    // order given where nothing opaque lies in front. False (and nothing drawn) where the
+    // renderer cannot: software, a render target, no depth buffer.
+    struct DepthVertex {
+        float x, y;     // target pixels
+        float depth;    // 0 nearest to 1 farthest, linear in screen space
+        uint8_t rgba[4];
+    };
+    virtual bool DrawDepthTested(const PixelRect& clip, const DepthVertex* v, int count, int opaqueCount) {
+        return false;
+    }
+    virtual bool CanDrawDepthTested() const { return false; }
     // Pictures: SVG rasterised at the given size (0: natural size), PNG at its own size. Null on failure.
     virtual TexturePtr LoadImage(const std::string& path, int w, int h) = 0;
     virtual TexturePtr LoadSvgText(const std::string& svg, int w, int h) = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +85,7 @@ struct Scratch {
     std::vector<float> nearness;  // per pixel entry, for the depth test: grows towards the camera
     std::vector<DepthTri> opaque, translucent;
     std::vector<glm::vec3> linePoints, lineCam;
+    std::vector<Renderer::DepthVertex> gpu;
     DepthRaster raster;
 };
 
@@ -332,6 +334,40 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
     r.SetClip(std::nullopt);
 }
 
+// The sorted triangles drawn by the GPU with its depth test, over the laid clear: in
+// motion the picture needs no smooth edges, and the processor then only lists corners.
+bool DrawOnGpu(Renderer& r, Scratch& s, const PixelRect& clip, Paper& paper) {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    for (const Tri& t : s.tris)
+        for (int i : {t.i0, t.i1, t.i2}) {
+            lo = std::min(lo, s.nearness[i]);
+            hi = std::max(hi, s.nearness[i]);
+        }
+    // Nearest at 0; kept off the far and near planes so that no corner is clipped away.
+    const float k = hi > lo ? 0.998f / (hi - lo) : 0.0f;
+    s.gpu.resize(s.tris.size() * 3);
+    Renderer::DepthVertex* opaque = s.gpu.data();
+    Renderer::DepthVertex* translucent = s.gpu.data() + s.gpu.size();
+    size_t nTranslucent = 0;
+    for (const Tri& t : s.tris) nTranslucent += t.color.a < 0.999f;
+    translucent -= nTranslucent * 3;
+    const int opaqueCount = int(s.gpu.size() - nTranslucent * 3);
+    auto byte = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Far first, so the translucent ones blend in order; the opaque ones take the same.
+    for (uint64_t key : s.keys) {
+        const Tri& t = s.tris[uint32_t(key)];
+        const bool solid = t.color.a >= 0.999f;
+        const uint8_t rgba[4] = {byte(t.color.r), byte(t.color.g), byte(t.color.b), solid ? uint8_t(255) : byte(t.color.a)};
+        Renderer::DepthVertex*& o = solid ? opaque : translucent;
+        for (int i : {t.i0, t.i1, t.i2}) {
+            *o = {s.pixels[i].x, s.pixels[i].y, 0.001f + (hi - s.nearness[i]) * k, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+            ++o;
+        }
+    }
+    LayPaper(r, paper);
+    return r.DrawDepthTested(clip, s.gpu.data(), int(s.gpu.size()), opaqueCount);
+}
+
 // Where a camera draws in the current target: its viewport in pixels and its projection.
 struct CameraView {
     float left, top, w, h;
@@ -507,7 +543,8 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper) {
     }
     std::sort(s.keys.begin(), s.keys.end());
     if (cam.depthTest) {
-        DrawWithDepth(r, s, clip, moving ? 1 : 2, paper);
+        if (!(moving && r.CanDrawDepthTested() && DrawOnGpu(r, s, clip, paper)))
+            DrawWithDepth(r, s, clip, moving ? 1 : 2, paper);
         return;
     }
     LayPaper(r, paper);

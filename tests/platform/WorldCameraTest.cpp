@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera.h"
+#include "platform/world/DepthRaster.h"
 #include "tests/support/WorldDemo.h"
 #include "platform/world/LineRenderer.h"
 #include "platform/world/Mesh.h"
@@ -669,4 +670,114 @@ TEST_F(WorldTest, TheFrameTextureIsKeptWhileItsSizeStays) {
     for (PixelRect bad : {PixelRect{90, 0, 8, 4}, PixelRect{-1, 0, 8, 4}, PixelRect{0, 30, 8, 4}})
         EXPECT_EQ(r.LockFrameTexture(96, 32, bad, false).data, nullptr);
     EXPECT_EQ(r.UnlockFrameTexture(), nullptr) << "nothing locked";
+}
+
+namespace {
+// A screen that stands for a GPU: it keeps what it is given to draw, and with `gpu` it
+// takes depth-tested triangles.
+class RecordingScreen : public Renderer {
+public:
+    explicit RecordingScreen(bool gpu) : gpu_(gpu) {}
+    int OutputWidth() const override { return 720; }
+    int OutputHeight() const override { return 1280; }
+    void Clear(const Color&) override {}
+    void DrawTriangles(const Texture*, const Vertex*, int, const int*, int) override {}
+    void SetClip(const std::optional<PixelRect>&) override {}
+    TexturePtr CreateTarget(int, int) override { return nullptr; }
+    void SetTarget(const TexturePtr&) override {}
+    std::vector<uint8_t> ReadPixels() override { return {}; }
+    TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override {
+        picture = rgba;
+        pictureSize = {w, h};
+        auto t = std::make_shared<Texture>();
+        t->width = w;
+        t->height = h;
+        return t;
+    }
+    bool CanDrawDepthTested() const override { return gpu_; }
+    bool DrawDepthTested(const PixelRect&, const DepthVertex* v, int count, int opaque) override {
+        if (!gpu_) return false;
+        corners.assign(v, v + count);
+        opaqueCorners = opaque;
+        return true;
+    }
+    TexturePtr LoadImage(const std::string&, int, int) override { return nullptr; }
+    TexturePtr LoadSvgText(const std::string&, int, int) override { return nullptr; }
+    TexturePtr RenderText(const TextRequest&) override { return nullptr; }
+    glm::ivec2 MeasureText(const TextRequest&) override { return {}; }
+    bool SavePng(const std::string&) override { return false; }
+    void Present() override {}
+
+    std::vector<uint8_t> picture;
+    glm::ivec2 pictureSize{0, 0};
+    std::vector<DepthVertex> corners;
+    int opaqueCorners = -1;
+
+private:
+    bool gpu_;
+};
+}  // namespace
+
+// On a GPU a depth view in motion hands its triangles to the GPU's depth test; drawn by
+// that test they make the picture the processor draws in motion. At rest the processor
+// draws it, smooth, as everywhere.
+TEST_F(WorldTest, OnAGpuAMovingDepthViewIsDrawnThroughItsDepthTest) {
+    Camera* cam = MakeCamera("main", {0, 0, -10});
+    cam->depthTest = true;
+    GameObject* figure = Primitive(PrimitiveType::Cube, {0, 0, 0}, 3.0f, Color::RGB(0xc03030));
+    // A ball through the cube's face, and a see-through one over both.
+    Primitive(PrimitiveType::Sphere, {0.4f, 0.3f, -0.5f}, 0.6f, Color::RGB(0x3060c0))->SetParent(figure);
+    Primitive(PrimitiveType::Sphere, {-0.3f, -0.2f, -1.5f}, 0.5f, Color(0.2f, 0.8f, 0.3f, 0.5f));
+    figure->transform()->SetLocalEulerAngles({20, 30, 0});
+
+    RecordingScreen cpu(false), gpu(true);
+    DrawCamera(cpu, *cam, true);
+    ASSERT_GT(cpu.pictureSize.x, 0);
+    DrawCamera(gpu, *cam, true);
+    ASSERT_FALSE(gpu.corners.empty());
+    EXPECT_TRUE(gpu.picture.empty()) << "nothing drawn by the processor";
+    ASSERT_EQ(gpu.corners.size() % 3, 0u);
+    ASSERT_GT(gpu.opaqueCorners, 0);
+    ASSERT_LT(size_t(gpu.opaqueCorners), gpu.corners.size()) << "the see-through ball comes last";
+
+    // The GPU's test, done here by the processor's rasteriser on the corners given.
+    std::vector<glm::vec2> pixels;
+    std::vector<float> nearness;
+    std::vector<DepthTri> opaque, translucent;
+    for (size_t i = 0; i < gpu.corners.size(); ++i) {
+        const Renderer::DepthVertex& v = gpu.corners[i];
+        EXPECT_GE(v.depth, 0.0f);
+        EXPECT_LE(v.depth, 1.0f);
+        pixels.push_back({v.x, v.y});
+        nearness.push_back(-v.depth);
+        if (i % 3 == 2) {
+            const uint8_t* c = v.rgba;
+            const DepthTri t{int(i) - 2, int(i) - 1, int(i), Color{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f}};
+            (int(i) < gpu.opaqueCorners ? opaque : translucent).push_back(t);
+        }
+    }
+    PixelRect region{0, 0, cpu.pictureSize.x, cpu.pictureSize.y};
+    // Where the processor's picture lies: the corners' bounds, as it takes them.
+    glm::vec2 lo(1e30f);
+    for (const glm::vec2& p : pixels) lo = glm::min(lo, p);
+    region.x = std::max(0, int(std::floor(lo.x)) - 1);
+    region.y = std::max(0, int(std::floor(lo.y)) - 1);
+    const std::vector<uint8_t> drawn = RasterizeWithDepth(region, 1, pixels, nearness, opaque, translucent);
+    ASSERT_EQ(drawn.size(), cpu.picture.size());
+    // The processor's picture lies over the camera's clear, which shows where nothing is.
+    const uint8_t* clear = cpu.picture.data();
+    size_t differ = 0;
+    for (size_t i = 0; i < drawn.size(); i += 4)
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(drawn[i + 3] ? drawn[i + c] : clear[c]) - int(cpu.picture[i + c])) > 1) {
+                ++differ;
+                break;
+            }
+    // Only where two faces meet at nearly the same depth may the rounding differ.
+    EXPECT_LT(differ, drawn.size() / 4 / 1000) << differ << " pixels differ";
+
+    gpu.corners.clear();
+    DrawCamera(gpu, *cam, false);
+    EXPECT_TRUE(gpu.corners.empty()) << "at rest the processor draws it";
+    EXPECT_EQ(gpu.pictureSize, cpu.pictureSize);
 }

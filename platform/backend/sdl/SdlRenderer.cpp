@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/backend/sdl/GpuDepth.h"
 #include "platform/backend/sdl/Libraries.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.name) software_ = std::string(info.name) == "software";
+    if (!software_) gpuDepth_ = GpuDepth::For(r_);
     // In software a picture in the screen's own format is copied without converting.
     if (software_) {
         Uint32 f = SDL_PIXELFORMAT_UNKNOWN;
@@ -50,12 +52,28 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface
 
 bool SdlRenderer::SupportsPartialRedraw() const { return software_; }
 
+bool SdlRenderer::DrawDepthTested(const PixelRect& clip, const DepthVertex* v, int count, int opaqueCount) {
+    if (!gpuDepth_ || target_) return false;
+    PixelRect c = clip;
+    if (frameClip_) {
+        const int x0 = std::max(c.x, frameClip_->x), y0 = std::max(c.y, frameClip_->y);
+        const int x1 = std::min(c.x + c.w, frameClip_->x + frameClip_->w);
+        const int y1 = std::min(c.y + c.h, frameClip_->y + frameClip_->h);
+        if (x1 <= x0 || y1 <= y0) return true;  // nothing of it is drawn this frame
+        c = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const bool drawn = gpuDepth_->Draw(r_, c, v, count, opaqueCount);
+    SetClip(std::nullopt);
+    return drawn;
+}
+
 void SdlRenderer::SetFrameClip(const std::optional<PixelRect>& clip) {
     frameClip_ = clip;
     SetClip(std::nullopt);
 }
 
 SdlRenderer::~SdlRenderer() {
+    gpuDepth_.reset();
     textCache_.clear();
     target_.reset();
     frameTexture_.reset();

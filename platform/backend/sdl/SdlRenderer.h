@@ -14,6 +14,8 @@
 
 namespace orv::sdl {
 
+class GpuDepth;
+
 class SdlTexture : public Texture {
 public:
     explicit SdlTexture(SDL_Texture* t, int w, int h) : tex(t) { width = w; height = h; }
@@ -39,6 +41,8 @@ public:
     TexturePtr CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) override;
     FramePixels LockFrameTexture(int w, int h, const PixelRect& part, bool opaque) override;
     const Texture* UnlockFrameTexture() override;
+    bool DrawDepthTested(const PixelRect& clip, const DepthVertex* v, int count, int opaqueCount) override;
+    bool CanDrawDepthTested() const override { return gpuDepth_ && !target_; }
     void ReleaseFrameTexture() override {
         frameTexture_.reset();
         frameLocked_ = false;
@@ -73,6 +77,7 @@ private:
     SDL_Surface* surface_;
     TexturePtr target_;
     std::unique_ptr<SdlTexture> frameTexture_;
+    std::unique_ptr<GpuDepth> gpuDepth_;  // depth views on a GPU
     // The frame texture's format for a blended picture and for an opaque one.
     Uint32 frameFormat_ = SDL_PIXELFORMAT_ABGR8888, opaqueFrameFormat_ = SDL_PIXELFORMAT_ABGR8888;
     Uint32 frameTextureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
