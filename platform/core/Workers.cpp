@@ -9,6 +9,9 @@
 #include <mutex>
 
 #if !defined(__EMSCRIPTEN__)
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <condition_variable>
 #include <thread>
 #include <vector>
@@ -28,6 +31,20 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn) {
     for (size_t i = 0; i < count; ++i) fn(i);
 }
 
+void ParallelFor(size_t count, const std::function<void(size_t)>& fn, const std::function<void()>& between) {
+    std::exception_ptr error;
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            fn(i);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+        between();
+    }
+    between();
+    if (error) std::rethrow_exception(error);
+}
+
 size_t WorkerThreads() { return 1; }
 
 #else
@@ -36,10 +53,19 @@ namespace {
 
 // A handful of threads kept for the run: starting threads for every frame that needs
 // pictures would cost more than some of the pictures.
+// Processors the program may run on (a `taskset` narrows them), not those of the machine.
+unsigned Processors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 class Pool {
 public:
     Pool() {
-        unsigned hw = std::thread::hardware_concurrency();
+        unsigned hw = Processors();
         size_t helpers = hw > 1 ? std::min<size_t>(hw - 1, 3) : 0;
         for (size_t i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
     }
@@ -53,22 +79,38 @@ public:
     }
     size_t threads() const { return threads_.size() + 1; }
 
-    void Run(size_t count, const std::function<void(size_t)>& fn) {
+    void Run(size_t count, const std::function<void(size_t)>& fn, const std::function<void()>* between = nullptr) {
         std::lock_guard<std::mutex> one(run_);  // one batch at a time
         {
             std::lock_guard<std::mutex> lock(m_);
             fn_ = &fn;
-            count_ = count;
             next_ = 0;
+            end_ = count;
             left_ = count;
+            ended_ = 0;
             error_ = nullptr;
+            everyEnd_ = between != nullptr;
             ++batch_;
         }
         wake_.notify_all();
-        Work();
+        Work(between);
         std::unique_lock<std::mutex> lock(m_);
+        if (between) {
+            // Woken by each piece another thread ends.
+            for (size_t seen = ended_; left_ > 0;) {
+                done_.wait(lock, [&] { return left_ == 0 || ended_ != seen; });
+                seen = ended_;
+                lock.unlock();
+                (*between)();
+                lock.lock();
+            }
+        }
         done_.wait(lock, [this] { return left_ == 0; });
         fn_ = nullptr;
+        everyEnd_ = false;
+        lock.unlock();
+        if (between) (*between)();
+        lock.lock();
         if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
     }
 
@@ -82,22 +124,24 @@ private:
                 if (stop_) return;
                 seen = batch_;
             }
-            Work();
+            Work(nullptr);
             if (auto cleanup = g_cleanup.load()) cleanup();
         }
     }
-    // Takes pieces until none is left.
-    void Work() {
+    // Takes pieces until none is left; the caller runs `between` after each of its own.
+    void Work(const std::function<void()>* between) {
         for (;;) {
             const std::function<void(size_t)>* fn;
             size_t i;
             {
                 // The piece and its batch are taken together: a late helper never
                 // runs a finished batch's function on the next batch's index.
+                // A caller with work of its own takes the smallest pieces, from the end,
+                // so that it is soon free again for that work.
                 std::lock_guard<std::mutex> lock(m_);
-                if (!fn_ || next_ >= count_) return;
+                if (!fn_ || next_ >= end_) return;
                 fn = fn_;
-                i = next_++;
+                i = between ? --end_ : next_++;
             }
             try {
                 (*fn)(i);
@@ -105,8 +149,12 @@ private:
                 std::lock_guard<std::mutex> lock(m_);
                 if (!error_) error_ = std::current_exception();
             }
-            std::lock_guard<std::mutex> lock(m_);
-            if (--left_ == 0) done_.notify_one();
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                ++ended_;
+                if (--left_ == 0 || everyEnd_) done_.notify_one();
+            }
+            if (between) (*between)();
         }
     }
 
@@ -114,9 +162,11 @@ private:
     std::mutex run_, m_;
     std::condition_variable wake_, done_;
     const std::function<void(size_t)>* fn_ = nullptr;
-    size_t count_ = 0;
     size_t next_ = 0;
+    size_t end_ = 0;  // pieces [next_, end_) are still to take
     size_t left_ = 0;
+    size_t ended_ = 0;
+    bool everyEnd_ = false;  // the caller hears of every piece ended
     uint64_t batch_ = 0;
     std::exception_ptr error_;
     bool stop_ = false;
@@ -136,6 +186,14 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn) {
         return;
     }
     ThePool().Run(count, fn);
+}
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& fn, const std::function<void()>& between) {
+    if (count == 0) {
+        between();
+        return;
+    }
+    ThePool().Run(count, fn, &between);
 }
 
 size_t WorkerThreads() { return ThePool().threads(); }

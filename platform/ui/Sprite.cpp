@@ -2,6 +2,8 @@
 #include "platform/ui/Sprite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -335,8 +337,7 @@ void PictureCache::LearnTextureSpeed(double ms, double pixels) {
 }
 
 // The time a batch of pictures takes: its longest piece of work on the helpers (a big
-// SVG's strip), or all of its work spread over the threads; then its textures, made one
-// after another.
+// SVG's strip), or all of its work and its textures spread over the threads.
 struct PictureCache::BatchCost {
     const PictureCache& c;
     double longest = 0, sum = 0, textures = 0;
@@ -347,10 +348,15 @@ struct PictureCache::BatchCost {
         piece = strips > 1 ? total / std::min(static_cast<double>(strips), Threads()) : total;
     }
     double Texture(const SpriteWant& w) const { return static_cast<double>(w.w) * w.h * 1e-6 * c.textureMsPerMegapixel_; }
+    // On one thread, uncut.
+    double Alone(const SpriteWant& w) const {
+        return static_cast<double>(w.w) * w.h * 1e-6 * c.MsPerMegapixel(*w.sprite) + Texture(w);
+    }
+    // The calling thread makes the textures of finished pictures while the helpers go on.
     double With(const SpriteWant& w) const {
         double total, piece;
         Of(w, total, piece);
-        return std::max(std::max(longest, piece), (sum + total) / Threads()) + textures + Texture(w);
+        return std::max(std::max(longest, piece), (sum + total + textures + Texture(w)) / Threads());
     }
     void Add(const SpriteWant& w) {
         double total, piece;
@@ -384,11 +390,14 @@ bool PictureCache::PrepareForShow(Renderer& r, double budgetMs) {
         // (they take about their sum spread over the threads, at least the biggest alone).
         std::stable_sort(forShow_.begin(), forShow_.end(),
                          [](const SpriteWant& a, const SpriteWant& b) { return a.w * a.h > b.w * b.h; });
-        const double left = budgetMs - spent();
+        double left = budgetMs - spent();
         std::vector<SpriteWant> batch;
         BatchCost cost{*this};
         for (auto it = forShow_.begin(); it != forShow_.end();) {
             if (!(first && batch.empty()) && cost.With(*it) > left) { ++it; continue; }
+            // The biggest goes whatever it takes: the helpers make as much beside it, each
+            // picture whole, in the time it takes one thread.
+            if (batch.empty()) left = std::max(left, cost.Alone(*it));
             cost.Add(*it);
             batch.push_back(std::move(*it));
             it = forShow_.erase(it);
@@ -623,15 +632,18 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         const Sprite* sprite;
         int w, h;
         uint32_t tint;
-        bool upright, mirrored;
+        bool upright = false, mirrored = false;
         RasterPtr out, outMirrored;
         std::string source;  // the SVG of a picture cut into strips
         std::vector<RasterPtr> strips;
         std::vector<double> ms;  // each piece's time
         uint64_t content = 0;    // its key on disk (0: not kept there)
         bool loaded = false;     // read from disk
+        double cost = 0;         // expected milliseconds on one thread
+        std::atomic<int> left{0};  // pieces not yet done
+        bool kept = false;       // made into textures
     };
-    std::vector<Job> jobs;
+    std::deque<Job> jobs;  // stable addresses: the helpers hold them
     std::map<Key, size_t> taken;
     for (const SpriteWant& want : wanted) {
         const Sprite* s = want.sprite.get();
@@ -644,7 +656,10 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         const uint32_t tint = s->Tintable() ? want.tint : Sprite::kNoTint;
         if (s->Cached(w, h, want.mirrored, tint)) continue;
         auto [at, fresh] = taken.emplace(KeyOf(s->name(), w, h, false, tint), jobs.size());
-        if (fresh) jobs.push_back(Job{s, w, h, tint, false, false, nullptr, nullptr, {}, {}, {}});
+        if (fresh) {
+            Job& j = jobs.emplace_back();
+            j.sprite = s, j.w = w, j.h = h, j.tint = tint;
+        }
         (want.mirrored ? jobs[at->second].mirrored : jobs[at->second].upright) = true;
     }
     if (jobs.empty()) return;
@@ -657,42 +672,50 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
             if (j.content && (j.out = PictureDiskCache::Load(j.content, j.w, j.h, j.tint))) j.loaded = true;
         });
     }
-    // Big SVGs in strips, each strip a piece of work of its own.
-    struct Piece { size_t job; int strip, y0, rows; };
+    // A big SVG is cut into strips only when it alone would keep the others waiting: a
+    // strip costs its rasteriser nearly as much as the whole picture's outlines, so with
+    // pictures enough for every helper each is made whole.
+    const size_t threads = WorkerThreads();
+    double total = 0;
+    for (Job& j : jobs)
+        if (!j.loaded) total += j.cost = static_cast<double>(j.w) * j.h * 1e-6 * MsPerMegapixel(*j.sprite);
+    const double share = total / static_cast<double>(threads);
+    struct Piece { size_t job; int strip, y0, rows; double cost; };
     std::vector<Piece> pieces;
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& j = jobs[i];
         if (j.loaded) continue;
-        const int n = j.sprite->Tintable() ? 1 : StripsFor(j.w, j.h);
+        int n = j.sprite->Tintable() ? 1 : StripsFor(j.w, j.h);
+        if (n > 1 && j.cost <= share * 1.25) n = 1;
+        else if (n > 1) n = std::min(n, static_cast<int>(std::ceil(j.cost / std::max(share, 1e-3))) + 1);
         if (n > 1) {
             j.source = j.sprite->SvgSource();
             if (SvgBand(j.source, j.w, j.h, 0, 1).empty()) j.source.clear();
         }
         if (n < 2 || j.source.empty()) {
-            pieces.push_back({i, -1, 0, j.h});
+            pieces.push_back({i, -1, 0, j.h, j.cost});
             continue;
         }
         j.strips.resize(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k) {
             int y0 = j.h * k / n, y1 = j.h * (k + 1) / n;
-            pieces.push_back({i, k, y0, y1 - y0});
+            pieces.push_back({i, k, y0, y1 - y0, j.cost / n});
         }
     }
-    // The rasterisers only read the sprites and the picture files.
-    for (Job& j : jobs) j.ms.assign(std::max<size_t>(j.strips.size(), 1), 0.0);
-    ParallelFor(pieces.size(), [&](size_t i) {
-        const Piece& p = pieces[i];
-        Job& j = jobs[p.job];
-        const auto began = std::chrono::steady_clock::now();
-        if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
-        else j.strips[static_cast<size_t>(p.strip)] = j.sprite->RasterizeStrip(r, j.source, j.w, j.h, p.y0, p.rows);
-        j.ms[p.strip < 0 ? 0 : static_cast<size_t>(p.strip)] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    });
+    // The longest first, so that none is left to the end alone.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cost > b.cost; });
     for (Job& j : jobs) {
-        double ms = 0;
-        for (double t : j.ms) ms += t;
-        if (!j.loaded) LearnSpeed(*j.sprite, ms, static_cast<double>(j.w) * j.h);
+        j.ms.assign(std::max<size_t>(j.strips.size(), 1), 0.0);
+        j.left = j.loaded ? 0 : static_cast<int>(std::max<size_t>(j.strips.size(), 1));
+    }
+    // The helper that ends a picture's last piece finishes it (strips joined, the mirrored
+    // copy, the disk); the calling thread makes the finished ones textures meanwhile.
+    std::mutex readyLock;
+    std::vector<size_t> ready;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].loaded) ready.push_back(i);
+    auto finish = [&](size_t i) {
+        Job& j = jobs[i];
         if (!j.strips.empty()) {
             bool whole = true;
             for (auto& st : j.strips) whole = whole && st;
@@ -704,6 +727,7 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
                     std::memcpy(j.out->argb.data() + static_cast<size_t>(y0) * j.w, j.strips[static_cast<size_t>(k)]->argb.data(),
                                 static_cast<size_t>(rows) * j.w * 4);
                 }
+                j.strips.clear();
                 j.out->Measure();
             } else {
                 j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);  // a strip failed: the whole picture
@@ -715,14 +739,48 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
             else j.outMirrored = std::move(j.out);
             j.outMirrored->MirrorX();
         }
-        // Made into textures here, on this thread: a few ms a megapixel, mostly the
-        // system's first touch of the new memory.
-        const auto made = std::chrono::steady_clock::now();
-        if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint, purpose);
-        if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint, purpose);
-        LearnTextureSpeed(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count(),
-                          static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
-    }
+    };
+    auto keep = [&] {
+        std::vector<size_t> now;
+        {
+            std::lock_guard<std::mutex> lock(readyLock);
+            now.swap(ready);
+        }
+        for (size_t i : now) {
+            Job& j = jobs[i];
+            if (j.kept) continue;
+            j.kept = true;
+            if (j.loaded) finish(i);
+            double ms = 0;
+            for (double t : j.ms) ms += t;
+            if (!j.loaded) LearnSpeed(*j.sprite, ms, static_cast<double>(j.w) * j.h);
+            // Made into textures here, on this thread: a few ms a megapixel, mostly the
+            // system's first touch of the new memory.
+            const auto made = std::chrono::steady_clock::now();
+            if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint, purpose);
+            if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint, purpose);
+            LearnTextureSpeed(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count(),
+                              static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
+        }
+    };
+    // The rasterisers only read the sprites and the picture files.
+    ParallelFor(
+        pieces.size(),
+        [&](size_t i) {
+            const Piece& p = pieces[i];
+            Job& j = jobs[p.job];
+            const auto began = std::chrono::steady_clock::now();
+            if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
+            else j.strips[static_cast<size_t>(p.strip)] = j.sprite->RasterizeStrip(r, j.source, j.w, j.h, p.y0, p.rows);
+            j.ms[p.strip < 0 ? 0 : static_cast<size_t>(p.strip)] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            if (--j.left == 0) {
+                finish(p.job);
+                std::lock_guard<std::mutex> lock(readyLock);
+                ready.push_back(p.job);
+            }
+        },
+        keep);
 }
 
 RasterPtr Sprite::Rasterize(const Renderer& r, int w, int h, uint32_t tint) const {

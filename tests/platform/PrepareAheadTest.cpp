@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 
@@ -416,6 +418,33 @@ TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {
                  }),
                  std::runtime_error);
     EXPECT_EQ(runs, std::vector<int>(50, 1));  // the other pieces still ran
+}
+
+// Work kept to the calling thread (making textures) runs there beside the pieces, and
+// once more after the last piece has ended, whoever ran it.
+TEST(ParallelForTest, TheCallersOwnWorkRunsOnItsThreadAndLastAfterEveryPiece) {
+    const std::thread::id caller = std::this_thread::get_id();
+    for (size_t count : {0u, 1u, 7u, 200u}) {
+        std::vector<int> runs(count, 0);
+        std::atomic<size_t> ended{0};
+        size_t calls = 0, endedAtLastCall = 0;
+        bool onCaller = true;
+        ParallelFor(
+            count,
+            [&](size_t i) {
+                ++runs[i];
+                ++ended;
+            },
+            [&] {
+                onCaller = onCaller && std::this_thread::get_id() == caller;
+                ++calls;
+                endedAtLastCall = ended;
+            });
+        EXPECT_EQ(runs, std::vector<int>(count, 1)) << count;
+        EXPECT_TRUE(onCaller) << count;
+        EXPECT_GE(calls, 1u) << count;
+        EXPECT_EQ(endedAtLastCall, count) << count;
+    }
 }
 
 TEST(SvgViewBoxTest, AspectComesFromTheRootsViewBox) {
