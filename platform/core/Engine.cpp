@@ -15,6 +15,7 @@
 
 #include "platform/core/RoutineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 namespace orv {
 namespace {
@@ -141,6 +142,8 @@ constexpr double kAheadBudgetMs = 6.0;
 constexpr double kSliceMs = 9.0;
 constexpr double kDrawAfterMs = 3.0;
 constexpr int kSettleFrames = 30;
+// On one thread a big picture is made in bands, over more slices.
+constexpr int kSettleFramesOneThread = 90;
 }  // namespace
 
 void Engine::SetNextScenes(const std::string& name, std::vector<std::string> next) { NextScenes()[name] = std::move(next); }
@@ -689,7 +692,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
         uint64_t before = serial_;
         DoSceneLoad();
         RunStarts(before);
-        if (renderer_ && renderEnabled) settleFrames_ = kSettleFrames;
+        if (renderer_ && renderEnabled) settleFrames_ = WorkerThreads() < 2 ? kSettleFramesOneThread : kSettleFrames;
     }
     if (settleFrames_ > 0 && renderer_ && renderEnabled && Settle(began)) {
         presentNeeded_ = false;

@@ -75,6 +75,20 @@ std::string SvgBand(const std::string& svg, int w, int h, int y0, int rows) {
     return SvgWithRoot(svg, *W, *H * rows / h, {vx, vy + vh * y0 / h, vw, vh * rows / h});
 }
 
+// The size the rasteriser makes an SVG asked for at w x h (one scale, the smaller, rounded
+// up): a picture stretched to another shape comes out a pixel or so off it.
+std::optional<std::pair<int, int>> SvgRasterSize(const std::string& svg, int w, int h) {
+    std::optional<float> W = PlainNumber(SvgRootAttribute(svg, "width")), H = PlainNumber(SvgRootAttribute(svg, "height"));
+    if (!W || !H) {
+        auto box = ParseSvgViewBox(SvgRootAttribute(svg, "viewBox"));
+        if (!box || !((*box)[2] > 0) || !((*box)[3] > 0)) return std::nullopt;
+        W = (*box)[2];
+        H = (*box)[3];
+    }
+    const float scale = std::min(w / *W, h / *H);
+    return std::make_pair(static_cast<int>(std::ceil(*W * scale)), static_cast<int>(std::ceil(*H * scale)));
+}
+
 // How many strips a big SVG is cut into, so its rasterisation is shared by the helpers.
 int StripsFor(int w, int h) {
     const int threads = static_cast<int>(WorkerThreads());
@@ -205,6 +219,7 @@ void PictureCache::Clear() {
     failed_.clear();
     queue_.clear();
     forShow_.clear();
+    partials_.clear();
     remembered_.clear();
     memo_.clear();
     memoLru_.clear();
@@ -391,6 +406,15 @@ bool PictureCache::PrepareForShow(Renderer& r, double budgetMs) {
         std::stable_sort(forShow_.begin(), forShow_.end(),
                          [](const SpriteWant& a, const SpriteWant& b) { return a.w * a.h > b.w * b.h; });
         double left = budgetMs - spent();
+        if (spread_) {
+            const Banded b = SpreadFirst(r, forShow_, budgetMs, left, PicturePurpose::Keep);
+            if (b == Banded::Partly) break;
+            if (b == Banded::Whole) {
+                first = false;
+                if (spent() >= budgetMs) break;
+                continue;
+            }
+        }
         std::vector<SpriteWant> batch;
         BatchCost cost{*this};
         for (auto it = forShow_.begin(); it != forShow_.end();) {
@@ -426,6 +450,7 @@ bool PictureCache::PrepareAhead(Renderer& r, double budgetMs) {
         if (Drawn(e) && !InUse(e)) evictable += e.bytes;
     while (!queue_.empty()) {
         std::vector<SpriteWant> batch;
+        Banded banded = Banded::No;
         size_t room = (budget_ > bytes_ ? budget_ - bytes_ : 0) + evictable;
         BatchCost cost{*this};
         while (!queue_.empty() && batch.size() < round) {
@@ -436,6 +461,12 @@ bool PictureCache::PrepareAhead(Renderer& r, double budgetMs) {
                 queue_.pop_front();
                 continue;
             }
+            if (spread_ && batch.empty()) {
+                std::vector<SpriteWant> one{want};
+                banded = SpreadFirst(r, one, budgetMs, budgetMs - spent(), PicturePurpose::Prepare);
+                if (banded == Banded::Whole) queue_.pop_front();
+                if (banded != Banded::No) break;
+            }
             if (!(first && batch.empty()) && spent() + cost.With(want) > budgetMs) break;
             cost.Add(want);
             room -= bytes;
@@ -443,12 +474,114 @@ bool PictureCache::PrepareAhead(Renderer& r, double budgetMs) {
             batch.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
-        if (batch.empty()) break;
+        if (banded == Banded::Partly) break;
         first = false;
+        if (banded == Banded::Whole) {
+            if (spent() >= budgetMs) break;
+            continue;
+        }
+        if (batch.empty()) break;
         Prepare(r, batch, PicturePurpose::Prepare);
         if (spent() >= budgetMs) break;
     }
     return !queue_.empty();
+}
+
+// ---- pictures made a band of rows at a time ----
+
+namespace {
+// Fewer rows a band would cost more in reading the SVG than in drawing it.
+constexpr int kMinBandRows = 16;
+}  // namespace
+
+bool PictureCache::DefaultSpread() { return WorkerThreads() < 2; }
+
+bool PictureCache::Partly(const std::string& name, int w, int h, uint32_t tint) const {
+    return partials_.count(KeyOf(name, w, h, false, tint)) > 0;
+}
+
+PictureCache::Banded PictureCache::SpreadFirst(Renderer& r, std::vector<SpriteWant>& list, double sliceMs, double leftMs,
+                                               PicturePurpose purpose) {
+    BatchCost cost{*this};
+    auto begun = [&](const SpriteWant& w) {
+        return Partly(w.sprite->name(), w.w, w.h, w.sprite->Tintable() ? w.tint : Sprite::kNoTint);
+    };
+    auto it = std::find_if(list.begin(), list.end(), begun);
+    if (it == list.end())
+        it = std::find_if(list.begin(), list.end(), [&](const SpriteWant& w) {
+            return w.sprite->RasterAside() && !w.sprite->Tintable() && w.h >= 2 * kMinBandRows &&
+                   !w.sprite->Cached(w.w, w.h, w.mirrored, w.tint) && cost.With(w) > sliceMs;
+        });
+    if (it == list.end()) return Banded::No;
+    const Banded b = AdvanceBands(r, *it, leftMs, purpose);
+    if (b == Banded::Whole) list.erase(it);
+    return b;
+}
+
+PictureCache::Banded PictureCache::AdvanceBands(Renderer& r, const SpriteWant& want, double budgetMs,
+                                                PicturePurpose purpose) {
+    const Sprite& s = *want.sprite;
+    const int w = want.w, h = want.h;
+    // A painted picture is painted whole (and is cheap); a PNG is read whole.
+    if (!s.RasterAside() || !r.RastersAside() || s.Tintable() || w <= 0 || h < 2 * kMinBandRows) return Banded::No;
+    const Key key = KeyOf(s.name(), w, h, false, Sprite::kNoTint);
+    auto it = partials_.find(key);
+    if (it != partials_.end() && s.Cached(w, h, want.mirrored)) {  // made whole meanwhile
+        partials_.erase(it);
+        return Banded::Whole;
+    }
+    if (it == partials_.end()) {
+        if (PictureDiskCache::On()) return Banded::No;  // read whole from there, or made whole
+        if (partials_.size() >= 2) partials_.erase(partials_.begin());  // begun for a screen since left
+        Partial p;
+        p.source = s.SvgSource();
+        auto size = SvgRasterSize(p.source, w, h);
+        if (!size || size->first <= 0 || size->second < 2 * kMinBandRows ||
+            SvgBand(p.source, size->first, size->second, 0, 1).empty())
+            return Banded::No;
+        p.out = std::make_unique<Raster>(size->first, size->second);
+        it = partials_.emplace(key, std::move(p)).first;
+    }
+    Partial& p = it->second;
+    (want.mirrored ? p.mirrored : p.upright) = true;
+    const auto began = std::chrono::steady_clock::now();
+    auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    };
+    const int outW = p.out->width, outH = p.out->height;
+    do {
+        // A band's rows from what the last one took (its SVG read included), the first
+        // from the picture's speed so far.
+        const double perRow = p.msPerRow > 0 ? p.msPerRow : 1.25 * outW * 1e-6 * MsPerMegapixel(s);
+        const int left = outH - p.done;
+        int rows = std::clamp(static_cast<int>((budgetMs - since(began)) / std::max(perRow, 1e-6)), kMinBandRows, left);
+        if (left - rows < kMinBandRows) rows = left;
+        const auto t = std::chrono::steady_clock::now();
+        RasterPtr band = s.RasterizeStrip(r, p.source, outW, outH, p.done, rows);
+        if (!band) {  // made whole by the caller
+            partials_.erase(it);
+            return Banded::No;
+        }
+        std::memcpy(p.out->argb.data() + static_cast<size_t>(p.done) * outW, band->argb.data(),
+                    static_cast<size_t>(rows) * outW * 4);
+        const double ms = since(t);
+        p.ms += ms;
+        p.msPerRow = ms / rows;
+        p.done += rows;
+    } while (p.done < outH && since(began) + p.msPerRow * kMinBandRows < budgetMs);
+    if (p.done < outH) return Banded::Partly;
+    Partial whole = std::move(p);
+    partials_.erase(it);
+    LearnSpeed(s, whole.ms, static_cast<double>(w) * h);
+    whole.out->Measure();
+    RasterPtr mirrored;
+    if (whole.mirrored) {
+        mirrored = whole.upright ? std::make_unique<Raster>(*whole.out) : std::move(whole.out);
+        mirrored->MirrorX();
+    }
+    if (whole.upright) s.Keep(r.TextureFromRaster(std::move(whole.out)), w, h, false, Sprite::kNoTint, purpose);
+    if (whole.mirrored) s.Keep(r.TextureFromRaster(std::move(mirrored)), w, h, true, Sprite::kNoTint, purpose);
+    return Banded::Whole;
 }
 
 // ---- the functions that reach the one cache ----

@@ -149,6 +149,11 @@ public:
     void QueueForShow(SpriteWant want);
     bool PrepareForShow(Renderer& r, double budgetMs);
     void Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, PicturePurpose purpose);
+    // On one thread (the browser) a picture that would take more than a slice is made a
+    // band of rows at a time over several slices, and kept (shown) only once whole.
+    void SetSpreadOverSlices(bool on) { spread_ = on; }
+    bool SpreadOverSlices() const { return spread_; }
+    bool Partly(const std::string& name, int w, int h, uint32_t tint) const;
     SpritePtr Remembered(const std::string& key) const;
     void Remember(const std::string& key, SpritePtr sprite) { remembered_[key] = std::move(sprite); }
     size_t RememberedBytes() const;
@@ -178,6 +183,20 @@ private:
     void LearnSpeed(const Sprite& s, double ms, double pixels);
     void LearnTextureSpeed(double ms, double pixels);
     struct BatchCost;
+    // A picture being made in bands: rows [0, done) of `out` are made.
+    struct Partial {
+        std::string source;
+        RasterPtr out;
+        int done = 0;
+        double ms = 0, msPerRow = 0;
+        bool upright = false, mirrored = false;
+    };
+    enum class Banded { No, Partly, Whole };
+    Banded AdvanceBands(Renderer& r, const SpriteWant& want, double budgetMs, PicturePurpose purpose);
+    // Bands of the first picture of `list` begun, or of the first that alone takes more
+    // than `sliceMs`, within `leftMs`; a whole one leaves the list.
+    Banded SpreadFirst(Renderer& r, std::vector<SpriteWant>& list, double sliceMs, double leftMs, PicturePurpose purpose);
+    static bool DefaultSpread();
 
     std::map<Key, Entry> entries_;
     std::list<Key> lru_;  // front: least recently used
@@ -206,6 +225,8 @@ private:
     std::map<std::string, double> speeds_;
     double slowest_ = 80.0;
     double textureMsPerMegapixel_ = 2.0;
+    std::map<Key, Partial> partials_;
+    bool spread_ = DefaultSpread();
 };
 
 // Drops cached rasterisations (after a resize or between tests).

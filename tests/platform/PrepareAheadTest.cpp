@@ -405,6 +405,112 @@ TEST_F(PrepareAheadTest, BigPictureMadeInStripsEqualsItMadeWhole) {
     }
 }
 
+// An SVG that takes the rasteriser a while: a gradient, translucent circles and bars
+// over its whole height.
+std::string HeavySvg() {
+    std::string svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280" viewBox="0 0 720 1280" preserveAspectRatio="none">)svg"
+        R"svg(<defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="1280">)svg"
+        R"svg(<stop offset="0" stop-color="#fbf7f0"/><stop offset="1" stop-color="#34508c"/></linearGradient></defs>)svg"
+        R"svg(<rect width="720" height="1280" fill="url(#g)"/>)svg";
+    for (int k = 0; k < 80; ++k)
+        svg += "<circle cx=\"" + std::to_string(k * 97 % 720) + "\" cy=\"" + std::to_string(k * 211 % 1280) + "\" r=\"" +
+               std::to_string(20 + k % 90) + "\" fill=\"#" + std::to_string(200 + k * 7 % 700) + "\" fill-opacity=\"0.5\"/>";
+    return svg + R"svg(<rect x="100" y="200" width="9" height="900" fill="#000"/></svg>)svg";
+}
+
+class SpreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        ClearSpriteCache();
+        PictureCache::Get().SetSpreadOverSlices(true);
+    }
+    void TearDown() override {
+        PictureCache::Get().SetSpreadOverSlices(WorkerThreads() < 2);
+        ClearSpriteCache();
+    }
+};
+
+// On one thread a big picture is made a band of rows per slice, for the screen to show
+// and ahead alike: it counts as made only once whole, and then equals the picture made
+// in one go (upright, mirrored, and stretched to another shape than its own).
+TEST_F(SpreadTest, ABigPictureMadeOverSlicesEqualsItMadeInOneGo) {
+    HeadlessApp app(800, 800);
+    Renderer& r = app.renderer();
+    const std::string svg = HeavySvg();
+    struct Case { glm::ivec2 size; bool mirrored; bool ahead; };
+    const Case cases[] = {{{360, 640}, false, false}, {{360, 640}, true, false}, {{601, 500}, false, false}, {{450, 800}, false, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string tag = std::to_string(n++);
+        auto banded = Sprite::FromSvg("banded-" + tag, svg);
+        auto whole = Sprite::FromSvg("whole-" + tag, svg);
+        BeginSpriteFrame();
+        const uint64_t before = SpritesMade();
+        if (c.ahead) QueueSpritePreparation(banded, c.size.x, c.size.y, c.mirrored);
+        else QueueSpriteForShow(banded, c.size.x, c.size.y, c.mirrored);
+        int slices = 0;
+        // A slice far too short for the whole picture: one band each.
+        while ((c.ahead ? PrepareQueuedSprites(r, 0.2) : PrepareSpritesForShow(r, 0.2)) && slices < 2000) {
+            ++slices;
+            EXPECT_FALSE(banded->Cached(c.size.x, c.size.y, c.mirrored)) << tag << " shown half made";
+            EXPECT_EQ(SpritesMade(), before) << tag;
+        }
+        ASSERT_TRUE(banded->Cached(c.size.x, c.size.y, c.mirrored)) << tag;
+        EXPECT_GT(slices, 2) << tag << " made in one go";
+        EXPECT_EQ(SpritesMade(), before + 1) << tag;
+        TexturePtr a = banded->TextureFor(r, c.size.x, c.size.y, c.mirrored), b = whole->TextureFor(r, c.size.x, c.size.y, c.mirrored);
+        ASSERT_TRUE(a && b) << tag;
+        EXPECT_EQ(a->width, b->width) << tag;
+        EXPECT_EQ(a->height, b->height) << tag;
+        auto pa = Drawn(r, a, c.size.x, c.size.y), pb = Drawn(r, b, c.size.x, c.size.y);
+        int worst = 0;
+        size_t off = 0;
+        for (size_t i = 0; i < pa.size(); ++i) {
+            const int d = std::abs(int(pa[i]) - int(pb[i]));
+            worst = std::max(worst, d);
+            off += d > 2;
+        }
+        // A band begins at a fraction of the view box: a few edge pixels differ by some levels.
+        EXPECT_LE(worst, 32) << tag;
+        EXPECT_LT(off, pa.size() / 1000) << tag;
+    }
+}
+
+// A loaded screen whose picture is made over slices keeps the last screen (nothing is
+// presented) until the picture is whole; its first frame then equals the screen drawn
+// again with everything made.
+TEST_F(SpreadTest, AScreenWithABandedPictureAppearsOnlyWhenItIsWhole) {
+    static const std::string svg = HeavySvg();
+    Engine::RegisterScene("BandedScreen", [] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        GameObject* o = GameObject::CreateUI("Picture", canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {700, 1200});
+        o->AddComponent<Image>()->sprite = Sprite::FromSvg("banded-screen", svg);
+    });
+    Engine::RegisterScene("AheadHere", [] { BuildScreen("here"); });
+    HeadlessApp app(1080, 1920);
+    app.engine().renderEnabled = true;
+    app.engine().LoadSceneNow("AheadHere");
+    app.Step();
+    ASSERT_TRUE(app.engine().presentNeeded());
+    const uint64_t before = SpritesMade();
+    app.engine().LoadScene("BandedScreen");
+    int frames = 0;
+    do {
+        app.Step(0.0f);
+        ++frames;
+    } while (!app.engine().presentNeeded() && frames < 500);
+    ASSERT_TRUE(app.engine().presentNeeded());
+    EXPECT_GT(frames, 2) << "made in one go";
+    EXPECT_EQ(SpritesMade(), before + 1);
+    std::vector<uint8_t> first = app.renderer().ReadPixels();
+    app.engine().RenderNow();
+    EXPECT_EQ(app.renderer().ReadPixels(), first);
+    EXPECT_EQ(SpritesMade(), before + 1);
+}
+
 TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {
     for (size_t count : {0u, 1u, 7u, 200u}) {
         std::vector<int> runs(count, 0);
