@@ -226,6 +226,14 @@ const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int sampl
 void DepthRaster::DrawInto(const DepthTarget& to, const PixelRect& region, int samples,
                            const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
                            const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear) {
+    Begin(to, region, samples, pixels, nearness, opaque, translucentFarToNear);
+    DrawRows(0, Rows());
+}
+
+void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samples,
+                        const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
+                        const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear) {
+    job_ = Job{};
     const int w = std::max(region.w, 0), h = std::max(region.h, 0);
     if (w == 0 || h == 0) return;
     // Red and blue trade places for a target that keeps blue first; the rest is the same.
@@ -284,46 +292,76 @@ void DepthRaster::DrawInto(const DepthTarget& to, const PixelRect& region, int s
             for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) binned_[binNext_[size_t(ty) * ntx + tx]++] = i;
     }
 
+    job_ = Job{to, k, tw, th, tsx, tsy, stride, ntx, nty, clearWord, blended};
+}
+
+// Tiles [tx0, tx1) of the row of tiles ty.
+void DepthRaster::TileRow(int ty, int tx0, int tx1, std::vector<uint32_t>& color, std::vector<float>& depth) {
+    const Job& j = job_;
+    const DepthTarget& to = j.to;
+    const int k = j.k, tw = j.tw, th = j.th, tsx = j.tsx, tsy = j.tsy, stride = j.stride, ntx = j.ntx;
+    const uint32_t clearWord = j.clearWord;
+    const bool blended = j.blended;
+    color.resize(size_t(stride) * tsy);
+    depth.resize(size_t(stride) * tsy);
+    for (int tx = tx0; tx < tx1; ++tx) {
+        const uint32_t from = binStart_[size_t(ty) * ntx + tx], until = binStart_[size_t(ty) * ntx + tx + 1];
+        const int x0 = tx * tsx, y0 = ty * tsy;
+        const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
+        const int px0 = x0 / k, py0 = y0 / k;
+        if (from == until) {
+            // Nothing here: the picture shows what is under it.
+            for (int y = py0; y <= y1 / k; ++y)
+                std::fill_n(reinterpret_cast<uint32_t*>(to.data + size_t(y) * to.pitch) + px0, (x1 - x0 + 1) / k,
+                            clearWord);
+            continue;
+        }
+        for (int y = 0; y <= y1 - y0; ++y) {
+            std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, clearWord);
+            std::fill_n(depth.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
+        }
+        FillTile(setups_.data(), binned_.data() + from, until - from, x0, x1, y0, y1, depth.data(), color.data(),
+                 stride);
+        Downsample(color.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
+                   to.data + size_t(py0) * to.pitch + size_t(px0) * 4, to.pitch);
+    }
+}
+
+void DepthRaster::DrawTiles(int first, int end) {
+    const int ntx = job_.ntx;
+    first = std::max(first, 0);
+    end = std::min(end, Tiles());
+    while (first < end) {
+        const int ty = first / ntx, tx = first % ntx, stop = std::min(end - ty * ntx, ntx);
+        TileRow(ty, tx, stop, color_, depth_);
+        first = ty * ntx + stop;
+    }
+}
+
+void DepthRaster::DrawRows(int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, job_.nty);
+    if (first >= end) return;
+    const int nty = end - first, ntx = job_.ntx;
     // Rows of tiles side by side on the helper threads: each writes only its own part of
     // the picture, in tile memory of the thread's own (kept for the next picture).
     auto row = [&](int ty, std::vector<uint32_t>& color, std::vector<float>& depth) {
-        color.resize(size_t(stride) * tsy);
-        depth.resize(size_t(stride) * tsy);
-        for (int tx = 0; tx < ntx; ++tx) {
-            const uint32_t from = binStart_[size_t(ty) * ntx + tx], until = binStart_[size_t(ty) * ntx + tx + 1];
-            const int x0 = tx * tsx, y0 = ty * tsy;
-            const int x1 = std::min(tw, x0 + tsx) - 1, y1 = std::min(th, y0 + tsy) - 1;
-            const int px0 = x0 / k, py0 = y0 / k;
-            if (from == until) {
-                // Nothing here: the picture shows what is under it.
-                for (int y = py0; y <= y1 / k; ++y)
-                    std::fill_n(reinterpret_cast<uint32_t*>(to.data + size_t(y) * to.pitch) + px0, (x1 - x0 + 1) / k,
-                                clearWord);
-                continue;
-            }
-            for (int y = 0; y <= y1 - y0; ++y) {
-                std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, clearWord);
-                std::fill_n(depth.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
-            }
-            FillTile(setups_.data(), binned_.data() + from, until - from, x0, x1, y0, y1, depth.data(), color.data(),
-                     stride);
-            Downsample(color.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
-                       to.data + size_t(py0) * to.pitch + size_t(px0) * 4, to.pitch);
-        }
+        TileRow(ty, 0, ntx, color, depth);
     };
     // A small picture is not worth waking the helpers for.
     if (nty < 2 || binned_.size() < 64 || WorkerThreads() < 2) {
-        for (int ty = 0; ty < nty; ++ty) row(ty, color_, depth_);
+        for (int ty = first; ty < end; ++ty) row(ty, color_, depth_);
         return;
     }
     ParallelFor(size_t(nty), [&](size_t ty) {
         thread_local std::vector<uint32_t> color;
         thread_local std::vector<float> depth;
-        row(int(ty), color, depth);
+        row(first + int(ty), color, depth);
     });
 }
 
 void DepthRaster::Release() {
+    job_ = Job{};
     std::vector<Setup>().swap(setups_);
     std::vector<uint32_t>().swap(binStart_);
     std::vector<uint32_t>().swap(binNext_);

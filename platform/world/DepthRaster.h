@@ -47,6 +47,17 @@ public:
     void DrawInto(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                   const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                   const std::vector<DepthTri>& translucentFarToNear);
+    // The same in steps: Begin sets the triangles up, then each DrawRows draws rows of
+    // tiles [first, end) of the Rows() there are. `to` and what it points at must last
+    // until the last rows are drawn; the inputs need not.
+    void Begin(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
+               const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
+               const std::vector<DepthTri>& translucentFarToNear);
+    int Rows() const { return job_.nty; }
+    void DrawRows(int first, int end);
+    // Finer steps: tiles [first, end) of the Tiles() there are, row by row.
+    int Tiles() const { return job_.nty * job_.ntx; }
+    void DrawTiles(int first, int end);
     void Release();
     // Bytes kept between pictures.
     size_t HeldBytes() const;
@@ -69,6 +80,15 @@ public:
     };
 
 private:
+    // What Begin worked out for the rows.
+    struct Job {
+        DepthTarget to;
+        int k = 1, tw = 0, th = 0, tsx = 0, tsy = 0, stride = 0, ntx = 0, nty = 0;
+        uint32_t clearWord = 0;
+        bool blended = false;
+    };
+    Job job_;
+    void TileRow(int ty, int tx0, int tx1, std::vector<uint32_t>& color, std::vector<float>& depth);
     std::vector<Setup> setups_;
     std::vector<uint32_t> binStart_, binNext_, binned_;  // per tile, its triangles in drawing order
     std::vector<uint32_t> color_;  // one tile's samples, RGBA bytes in memory order

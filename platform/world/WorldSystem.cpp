@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -86,7 +87,24 @@ struct Scratch {
     std::vector<DepthTri> opaque, translucent;
     std::vector<glm::vec3> linePoints, lineCam;
     std::vector<Renderer::DepthVertex> gpu;
+    int gpuOpaque = 0;
     DepthRaster raster;
+    // The main camera's smooth picture at rest on a GPU, drawn a few tiles a frame
+    // while the GPU shows the picture in motion: all of it in one frame would hold that
+    // frame up on a slow processor. Once done it is shown until the view changes.
+    struct Smooth {
+        const Camera* camera = nullptr;
+        uint64_t key = 0;  // what the camera shows
+        PixelRect clip, region;
+        bool overPaper = false;
+        std::vector<uint8_t> rgba;
+        DepthTarget to;
+        DepthRaster raster;
+        int next = 0;  // the first tile not drawn yet
+        TexturePtr tex;
+        std::vector<Renderer::DepthVertex> gpu;  // the picture shown meanwhile
+        int gpuOpaque = 0;
+    } smooth;
 };
 
 // One set for every camera: they draw one after the other on the main thread.
@@ -256,7 +274,9 @@ bool Inside(const PixelRect& a, const PixelRect& b) {
 }
 
 // The sorted triangles through a per-pixel depth test, into one picture of the viewport.
-void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& paper) {
+// The sorted triangles split for the raster, and the part of the viewport they cover
+// (none: nothing to draw).
+std::optional<PixelRect> RasterRegion(Renderer& r, Scratch& s, const PixelRect& clip) {
     s.opaque.clear();
     s.translucent.clear();
     // Only the part of the viewport that something covers is drawn in software.
@@ -277,11 +297,20 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
     int x0 = std::max({clip.x, 0, int(std::floor(lo.x)) - 1}), y0 = std::max({clip.y, 0, int(std::floor(lo.y)) - 1});
     int x1 = std::min({clip.x + clip.w, r.OutputWidth(), int(std::ceil(hi.x)) + 1});
     int y1 = std::min({clip.y + clip.h, r.OutputHeight(), int(std::ceil(hi.y)) + 1});
-    if (x1 <= x0 || y1 <= y0) {
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void ShowPicture(Renderer& r, const Texture* tex, const PixelRect& region, const PixelRect& clip, glm::vec2 uv0,
+                 glm::vec2 uv1, bool overPaper, Paper& paper);
+
+void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& paper) {
+    const std::optional<PixelRect> covered = RasterRegion(r, s, clip);
+    if (!covered) {
         LayPaper(r, paper);
         return;
     }
-    PixelRect region{x0, y0, x1 - x0, y1 - y0};
+    const PixelRect region = *covered;
     // Over a solid clear the picture is drawn opaque, so it is copied rather than blended,
     // and the clear is drawn only around it.
     const bool overPaper = paper.pending && paper.color.a >= 1.0f && Inside(region, paper.rect);
@@ -312,6 +341,14 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
         made = r.CreateTexture(region.w, region.h, rgba);
         tex = made.get();
     }
+    ShowPicture(r, tex, region, clip, uv0, uv1, overPaper, paper);
+}
+
+// A depth picture of `region` laid in the viewport `clip`; over the paper, the paper
+// around it.
+void ShowPicture(Renderer& r, const Texture* tex, const PixelRect& region, const PixelRect& clip, glm::vec2 uv0,
+                 glm::vec2 uv1, bool overPaper, Paper& paper) {
+    if (overPaper && !paper.pending) overPaper = false;
     if (overPaper) {
         // The clear around the picture: above, below, and beside it.
         const PixelRect& a = paper.rect;
@@ -336,7 +373,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
 
 // The sorted triangles drawn by the GPU with its depth test, over the laid clear: in
 // motion the picture needs no smooth edges, and the processor then only lists corners.
-bool DrawOnGpu(Renderer& r, Scratch& s, const PixelRect& clip, Paper& paper) {
+void DrawOnGpuList(Scratch& s) {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     for (const Tri& t : s.tris)
         for (int i : {t.i0, t.i1, t.i2}) {
@@ -364,8 +401,70 @@ bool DrawOnGpu(Renderer& r, Scratch& s, const PixelRect& clip, Paper& paper) {
             ++o;
         }
     }
+    s.gpuOpaque = opaqueCount;
+}
+
+bool DrawOnGpu(Renderer& r, Scratch& s, const PixelRect& clip, Paper& paper) {
+    DrawOnGpuList(s);
     LayPaper(r, paper);
-    return r.DrawDepthTested(clip, s.gpu.data(), int(s.gpu.size()), opaqueCount);
+    return r.DrawDepthTested(clip, s.gpu.data(), int(s.gpu.size()), s.gpuOpaque);
+}
+
+// Whether the smooth picture under way (or done) is of this view.
+bool SmoothOf(const Scratch& s, const Camera& cam, const PixelRect& clip, uint64_t key) {
+    const Scratch::Smooth& m = s.smooth;
+    return m.camera == &cam && m.key == key && m.clip.x == clip.x && m.clip.y == clip.y && m.clip.w == clip.w &&
+           m.clip.h == clip.h;
+}
+
+// The smooth picture at rest through Scratch::Smooth: the next tiles, then the
+// picture, or meanwhile the GPU's. Sets `pending` while tiles are left.
+void StepSmooth(Renderer& r, Scratch::Smooth& m, const PixelRect& clip, Paper& paper, double sliceSeconds,
+                std::chrono::steady_clock::time_point t0, bool started, bool& pending) {
+    // At least a tile a frame but in the one that set the picture up; more while the
+    // frame's share of time lasts.
+    bool once = !started;
+    while (!m.tex && m.next < m.raster.Tiles() &&
+           (once || std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < sliceSeconds)) {
+        m.raster.DrawTiles(m.next, m.next + 1);
+        ++m.next;
+        once = false;
+    }
+    if (!m.tex && m.next >= m.raster.Tiles()) m.tex = r.CreateTexture(m.region.w, m.region.h, m.rgba);
+    if (!m.tex) {
+        pending = true;
+        LayPaper(r, paper);
+        if (r.DrawDepthTested(clip, m.gpu.data(), int(m.gpu.size()), m.gpuOpaque)) return;
+        m.raster.DrawTiles(m.next, m.raster.Tiles());
+        m.next = m.raster.Tiles();
+        m.tex = r.CreateTexture(m.region.w, m.region.h, m.rgba);
+        if (!m.tex) return;
+    }
+    if (!m.overPaper) LayPaper(r, paper);
+    ShowPicture(r, m.tex.get(), m.region, clip, {0, 0}, {1, 1}, m.overPaper, paper);
+}
+
+// Starts the smooth picture of this view from the frame's triangles; false when they cover nothing.
+bool StartSmooth(Renderer& r, Scratch& s, const Camera& cam, const PixelRect& clip, Paper& paper, uint64_t key) {
+    Scratch::Smooth& m = s.smooth;
+    const std::optional<PixelRect> covered = RasterRegion(r, s, clip);
+    if (!covered) return false;
+    m.camera = &cam;
+    m.key = key;
+    m.clip = clip;
+    m.region = *covered;
+    m.overPaper = paper.pending && paper.color.a >= 1.0f && Inside(m.region, paper.rect);
+    m.rgba.assign(size_t(m.region.w) * m.region.h * 4, 0);
+    m.to = DepthTarget{m.rgba.data(), size_t(m.region.w) * 4, false, std::nullopt};
+    if (m.overPaper) m.to.under = PaperBytes(paper);
+    m.raster.Begin(m.to, m.region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
+    m.next = 0;
+    m.tex.reset();
+    // The GPU's picture, shown until the smooth one is done.
+    DrawOnGpuList(s);
+    m.gpu = s.gpu;
+    m.gpuOpaque = s.gpuOpaque;
+    return true;
 }
 
 // Where a camera draws in the current target: its viewport in pixels and its projection.
@@ -496,7 +595,10 @@ void Unite(PixelRect& a, const PixelRect& b) {
 }  // namespace
 
 namespace {
-void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper) {
+// `still`: what the camera shows, for a smooth picture drawn in steps and kept (0: drawn
+// whole now); `pending` is set while its steps go on.
+void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uint64_t still = 0,
+                  double sliceSeconds = 0.0, bool* pending = nullptr) {
     CameraView v;
     if (!ViewOf(r, cam, v)) return;
     const PixelRect clip = v.clip;
@@ -512,6 +614,15 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper) {
     }
 
     Scratch& s = Shared();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool steps = cam.depthTest && !moving && still && r.CanDrawDepthTested();
+    if (steps && SmoothOf(s, cam, clip, still)) {
+        // What the camera shows is what the picture under way shows: no triangle is needed.
+        bool later = false;
+        StepSmooth(r, s.smooth, clip, paper, sliceSeconds, t0, false, later);
+        if (pending) *pending = *pending || later;
+        return;
+    }
     s.pixels.clear();
     s.cam.clear();
     s.light.clear();
@@ -543,8 +654,14 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper) {
     }
     std::sort(s.keys.begin(), s.keys.end());
     if (cam.depthTest) {
-        if (!(moving && r.CanDrawDepthTested() && DrawOnGpu(r, s, clip, paper)))
-            DrawWithDepth(r, s, clip, moving ? 1 : 2, paper);
+        if (moving && r.CanDrawDepthTested() && DrawOnGpu(r, s, clip, paper)) return;
+        if (steps && StartSmooth(r, s, cam, clip, paper, still)) {
+            bool later = false;
+            StepSmooth(r, s.smooth, clip, paper, sliceSeconds, t0, true, later);
+            if (pending) *pending = *pending || later;
+            return;
+        }
+        DrawWithDepth(r, s, clip, moving ? 1 : 2, paper);
         return;
     }
     LayPaper(r, paper);
@@ -582,6 +699,14 @@ void DrawCamera(Renderer& r, const Camera& cam, bool moving) {
     Paper paper;
     DrawCameraOn(r, cam, moving, paper);
     LayPaper(r, paper);
+}
+
+bool DrawCameraInSteps(Renderer& r, const Camera& cam, uint64_t still, double sliceSeconds) {
+    Paper paper;
+    bool pending = false;
+    DrawCameraOn(r, cam, false, paper, still, sliceSeconds, &pending);
+    LayPaper(r, paper);
+    return pending;
 }
 
 // ---- the system ----
@@ -674,9 +799,19 @@ void WorldSystem::PrepareFrame() {
     canvasLines_ = canvasLines;
     ids_ = ids;
     pose_ = pose;
-    for (Shown& f : frame_)
+    for (Shown& f : frame_) {
         if (f.camera->depthTest) Mix(f.content, moving_);
+        f.still = f.content;
+    }
+    // A smooth picture drawn in steps: each frame is one more, until it is done.
+    if (smoothPending_) {
+        ++smoothSteps_;
+        for (Shown& f : frame_)
+            if (f.camera->depthTest) Mix(f.content, smoothSteps_);
+        if (e) e->WakeAt(now);
+    }
     uint64_t h = ids;
+    Mix(h, smoothPending_ ? smoothSteps_ : 0);
     Mix(h, pose);
     Mix(h, look);
     Mix(h, moving_);
@@ -689,15 +824,18 @@ void WorldSystem::Render(Renderer& r) {
     drawn_.clear();
     const std::optional<PixelRect> frameClip = r.FrameClip();
     Paper paper;
+    bool pending = false;
+    const Camera* main = Camera::main();
     for (Shown f : frame_) {
         // A camera whose viewport lies outside the region drawn has nothing to draw.
         CameraView v;
         if (!frameClip || (ViewOf(r, *f.camera, v) && Overlap(v.clip, *frameClip)))
-            DrawCameraOn(r, *f.camera, moving_, paper);
+            DrawCameraOn(r, *f.camera, moving_, paper, f.camera == main ? f.still : 0, kSmoothStepSeconds, &pending);
         f.bounds = CameraBounds(r, *f.camera);
         drawn_.push_back(f);
     }
     LayPaper(r, paper);
+    smoothPending_ = pending;
     drawnCanvasLines_ = canvasLines_;
     drawnValid_ = true;
 }
@@ -732,6 +870,7 @@ void WorldSystem::OnSceneUnload() {
     if (Engine* e = Engine::Current(); e && e->renderer()) e->renderer()->ReleaseFrameTexture();
     warnedLines_.clear();
     moving_ = false;
+    smoothPending_ = false;
     drawnValid_ = false;
     drawn_.clear();
     pressed_ = nullptr;

@@ -42,6 +42,8 @@ public:
 
     // Seconds without motion before a moving view is drawn smooth again.
     static constexpr double kSettleSeconds = 0.1;
+    // A frame's share of drawing a smooth picture in steps (see DrawCameraInSteps).
+    static constexpr double kSmoothStepSeconds = 0.002;
     // Whether the views are in motion (drawn with one sample a pixel).
     bool moving() const { return moving_; }
 
@@ -49,12 +51,15 @@ private:
     uint64_t signature_ = 0, ids_ = 0, pose_ = 0;
     bool moving_ = false;
     double movedAt_ = 0.0;
+    bool smoothPending_ = false;
+    uint64_t smoothSteps_ = 0;
     // Per screen camera: what changes its whole viewport (look), what it shows (content)
     // and, once drawn, where that lies; for this frame and for the last drawn one.
     struct Shown {
         Camera* camera;
         uint64_t look, content;
         PixelRect bounds;
+        uint64_t still = 0;  // the content without the steps of a smooth picture under way
     };
     std::vector<Shown> frame_, drawn_;
     // Working memory of every frame, kept: each object's hash by layer, the cameras, a line.
@@ -75,6 +80,11 @@ private:
 // Draws one camera into the renderer's current target; `moving`: a depth-tested view
 // takes one sample a pixel instead of four (a figure in motion needs no smooth edges).
 void DrawCamera(Renderer& r, const Camera& cam, bool moving = false);
+// The same at rest on a renderer with a GPU depth test: the smooth picture of what the
+// camera shows (`still`, its hash) is drawn tiles at a time for about `sliceSeconds` a call,
+// the GPU's picture in motion shown meanwhile, and then kept while `still` stays. True
+// while tiles are left.
+bool DrawCameraInSteps(Renderer& r, const Camera& cam, uint64_t still, double sliceSeconds);
 
 // The projected centre of a 3D object (its mesh bounds, else its position) in screen
 // points, through the first screen camera (the main one first) whose culling mask has

@@ -781,3 +781,38 @@ TEST_F(WorldTest, OnAGpuAMovingDepthViewIsDrawnThroughItsDepthTest) {
     EXPECT_TRUE(gpu.corners.empty()) << "at rest the processor draws it";
     EXPECT_EQ(gpu.pictureSize, cpu.pictureSize);
 }
+
+// On a GPU the smooth picture at rest is drawn a tile at a time, the GPU's picture
+// in motion shown meanwhile; it comes out as the picture drawn whole, and is then kept
+// until what the camera shows changes.
+TEST_F(WorldTest, OnAGpuTheSmoothPictureAtRestIsDrawnInStepsAndKept) {
+    Camera* cam = MakeCamera("main", {0, 0, -10});
+    cam->depthTest = true;
+    GameObject* figure = Primitive(PrimitiveType::Cube, {0, 0, 0}, 3.0f, Color::RGB(0xc03030));
+    Primitive(PrimitiveType::Sphere, {0.4f, 0.3f, -0.5f}, 0.6f, Color::RGB(0x3060c0))->SetParent(figure);
+    figure->transform()->SetLocalEulerAngles({20, 30, 0});
+    RecordingScreen cpu(false), gpu(true);
+    DrawCamera(cpu, *cam, false);
+    ASSERT_FALSE(cpu.picture.empty());
+
+    int steps = 0;
+    while (DrawCameraInSteps(gpu, *cam, 7, 0.0)) {
+        ASSERT_FALSE(gpu.corners.empty()) << "the picture in motion stands in";
+        EXPECT_TRUE(gpu.picture.empty());
+        gpu.corners.clear();
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_GT(steps, 1);
+    EXPECT_EQ(gpu.picture, cpu.picture);
+    EXPECT_EQ(gpu.pictureSize, cpu.pictureSize);
+
+    gpu.picture.clear();
+    gpu.corners.clear();
+    EXPECT_FALSE(DrawCameraInSteps(gpu, *cam, 7, 0.0));
+    EXPECT_TRUE(gpu.picture.empty() && gpu.corners.empty()) << "kept";
+
+    figure->transform()->SetLocalEulerAngles({20, 40, 0});
+    DrawCamera(cpu, *cam, false);
+    while (DrawCameraInSteps(gpu, *cam, 8, 0.0)) ASSERT_LT(++steps, 2000);
+    EXPECT_EQ(gpu.picture, cpu.picture) << "a new view is drawn anew";
+}
