@@ -233,6 +233,17 @@ async function throttledFigures() {
       await record(); await page.waitForTimeout(3000);
       const iv = await stop();
       rows.push(['Pellow clock running, 3 s', engine(a, await counts()), stats(iv)]);
+      // The same with every picture drawn whole (a build that draws regions can say so).
+      if (await page.evaluate(() => typeof Module.wholeFrames === 'function')) {
+        await page.evaluate(() => Module.wholeFrames(true));
+        await page.waitForTimeout(300);
+        await counts();
+        const w = await counts();
+        await record(); await page.waitForTimeout(3000);
+        const wiv = await stop();
+        rows.push(['Pellow clock running, every picture whole, 3 s', engine(w, await counts()), stats(wiv)]);
+        await page.evaluate(() => Module.wholeFrames(false));
+      }
     }
     await change('Pellow play > list', back, 'Game2SceneLevels');
     await change('Pellow list > menu', back, 'MainScene');

@@ -3,7 +3,8 @@
 // the first menu frame (served gzipped, as a web server would) and the time from the
 // navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm;
 // then the engine's time per frame on Pellow's play screen while its clock runs (WebGL
-// on SwiftShader, composited as on a GPU).
+// on SwiftShader, composited as on a GPU), drawing only what changed and, in the same
+// page in turns, every picture whole.
 // ORVALIS_WEB_BASELINE=DIR measures another build beside this one (say the same page
 // without the fonts cut down), in interleaved rounds; the figures are medians.
 // Run by `make web-bench` after `make web`.
@@ -91,11 +92,23 @@ async function clock(browser, port) {
   await tap('ButtonLevel1');
   await page.waitForFunction(() => Module.scene() === 'Game2SceneGame');
   await page.waitForTimeout(2500);
-  const a = await page.evaluate(() => Module.counts());
-  await page.waitForTimeout(4000);
-  const b = await page.evaluate(() => Module.counts());
+  // A build that cannot draw regions only draws whole pictures.
+  const both = await page.evaluate(() => typeof Module.wholeFrames === 'function');
+  const sum = { region: [0, 0], whole: [0, 0] };
+  for (let turn = 0; turn < 4; ++turn) {
+    const whole = !both || turn % 2 === 1;
+    if (both) await page.evaluate((w) => Module.wholeFrames(w), whole);
+    await page.waitForTimeout(300);
+    const a = await page.evaluate(() => Module.counts());
+    await page.waitForTimeout(2000);
+    const b = await page.evaluate(() => Module.counts());
+    const s = sum[whole ? 'whole' : 'region'];
+    s[0] += b.frameMs - a.frameMs;
+    s[1] += b.frames - a.frames;
+  }
   await ctx.close();
-  return (b.frameMs - a.frameMs) / Math.max(1, b.frames - a.frames);
+  const per = (s) => s[1] ? s[0] / s[1] : NaN;
+  return { region: per(sum.region), whole: per(sum.whole) };
 }
 
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
@@ -142,8 +155,12 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
     }
     console.log(`  ${label.padEnd(20)} ${row.join('   ')}`);
   }
-  const per = served.map((s) => `${s.name}: ${median(ticks[s.name]).toFixed(2)} ms`);
-  if (served.length === 2) per.push(`ratio ${(median(ticks[served[1].name]) / median(ticks[served[0].name])).toFixed(2)}`);
+  // The chip only where a build can, else whole pictures; and whole pictures in the same page.
+  const tick = (s, k) => median(ticks[s.name].map((t) => k === 'region' && Number.isNaN(t.region) ? t.whole : t[k]));
+  const per = served.map((s) => `${s.name}: ${tick(s, 'region').toFixed(2)} ms` +
+    (Number.isNaN(median(ticks[s.name].map((t) => t.region))) ? ' (whole pictures only)'
+      : ` (every picture whole: ${tick(s, 'whole').toFixed(2)} ms, ratio ${(tick(s, 'region') / tick(s, 'whole')).toFixed(2)})`));
+  if (served.length === 2) per.push(`ratio ${(tick(served[1], 'region') / tick(served[0], 'region')).toFixed(2)}`);
   console.log('engine time per frame, Pellow with its clock running (median of ' + rounds + ')\n  ' + per.join('   '));
   const worst = served.map((s) => `${s.name}: ${median(longest[s.name]).toFixed(1)} ms`);
   if (served.length === 2) worst.push(`ratio ${(median(longest[served[1].name]) / median(longest[served[0].name])).toFixed(2)}`);

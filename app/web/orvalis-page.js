@@ -401,15 +401,21 @@
     },
     text(path) { return Module.ccall('orv_web_text', 'string', ['string'], [path]); },
     // For measurements: animation frames seen, engine frames run, pictures drawn, the
-    // time in engine frames and the longest frame since the last reading.
+    // time in engine frames and the longest frame since the last reading, the pictures
+    // drawn as a region only and their pixels.
     counts() {
-      const p = Module._malloc(40);
+      const p = Module._malloc(56);
       Module.ccall('orv_web_counts', null, ['number'], [p]);
       const f = (i) => Module.HEAPF64[(p >> 3) + i];
-      const out = { callbacks: f(0), frames: f(1), drawn: f(2), frameMs: f(3), maxFrameMs: f(4) };
+      const out = { callbacks: f(0), frames: f(1), drawn: f(2), frameMs: f(3), maxFrameMs: f(4), partial: f(5), partialPixels: f(6) };
       Module._free(p);
       return out;
     },
+    // For measurements and checks: every picture drawn whole (true) or only what changed;
+    // one whole picture at the next frame; the wall clock held still (true) or running.
+    wholeFrames(on) { Module.ccall('orv_web_whole_frames', null, ['number'], [on ? 1 : 0]); },
+    redrawAll() { Module.ccall('orv_web_redraw_all', null, [], []); },
+    holdClock(on) { Module.ccall('orv_web_hold_clock', null, ['number'], [on ? 1 : 0]); },
     onFirstFrame() { Module.firstFrameAt = performance.now(); },
     scene() { return Module.ccall('orv_web_scene', 'string', [], []); },
     describe(path) { return Module.ccall('orv_web_describe', 'string', ['string'], [path]); },

@@ -102,6 +102,13 @@ void Game2GameController::Update() {
     if (!session_ || !TextTime) return;
     const Game2Session::ClockReading clock = session_->Tick(Clock::Now());
     TextTime->SetText(Game2TimeText(clock.elapsed));
+    // The loop rests after a frame that drew nothing (two frames within one hundredth):
+    // it is told when the running clock's figures change next.
+    if (Engine* e = Engine::Current(); e && session_->Duration().ticks == 0) {
+        constexpr int64_t hundredth = TimeSpan::TicksPerSecond / 100;
+        const int64_t left = hundredth - clock.elapsed.ticks % hundredth;
+        e->WakeAt(Time::timeAsDouble() + static_cast<double>(left) / TimeSpan::TicksPerSecond);
+    }
     if (!GameResources) return;
     const Color& c = clock.over ? GameResources->ColorTimeOver : GameResources->ColorTimeNormaly;
     Tint(TextTime, c);

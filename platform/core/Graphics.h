@@ -313,7 +313,8 @@ public:
     virtual bool SavePng(const std::string& path) = 0;
     virtual void Present() = 0;
     // Whether the screen keeps its pixels between frames, so a frame may draw only a
-    // region (software drawing; a GPU's back buffers do not keep theirs).
+    // region (software drawing, a browser canvas that preserves its drawing buffer; a
+    // native GPU's back buffers do not keep theirs).
     virtual bool SupportsPartialRedraw() const { return false; }
     // Limits the screen's drawing, clears and the next Present to a region (nullopt: all).
     virtual void SetFrameClip(const std::optional<PixelRect>&) {}

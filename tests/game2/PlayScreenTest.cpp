@@ -359,6 +359,19 @@ TEST_F(PlayScreenTest, TheClockTurnsOnceTheBestTimeIsPassed) {
     EXPECT_EQ(time->color, Colors()->ColorTimeOver);
 }
 
+TEST_F(PlayScreenTest, ARunningClockBringsTheLoopBackAtItsNextHundredthAndAStoppedOneDoesNot) {
+    Start();
+    Play(1);
+    d->Frames(3);
+    // A frame in which the wall clock stood still drew nothing new: the loop must not rest.
+    Engine::Current()->Frame(0.0f, InputFrame{});
+    EXPECT_LE(Engine::Current()->SecondsUntilNextWake(), 0.01 + 1e-9);
+    for (int q = 0; q < 6; ++q) Right();
+    d->Frames(2);
+    ASSERT_NE(C()->Session()->Duration().ticks, 0);
+    EXPECT_GT(Engine::Current()->SecondsUntilNextWake(), 0.01);
+}
+
 TEST_F(PlayScreenTest, TheBestTimeIsKeptAcrossPlayAgainAndARestart) {
     Start();
     const std::string dir = KeptDataDir();

@@ -255,6 +255,42 @@ const readData = (page, name) => page.evaluate((n) => {
       expect(await page.evaluate(() => Module.scene()) !== 'Game2SceneGame', 'To Menu leaves the play screen');
     });
 
+    await check('Pellow: the running clock redraws only its chip, and the picture is a whole redraw\'s', async () => {
+      await openApp(page, base);
+      await tap(page, 'ButtonGame2');
+      await waitScene(page, 'Game2SceneLevels');
+      await tap(page, 'ButtonLevel1');
+      await waitScene(page, 'Game2SceneGame');
+      await settle(page, 1500);
+      const a = await page.evaluate(() => Module.counts());
+      await settle(page, 1000);
+      const b = await page.evaluate(() => Module.counts());
+      const drawn = b.drawn - a.drawn, partial = b.partial - a.partial;
+      expect(drawn >= 10 && partial === drawn, `each picture of the ticking clock drawn as a region: ${partial} of ${drawn}`);
+      const screen = await page.evaluate(() => Module.canvas.width * Module.canvas.height);
+      const share = (b.partialPixels - a.partialPixels) / partial / screen;
+      expect(share < 0.05, `a region is the chip, not the screen: ${(100 * share).toFixed(1)} % of it`);
+      // The clock held, what the regions left on the canvas against a picture drawn whole.
+      await page.evaluate(() => Module.holdClock(true));
+      try {
+        await settle(page, 300);
+        const kept = await page.screenshot();
+        const c = await page.evaluate(() => Module.counts());
+        await page.evaluate(() => Module.redrawAll());
+        await settle(page, 300);
+        const d = await page.evaluate(() => Module.counts());
+        expect(d.drawn - c.drawn === 1 && d.partial === c.partial, `one whole picture drawn: ${d.drawn - c.drawn} pictures, ${d.partial - c.partial} regions`);
+        const whole = await page.screenshot();
+        if (!kept.equals(whole)) {
+          fs.writeFileSync(path.join(shots, 'pellow-clock-regions.png'), kept);
+          fs.writeFileSync(path.join(shots, 'pellow-clock-whole.png'), whole);
+        }
+        expect(kept.equals(whole), 'the canvas after the clock\'s regions equals a whole redraw (pellow-clock-*.png)');
+      } finally {
+        await page.evaluate(() => Module.holdClock(false));
+      }
+    });
+
     await check('Zumbit: the first level won by taps unlocks the next', async () => {
       await openApp(page, base);
       await tap(page, 'ButtonGame3');

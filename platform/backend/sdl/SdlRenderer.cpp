@@ -50,7 +50,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface
     }
 }
 
-bool SdlRenderer::SupportsPartialRedraw() const { return software_; }
+bool SdlRenderer::SupportsPartialRedraw() const { return software_ || keepsScreen_; }
 
 bool SdlRenderer::DrawDepthTested(const PixelRect& clip, const DepthVertex* v, int count, int opaqueCount) {
     if (!gpuDepth_ || target_) return false;

@@ -58,6 +58,9 @@ public:
     bool SavePng(const std::string& path) override;
     void Present() override;
     bool SupportsPartialRedraw() const override;
+    // The window keeps its pixels between presents (a browser canvas whose WebGL
+    // context preserves its drawing buffer), so a frame may draw only a region.
+    void SetKeepsScreen(bool on) { keepsScreen_ = on; }
     void SetFrameClip(const std::optional<PixelRect>& clip) override;
     std::optional<PixelRect> FrameClip() const override { return frameClip_; }
     SDL_Renderer* native() const { return r_; }
@@ -94,6 +97,7 @@ private:
     size_t textBytes_ = 0;
     std::optional<PixelRect> frameClip_;
     bool software_ = false;
+    bool keepsScreen_ = false;
     uint64_t frame_ = 1;
     uint64_t lastWhole_ = 0;  // the last frame drawn whole
     bool fontError_ = false;

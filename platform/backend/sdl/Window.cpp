@@ -24,6 +24,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/WindowLoop.h"
 #include "platform/backend/sdl/WindowPlace.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/world/Systems.h"
 #include "platform/services/Files.h"
@@ -311,6 +312,8 @@ struct WebRun : EngineRun<sdl::SdlRenderer, sdl::DeferredAudio> {
     double sumMs = 0, maxMs = 0;  // time spent in engine frames
     double nextDueMs = 0;         // when the next frame is due without input
     bool software = false;        // no WebGL: the window is in device pixels
+    bool keepsScreen = false;     // the WebGL canvas preserves its drawing buffer
+    double partial = 0, partialPixels = 0;  // pictures drawn as a region only, and their pixels
 };
 WebRun* g_web = nullptr;
 
@@ -338,6 +341,14 @@ void WebFrame(void* arg) {
             w.engine->ForceRedraw();
         }
     }
+    // Setting a canvas's size (even to the same one) clears what it kept: the page marks
+    // resizes and the like, and the next picture is drawn whole.
+    const bool redraw = w.keepsScreen && EM_ASM_INT({
+        const r = Module.redrawWanted | 0;
+        Module.redrawWanted = 0;
+        return r;
+    });
+    if (redraw) w.engine->ForceRedraw();
     SDL_Event peek[8];
     int n = SDL_PeepEvents(peek, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!w.audio->started())
@@ -348,12 +359,17 @@ void WebFrame(void* arg) {
     ++w.callbacks;
     // The window's own pacing: an event or the due time of the next frame wakes it.
     double t0 = emscripten_get_now();
-    if (n == 0 && t0 < w.nextDueMs) return;
+    if (n == 0 && !redraw && t0 < w.nextDueMs) return;
     ++w.frames;
     bool going = w.loop->Iterate(false);
     double ms = emscripten_get_now() - t0;
     w.maxMs = std::max(w.maxMs, ms);
     w.sumMs += ms;
+    if (e.presentNeeded())
+        if (const auto& r = e.lastRedrawRegion()) {
+            ++w.partial;
+            w.partialPixels += static_cast<double>(r->w) * r->h;
+        }
     sdl::PacingState pacing{e.presentNeeded(), e.SecondsUntilNextWake(), e.HasActiveRoutines(), e.settling()};
     // A waiting routine is woken at least every quarter second: a frame's game time is
     // bounded by that much, so its wait keeps to the clock.
@@ -370,6 +386,7 @@ void WebFrame(void* arg) {
 }  // namespace
 
 extern "C" void orv_web_keep();
+extern "C" void orv_web_preserve_drawing_buffer();
 
 // Probes for the page's tests: where an object is on the page, in CSS pixels
 // from the canvas's top left, and what its label says.
@@ -438,7 +455,27 @@ EMSCRIPTEN_KEEPALIVE void orv_web_counts(double* out) {
     out[2] = g_web ? g_web->drawn : 0;
     out[3] = g_web ? g_web->sumMs : 0;
     out[4] = g_web ? g_web->maxMs : 0;
+    out[5] = g_web ? g_web->partial : 0;
+    out[6] = g_web ? g_web->partialPixels : 0;
     if (g_web) g_web->maxMs = 0;  // each reading starts a new maximum
+}
+
+// For measurements and checks: every picture drawn whole (on), or regions where the
+// canvas keeps the rest (off); and one whole picture at the next frame.
+EMSCRIPTEN_KEEPALIVE void orv_web_whole_frames(int on) {
+    if (!g_web) return;
+    g_web->renderer->SetKeepsScreen(!on && g_web->keepsScreen);
+    g_web->engine->ForceRedraw();
+}
+EMSCRIPTEN_KEEPALIVE void orv_web_redraw_all() {
+    EM_ASM({ Module.redrawWanted = 1; });
+}
+// For checks: the wall clock stands still (on) or runs again, so clocks on the screen
+// hold their figures.
+EMSCRIPTEN_KEEPALIVE void orv_web_hold_clock(int on) {
+    if (!on) return Clock::SetSource({});
+    const int64_t now = Clock::NowTicks();
+    Clock::SetSource([now] { return now; });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orv_web_scene() {
@@ -470,7 +507,19 @@ int RunWindow(const WindowOptions& opts) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
     }
+    // A canvas that keeps its pixels lets a frame draw only what changed (a running clock
+    // redraws its chip, not the screen).
+    if (webgl) orv_web_preserve_drawing_buffer();
     SDL_Renderer* sr = webgl ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    const bool keepsScreen = sr && EM_ASM_INT({
+        const a = Module.ctx && Module.ctx.getContextAttributes ? Module.ctx.getContextAttributes() : null;
+        if (!a || !a.preserveDrawingBuffer) return 0;
+        const again = () => { Module.redrawWanted = 1; };
+        window.addEventListener('resize', again);
+        document.addEventListener('visibilitychange', again);
+        Module.canvas.addEventListener('webglcontextrestored', again);
+        return 1;
+    });
     if (!sr) {
         Log::Info("No WebGL: drawing in software");
         sr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
@@ -484,6 +533,8 @@ int RunWindow(const WindowOptions& opts) {
     auto* w = new WebRun(std::move(renderer));
     w->window = win;
     w->software = !webgl;
+    w->keepsScreen = keepsScreen;
+    w->renderer->SetKeepsScreen(keepsScreen);
     if (opts.start) opts.start();
     w->loop = std::make_unique<sdl::WindowLoop>(win, *w->renderer, *w->engine, true, 0.0);
     g_web = w;

@@ -4,4 +4,8 @@
 mergeInto(LibraryManager.library, {
   orv_web_keep__deps: ['$autoResumeAudioContext', '$dynCall'],
   orv_web_keep: function () {},
+  // The next WebGL context keeps its drawing buffer between frames (what a frame leaves
+  // undrawn stays as the last one drew it); SDL makes its context through EGL.
+  orv_web_preserve_drawing_buffer__deps: ['$EGL'],
+  orv_web_preserve_drawing_buffer: function () { EGL.contextAttributes.preserveDrawingBuffer = true; },
 });
