@@ -10,7 +10,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/AdvertViews.h"
+#include "platform/ui/FlatSvg.h"
 #include "platform/ui/Shapes.h"
+#include "platform/services/Files.h"
 #include "shell/ui/Lookups.h"
 
 namespace orv::style {
@@ -161,11 +163,24 @@ GameObject* MakeLayer(GameObject* parent, const std::string& name) {
     return o;
 }
 
+SpritePtr BackgroundPicture() {
+    static const std::string asset = "sprites/shell/background.svg";
+    return PictureCache::Get().Memo("background\n" + asset, [] {
+        // Painted from its flat shapes when they are all it has: the SVG rasteriser takes
+        // tens of milliseconds for a picture the size of the window, on every first frame.
+        if (auto text = Files::ReadText(Files::AssetPath(asset)))
+            if (std::optional<FlatSvg> flat = FlatSvg::Parse(*text))
+                return Sprite::FromPainter("flat:" + asset, flat->Aspect(),
+                                           [flat = *flat](uint32_t* px, int w, int h) { flat.Paint(px, w, h); });
+        return Sprite::FromAsset(asset);
+    });
+}
+
 GameObject* MakeScreen(const std::string& canvasName, int sortingOrder) {
     GameObject* canvas = Canvas::CreateRoot(canvasName, sortingOrder);
     GameObject* bg = MakeLayer(canvas, "Background");
     auto* img = bg->AddComponent<Image>();
-    img->sprite = Picture("sprites/shell/background.svg");
+    img->sprite = BackgroundPicture();
     img->raycastTarget = false;
     img->fillsScreen = true;
     return canvas;

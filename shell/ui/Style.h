@@ -78,6 +78,8 @@ std::string SvgNumber(float v, int decimals);
 SpritePtr RoundedSprite(glm::vec2 size, float radius, Color face, Color lip, float lipHeight);
 // A picture from assets/sprites.
 SpritePtr Picture(const std::string& asset);
+// The window's background behind every screen.
+SpritePtr BackgroundPicture();
 
 // Keeps a rounded picture fitted to its rect when a layout or a screen changes its size.
 class RoundedShape : public ComponentT<RoundedShape> {
