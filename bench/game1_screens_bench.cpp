@@ -54,6 +54,20 @@ void BM_DrawGame1SceneGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGame1SceneGameFrame)->Unit(benchmark::kMillisecond);
 
+// The same at a large phone's 1440x2560, where the figure's still picture (four samples a
+// pixel, blended shading, the finest balls) costs the most.
+void BM_DrawGame1SceneGameLargeFrame(benchmark::State& state) {
+    orv::SceneDriver::SetAppSetup(&SetUpAppScenes);
+    orv::SceneDriver::Options o;
+    o.width = 1440;
+    o.height = 2560;
+    orv::SceneDriver d(o);
+    d.LoadScene("Game1SceneGame");
+    d.Frames(2);
+    for (auto _ : state) d.app().engine().RenderNow();
+}
+BENCHMARK(BM_DrawGame1SceneGameLargeFrame)->Unit(benchmark::kMillisecond);
+
 // The same while the figure turns (as in a drag): each frame a little further round.
 void BM_DrawGame1SceneGameFrameTurning(benchmark::State& state) {
     orv::SceneDriver::SetAppSetup(&SetUpAppScenes);

@@ -300,6 +300,8 @@ GameObject* BuildView(int v, const std::string& name, const Camera::CanvasViewpo
     cam->depth = 1.0f + v;
     cam->backgroundColor = colors::White;
     cam->canvasViewport = viewport;
+    // Drawn smooth once per change of the task's lines, not again while the figure turns.
+    cam->keepPicture = true;
     return view;
 }
 

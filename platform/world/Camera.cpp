@@ -72,7 +72,7 @@ Camera::Camera() { Cameras().push_back(this); }
 Camera::Camera(const Camera& o)
     : ComponentT(o), orthographic(o.orthographic), fieldOfView(o.fieldOfView), orthographicSize(o.orthographicSize),
       nearClipPlane(o.nearClipPlane), farClipPlane(o.farClipPlane), rect(o.rect), canvasViewport(o.canvasViewport), cullingMask(o.cullingMask),
-      depth(o.depth), clearFlags(o.clearFlags), depthTest(o.depthTest), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
+      depth(o.depth), clearFlags(o.clearFlags), depthTest(o.depthTest), keepPicture(o.keepPicture), backgroundColor(o.backgroundColor), targetTexture(o.targetTexture),
       lensShift(o.lensShift), isMainCamera(o.isMainCamera) {
     Cameras().push_back(this);
 }

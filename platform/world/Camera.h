@@ -78,6 +78,10 @@ public:
     // Hide what lies behind per pixel instead of by sorting whole triangles: exact for
     // crossing and long thin shapes, at the cost of drawing in software.
     bool depthTest = false;
+    // Drawn as a still depth-tested picture (smooth, every frame the same) that is kept and
+    // shown again until what the camera shows changes: for small views that seldom change,
+    // so that no frame draws them again when only something beside them moves.
+    bool keepPicture = false;
     Color backgroundColor = Color::RGB(0x1d2230);
     // Drawn only on request (Render) when set; otherwise every frame on the screen.
     RenderTexturePtr targetTexture;

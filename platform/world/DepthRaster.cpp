@@ -2,6 +2,7 @@
 #include "platform/world/DepthRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,10 +59,19 @@ bool Prepare(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, int w, 
     return true;
 }
 
+// A solid sample's word from colour bytes (0..255, already in the target's order).
+[[gnu::always_inline]] inline uint32_t SolidWord(float r, float g, float b) {
+    const uint32_t R = uint32_t(int(std::clamp(r, 0.0f, 255.0f) + 0.5f)), G = uint32_t(int(std::clamp(g, 0.0f, 255.0f) + 0.5f)),
+                   B = uint32_t(int(std::clamp(b, 0.0f, 255.0f) + 0.5f));
+    if constexpr (std::endian::native == std::endian::little) return R | G << 8 | B << 16 | 0xff000000u;
+    else return R << 24 | G << 16 | B << 8 | 0xffu;
+}
+
 // The triangle's samples inside one tile (tile-local buffers of `stride` samples a row).
-template <bool Opaque>
-[[gnu::always_inline]] inline void Fill(const DepthRaster::Setup& s, int tx0, int tx1, int ty0, int ty1, float* depth, uint32_t* color,
-          int stride) {
+// Smooth (opaque only): each sample's colour blended from the corners' by its weights.
+template <bool Opaque, bool Smooth = false>
+[[gnu::always_inline]] inline void Fill(const DepthRaster::Setup& s, const DepthRaster::Shade* shade, int tx0, int tx1,
+                                        int ty0, int ty1, float* depth, uint32_t* color, int stride) {
     const int ya = std::max(s.y0, ty0), yb = std::min(s.y1, ty1);
     const double left = std::max(s.x0, tx0), right = std::min(s.x1, tx1);
     const float ax = s.ax, bx = s.bx, cx = s.cx, inv = s.inv, za = s.za, zb = s.zb, zc = s.zc;
@@ -84,7 +94,7 @@ template <bool Opaque>
             // computed exactly as one sample at a time would.
             // Whole groups of four: the rows have room past the tile, and a sample past the
             // span is tested but written back unchanged, which spares a tail loop per row.
-            const uint32_t word = s.word;
+            [[maybe_unused]] const uint32_t word = s.word;
             const int groups = (n + 3) & ~3;
             for (int i = 0; i < groups; ++i) {
                 const float pxf = float(lo + i) + 0.5f;
@@ -96,7 +106,16 @@ template <bool Opaque>
                 const float d = depthRow[i];
                 const bool hit = (i < n) & (w0 >= 0.0f) & (w1 >= 0.0f) & (w2 >= 0.0f) & (z > d);
                 depthRow[i] = hit ? z : d;
-                colorRow[i] = hit ? word : colorRow[i];
+                if constexpr (Smooth) {
+                    const float* c = shade->c;
+                    const float* da = shade->da;
+                    const float* db = shade->db;
+                    const uint32_t blended = SolidWord(c[0] + w0 * da[0] + w1 * db[0], c[1] + w0 * da[1] + w1 * db[1],
+                                                       c[2] + w0 * da[2] + w1 * db[2]);
+                    colorRow[i] = hit ? blended : colorRow[i];
+                } else {
+                    colorRow[i] = hit ? word : colorRow[i];
+                }
             }
         } else {
             const float al = s.alpha;
@@ -136,8 +155,22 @@ void FillTile(const DepthRaster::Setup* setups, const uint32_t* list, uint32_t n
               float* depth, uint32_t* color, int stride) {
     for (uint32_t j = 0; j < n; ++j) {
         const DepthRaster::Setup& s = setups[list[j]];
-        if (s.opaque) Fill<true>(s, x0, x1, y0, y1, depth, color, stride);
-        else Fill<false>(s, x0, x1, y0, y1, depth, color, stride);
+        if (s.opaque) Fill<true>(s, nullptr, x0, x1, y0, y1, depth, color, stride);
+        else Fill<false>(s, nullptr, x0, x1, y0, y1, depth, color, stride);
+    }
+}
+
+// The same with the opaque triangles' corner colours blended; apart, so that the flat
+// form, drawn in every frame of a motion, stays as lean as it was.
+ORV_WIDE_VECTORS
+void FillTileSmooth(const DepthRaster::Setup* setups, const DepthRaster::Shade* shades, const uint32_t* list, uint32_t n,
+                    int x0, int x1, int y0, int y1, float* depth, uint32_t* color, int stride) {
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint32_t i = list[j];
+        const DepthRaster::Setup& s = setups[i];
+        if (s.blends) Fill<true, true>(s, shades + i, x0, x1, y0, y1, depth, color, stride);
+        else if (s.opaque) Fill<true>(s, nullptr, x0, x1, y0, y1, depth, color, stride);
+        else Fill<false>(s, nullptr, x0, x1, y0, y1, depth, color, stride);
     }
 }
 
@@ -213,26 +246,29 @@ void Downsample(const uint32_t* color, int stride, int k, int pw, int ph, bool b
 
 const std::vector<uint8_t>& DepthRaster::Draw(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                               const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-                                              const std::vector<DepthTri>& translucentFarToNear) {
+                                              const std::vector<DepthTri>& translucentFarToNear,
+                                              const std::vector<Color>* corners) {
     const int w = std::max(region.w, 0), h = std::max(region.h, 0);
     out_.resize(size_t(w) * h * 4);
     DepthTarget to;
     to.data = out_.data();
     to.pitch = size_t(w) * 4;
-    DrawInto(to, region, samples, pixels, nearness, opaque, translucentFarToNear);
+    DrawInto(to, region, samples, pixels, nearness, opaque, translucentFarToNear, corners);
     return out_;
 }
 
 void DepthRaster::DrawInto(const DepthTarget& to, const PixelRect& region, int samples,
                            const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
-                           const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear) {
-    Begin(to, region, samples, pixels, nearness, opaque, translucentFarToNear);
+                           const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear,
+                           const std::vector<Color>* corners) {
+    Begin(to, region, samples, pixels, nearness, opaque, translucentFarToNear, corners);
     DrawRows(0, Rows());
 }
 
 void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samples,
                         const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
-                        const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear) {
+                        const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear,
+                        const std::vector<Color>* corners) {
     job_ = Job{};
     const int w = std::max(region.w, 0), h = std::max(region.h, 0);
     if (w == 0 || h == 0) return;
@@ -252,6 +288,14 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
 
     // Every triangle set up once, opaque ones first, in the order given.
     setups_.clear();
+    shades_.clear();
+    const bool smooth = corners && corners->size() >= pixels.size();
+    // A colour's bytes in the target's order, unrounded.
+    auto bytes = [&](const Color& c, float out[3]) {
+        out[0] = std::clamp(to.bgra ? c.b : c.r, 0.0f, 1.0f) * 255.0f;
+        out[1] = std::clamp(c.g, 0.0f, 1.0f) * 255.0f;
+        out[2] = std::clamp(to.bgra ? c.r : c.b, 0.0f, 1.0f) * 255.0f;
+    };
     for (int pass = 0; pass < 2; ++pass)
         for (const DepthTri& tri : pass == 0 ? opaque : translucentFarToNear) {
             Setup s;
@@ -269,6 +313,23 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
             std::memcpy(&s.word, solid, 4);
             s.opaque = pass == 0;
             s.alpha = std::clamp(tri.color.a, 0.0f, 1.0f);
+            s.blends = false;
+            if (smooth) {
+                // One colour at all three corners (unlit, lines) is drawn flat, which is cheaper.
+                Shade sh{};
+                if (pass == 0) {
+                    float a[3], b[3];
+                    bytes((*corners)[tri.i0], a);
+                    bytes((*corners)[tri.i1], b);
+                    bytes((*corners)[tri.i2], sh.c);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        sh.da[ch] = a[ch] - sh.c[ch];
+                        sh.db[ch] = b[ch] - sh.c[ch];
+                        s.blends = s.blends || sh.da[ch] != 0.0f || sh.db[ch] != 0.0f;
+                    }
+                }
+                shades_.push_back(sh);
+            }
             setups_.push_back(s);
         }
     // Over a solid colour every sample is solid already.
@@ -292,7 +353,7 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
             for (int tx = s.x0 / tsx; tx <= s.x1 / tsx; ++tx) binned_[binNext_[size_t(ty) * ntx + tx]++] = i;
     }
 
-    job_ = Job{to, k, tw, th, tsx, tsy, stride, ntx, nty, clearWord, blended};
+    job_ = Job{to, k, tw, th, tsx, tsy, stride, ntx, nty, clearWord, blended, smooth};
 }
 
 // Tiles [tx0, tx1) of the row of tiles ty.
@@ -320,8 +381,12 @@ void DepthRaster::TileRow(int ty, int tx0, int tx1, std::vector<uint32_t>& color
             std::fill_n(color.data() + size_t(y) * stride, x1 - x0 + 1, clearWord);
             std::fill_n(depth.data() + size_t(y) * stride, x1 - x0 + 1, -std::numeric_limits<float>::infinity());
         }
-        FillTile(setups_.data(), binned_.data() + from, until - from, x0, x1, y0, y1, depth.data(), color.data(),
-                 stride);
+        if (j.smooth)
+            FillTileSmooth(setups_.data(), shades_.data(), binned_.data() + from, until - from, x0, x1, y0, y1,
+                           depth.data(), color.data(), stride);
+        else
+            FillTile(setups_.data(), binned_.data() + from, until - from, x0, x1, y0, y1, depth.data(), color.data(),
+                     stride);
         Downsample(color.data(), stride, k, (x1 - x0 + 1) / k, (y1 - y0 + 1) / k, blended,
                    to.data + size_t(py0) * to.pitch + size_t(px0) * 4, to.pitch);
     }
@@ -363,6 +428,7 @@ void DepthRaster::DrawRows(int first, int end) {
 void DepthRaster::Release() {
     job_ = Job{};
     std::vector<Setup>().swap(setups_);
+    std::vector<Shade>().swap(shades_);
     std::vector<uint32_t>().swap(binStart_);
     std::vector<uint32_t>().swap(binNext_);
     std::vector<uint32_t>().swap(binned_);
@@ -372,16 +438,17 @@ void DepthRaster::Release() {
 }
 
 size_t DepthRaster::HeldBytes() const {
-    return setups_.capacity() * sizeof(Setup) +
+    return setups_.capacity() * sizeof(Setup) + shades_.capacity() * sizeof(Shade) +
            (binStart_.capacity() + binNext_.capacity() + binned_.capacity() + color_.capacity()) * 4 +
            depth_.capacity() * sizeof(float) + out_.capacity();
 }
 
 std::vector<uint8_t> RasterizeWithDepth(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                         const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-                                        const std::vector<DepthTri>& translucentFarToNear) {
+                                        const std::vector<DepthTri>& translucentFarToNear,
+                                        const std::vector<Color>* corners) {
     DepthRaster r;
-    return r.Draw(region, samples, pixels, nearness, opaque, translucentFarToNear);
+    return r.Draw(region, samples, pixels, nearness, opaque, translucentFarToNear, corners);
 }
 
 }  // namespace orv

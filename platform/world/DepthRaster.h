@@ -32,7 +32,9 @@ struct DepthTri {
 // perspective camera, -z for an orthographic one). Opaque triangles write depth; the
 // translucent ones, given far to near, blend over what is in front of them. Each output
 // pixel averages `samples` x `samples` samples, which smooths the edges. Pixels that
-// nothing covers stay transparent.
+// nothing covers stay transparent. With `corners` (a colour per pixel entry), the opaque
+// triangles blend their corners' colours across them instead of showing one colour each:
+// curved surfaces then look round, at the cost of a little more work per sample.
 //
 // The picture is drawn tile by tile, each tile's samples small enough to stay in the
 // cache; one rasteriser keeps its working memory from one picture to the next, so a
@@ -42,17 +44,18 @@ public:
     // The picture (region.w x region.h RGBA, straight alpha), valid until the next Draw.
     const std::vector<uint8_t>& Draw(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                      const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-                                     const std::vector<DepthTri>& translucentFarToNear);
+                                     const std::vector<DepthTri>& translucentFarToNear,
+                                     const std::vector<Color>* corners = nullptr);
     // The same picture written into `to`, every pixel of the region.
     void DrawInto(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                   const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-                  const std::vector<DepthTri>& translucentFarToNear);
+                  const std::vector<DepthTri>& translucentFarToNear, const std::vector<Color>* corners = nullptr);
     // The same in steps: Begin sets the triangles up, then each DrawRows draws rows of
     // tiles [first, end) of the Rows() there are. `to` and what it points at must last
     // until the last rows are drawn; the inputs need not.
     void Begin(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-               const std::vector<DepthTri>& translucentFarToNear);
+               const std::vector<DepthTri>& translucentFarToNear, const std::vector<Color>* corners = nullptr);
     int Rows() const { return job_.nty; }
     void DrawRows(int first, int end);
     // Finer steps: tiles [first, end) of the Tiles() there are, row by row.
@@ -76,7 +79,12 @@ public:
         uint32_t word;       // the opaque colour
         uint8_t r, g, b;
         bool opaque;
+        bool blends;  // its corners' colours differ (set only when they are blended)
         float alpha;
+    };
+    // An opaque triangle's colour across it, in bytes as stored: c + wa * (a - c) + wb * (b - c).
+    struct Shade {
+        float c[3], da[3], db[3];
     };
 
 private:
@@ -86,10 +94,12 @@ private:
         int k = 1, tw = 0, th = 0, tsx = 0, tsy = 0, stride = 0, ntx = 0, nty = 0;
         uint32_t clearWord = 0;
         bool blended = false;
+        bool smooth = false;  // shades_ holds each triangle's blend
     };
     Job job_;
     void TileRow(int ty, int tx0, int tx1, std::vector<uint32_t>& color, std::vector<float>& depth);
     std::vector<Setup> setups_;
+    std::vector<Shade> shades_;  // beside setups_, when the corners' colours are blended
     std::vector<uint32_t> binStart_, binNext_, binned_;  // per tile, its triangles in drawing order
     std::vector<uint32_t> color_;  // one tile's samples, RGBA bytes in memory order
     std::vector<float> depth_;     // one tile's nearness; -inf where nothing was drawn
@@ -99,6 +109,7 @@ private:
 // The same with working memory of its own for one picture.
 std::vector<uint8_t> RasterizeWithDepth(const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                                         const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
-                                        const std::vector<DepthTri>& translucentFarToNear);
+                                        const std::vector<DepthTri>& translucentFarToNear,
+                                        const std::vector<Color>* corners = nullptr);
 
 }  // namespace orv

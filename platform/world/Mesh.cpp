@@ -78,9 +78,13 @@ std::shared_ptr<Mesh> MakeCylinder(int sides, const std::vector<float>& heights)
 }
 
 // Facets by drawn size: enough to look round, few enough for the software rasteriser.
+// The two finest serve smooth still pictures, which pick by three times the width: the
+// outline then strays from the circle by 0.4 px at most.
 std::shared_ptr<Mesh> MakeSphereWithLods() {
-    auto fine = MakeSphere(16, 10);
-    fine->lods = {{72.0f, MakeSphere(12, 8)}, {48.0f, MakeSphere(10, 7)}, {14.0f, MakeSphere(8, 6)}, {6.0f, MakeSphere(6, 4)}};
+    auto fine = MakeSphere(32, 20);
+    fine->stillDetail = 3.0f;
+    fine->lods = {{200.0f, MakeSphere(24, 16)}, {120.0f, MakeSphere(16, 10)}, {72.0f, MakeSphere(12, 8)},
+                  {48.0f, MakeSphere(10, 7)},   {14.0f, MakeSphere(8, 6)},    {6.0f, MakeSphere(6, 4)}};
     return fine;
 }
 

@@ -26,6 +26,10 @@ struct Mesh {
         std::shared_ptr<const Mesh> mesh;
     };
     std::vector<Lod> lods;
+    // A smooth still picture shows an outline to a fraction of a pixel: it picks the version
+    // by this many times the width. A ball's round outline needs it; a rod's straight one
+    // does not, its blended shading hides its facets.
+    float stillDetail = 1.0f;
     // The version to draw at a width in pixels.
     const Mesh& ForPixels(float widthPixels) const;
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }

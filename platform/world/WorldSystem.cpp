@@ -85,6 +85,10 @@ struct Scratch {
     std::vector<uint64_t> keys;
     std::vector<float> nearness;  // per pixel entry, for the depth test: grows towards the camera
     std::vector<DepthTri> opaque, translucent;
+    // In a smooth picture, each pixel entry's own colour, lighting included, blended
+    // across its triangles so that balls and rods look round rather than faceted.
+    bool blend = false;
+    std::vector<Color> shade;
     std::vector<glm::vec3> linePoints, lineCam;
     std::vector<Renderer::DepthVertex> gpu;
     int gpuOpaque = 0;
@@ -145,6 +149,7 @@ void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj,
     s.pixels.resize(base + n);
     s.light.resize(base + n);
     s.nearness.resize(base + n);
+    if (s.blend) s.shade.resize(base + n, mat.color);
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 c = glm::vec3(mv * glm::vec4(mesh.positions[i], 1.0f));
         s.cam[base + i] = c;
@@ -154,6 +159,10 @@ void AddMesh(const MeshRenderer& mr, const glm::mat4& view, const Projector& pj,
             glm::vec3 wn = normalM * mesh.normals[i];
             float l = glm::length(wn);
             s.light[base + i] = Light(l > 0.0f ? wn / l : wn, light);
+            if (s.blend) {
+                const float k = s.light[base + i];
+                s.shade[base + i] = {mat.color.r * k, mat.color.g * k, mat.color.b * k, mat.color.a};
+            }
         }
     }
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -187,6 +196,7 @@ void AddLine(const LineRenderer& line, const glm::mat4& view, const Projector& p
         s.pixels.push_back(p);
         s.nearness.resize(s.pixels.size());
         s.nearness.back() = Nearness(pj, z);
+        if (s.blend) s.shade.push_back(line.color);
         return static_cast<int>(s.pixels.size()) - 1;
     };
     auto tri = [&](float depth, int a, int b, int c) {
@@ -329,7 +339,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
         to.data = fp.data;
         to.pitch = size_t(fp.pitch);
         to.bgra = fp.bgra;
-        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
+        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
         tex = r.UnlockFrameTexture();
         uv0 = {float(part.x) / tw, float(part.y) / th};
         uv1 = {float(part.x + part.w) / tw, float(part.y + part.h) / th};
@@ -337,7 +347,7 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
         std::vector<uint8_t> rgba(size_t(region.w) * region.h * 4);
         to.data = rgba.data();
         to.pitch = size_t(region.w) * 4;
-        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent);
+        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
         made = r.CreateTexture(region.w, region.h, rgba);
         tex = made.get();
     }
@@ -457,7 +467,7 @@ bool StartSmooth(Renderer& r, Scratch& s, const Camera& cam, const PixelRect& cl
     m.rgba.assign(size_t(m.region.w) * m.region.h * 4, 0);
     m.to = DepthTarget{m.rgba.data(), size_t(m.region.w) * 4, false, std::nullopt};
     if (m.overPaper) m.to.under = PaperBytes(paper);
-    m.raster.Begin(m.to, m.region, 2, s.pixels, s.nearness, s.opaque, s.translucent);
+    m.raster.Begin(m.to, m.region, 2, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
     m.next = 0;
     m.tex.reset();
     // The GPU's picture, shown until the smooth one is done.
@@ -573,6 +583,7 @@ uint64_t CameraLook(const Camera& c) {
     MixF(h, pr.x); MixF(h, pr.y); MixF(h, pr.width); MixF(h, pr.height);
     MixF(h, c.depth);
     Mix(h, c.depthTest);
+    Mix(h, c.keepPicture);
     Mix(h, c.cullingMask);
     Mix(h, static_cast<uint64_t>(c.clearFlags));
     const Color& b = c.backgroundColor;
@@ -595,15 +606,101 @@ void Unite(PixelRect& a, const PixelRect& b) {
 }  // namespace
 
 namespace {
+// What a camera shows, as triangles in painter's order (Shared()'s tris and keys); false
+// when nothing shows. `still`: a smooth still depth picture, `moving`: a depth view in motion.
+bool Collect(const Camera& cam, const Projector& pj, bool still, bool moving) {
+    Scratch& s = Shared();
+    s.pixels.clear();
+    s.cam.clear();
+    s.light.clear();
+    s.tris.clear();
+    s.out.clear();
+    s.nearness.clear();
+    s.shade.clear();
+    // Still depth pictures are drawn once: their colour is blended across each triangle.
+    s.blend = still;
+    glm::mat4 view = cam.WorldToCameraMatrix();
+    for (MeshRenderer* mr : MeshRenderer::All()) {
+        if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
+        if (!Drawable(mr)) continue;
+        // A depth view in motion takes the meshes of half the size: its one sample a pixel
+        // shows no finer curve, and every triangle costs. Its still picture, drawn once with
+        // four samples a pixel and blended shading, takes each mesh's finer still choice.
+        AddMesh(*mr, view, pj, s, still ? mr->mesh->stillDetail : moving ? 0.5f : 1.0f);
+    }
+    for (LineRenderer* l : LineRenderer::All()) {
+        if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
+        if (!Drawable(l) || l->OnCanvas()) continue;
+        AddLine(*l, view, pj, s);
+    }
+    if (s.tris.empty()) return false;
+    // Painter's order: farthest first; equal depths keep the order they were added in.
+    // Sorting 64-bit keys (depth bits above, index below) is much cheaper than sorting triangles.
+    s.keys.resize(s.tris.size());
+    for (size_t i = 0; i < s.tris.size(); ++i) {
+        uint32_t u;
+        std::memcpy(&u, &s.tris[i].depth, 4);
+        u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // float order as unsigned order
+        s.keys[i] = (uint64_t(~u) << 32) | uint32_t(i);  // far (large depth) first
+    }
+    std::sort(s.keys.begin(), s.keys.end());
+    return true;
+}
+
+// A camera's still smooth picture of its whole viewport, as a texture; null when it shows
+// nothing. Over its solid clear the picture takes the clear in and is opaque.
+TexturePtr StillPicture(Renderer& r, const Camera& cam, const CameraView& v) {
+    if (!Collect(cam, v.pj, true, false)) return nullptr;
+    Scratch& s = Shared();
+    s.opaque.clear();
+    s.translucent.clear();
+    for (uint64_t k : s.keys) {
+        const Tri& t = s.tris[uint32_t(k)];
+        (t.color.a >= 0.999f ? s.opaque : s.translucent).push_back(DepthTri{t.i0, t.i1, t.i2, t.color});
+    }
+    const PixelRect& clip = v.clip;
+    std::vector<uint8_t> rgba(size_t(clip.w) * clip.h * 4);
+    DepthTarget to;
+    to.data = rgba.data();
+    to.pitch = size_t(clip.w) * 4;
+    if (cam.clearFlags == CameraClearFlags::SolidColor && cam.backgroundColor.a >= 1.0f) {
+        Paper p;
+        p.color = cam.backgroundColor;
+        to.under = PaperBytes(p);
+    }
+    s.raster.DrawInto(to, clip, 2, s.pixels, s.nearness, s.opaque, s.translucent, &s.shade);
+    return r.CreateTexture(clip.w, clip.h, rgba);
+}
+
+bool SameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 // `still`: what the camera shows, for a smooth picture drawn in steps and kept (0: drawn
-// whole now); `pending` is set while its steps go on.
+// whole now); `pending` is set while its steps go on. `kept`: where a camera that keeps
+// its picture keeps it, `key` what that picture shows.
 void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uint64_t still = 0,
-                  double sliceSeconds = 0.0, bool* pending = nullptr) {
+                  double sliceSeconds = 0.0, bool* pending = nullptr, KeptPicture* kept = nullptr, uint64_t key = 0) {
     CameraView v;
     if (!ViewOf(r, cam, v)) return;
     const PixelRect clip = v.clip;
-    const Projector& pj = v.pj;
     bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= r.OutputWidth() && clip.y + clip.h >= r.OutputHeight();
+
+    if (cam.keepPicture) {
+        LayPaper(r, paper);
+        KeptPicture once;
+        if (!kept) kept = &once;
+        if (!kept->texture || kept->key != key || !SameRect(kept->clip, clip)) {
+            kept->texture = StillPicture(r, cam, v);
+            kept->key = key;
+            kept->clip = clip;
+        }
+        if (kept->texture) {
+            ShowPicture(r, kept->texture.get(), clip, clip, {0, 0}, {1, 1}, false, paper);
+        } else if (cam.clearFlags == CameraClearFlags::SolidColor) {
+            paper = Paper{true, whole, clip, cam.backgroundColor};
+            LayPaper(r, paper);
+        }
+        return;
+    }
 
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         LayPaper(r, paper);
@@ -623,36 +720,7 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uin
         if (pending) *pending = *pending || later;
         return;
     }
-    s.pixels.clear();
-    s.cam.clear();
-    s.light.clear();
-    s.tris.clear();
-    s.out.clear();
-    s.nearness.clear();
-    glm::mat4 view = cam.WorldToCameraMatrix();
-    for (MeshRenderer* mr : MeshRenderer::All()) {
-        if (!mr->gameObject() || !mr->mesh || !(cam.cullingMask & Layers::Bit(mr->gameObject()->layer()))) continue;
-        if (!Drawable(mr)) continue;
-        // A depth view in motion takes the meshes of half the size: its one sample a pixel
-        // shows no finer curve, and every triangle costs.
-        AddMesh(*mr, view, pj, s, moving && cam.depthTest ? 0.5f : 1.0f);
-    }
-    for (LineRenderer* l : LineRenderer::All()) {
-        if (!l->gameObject() || !(cam.cullingMask & Layers::Bit(l->gameObject()->layer()))) continue;
-        if (!Drawable(l) || l->OnCanvas()) continue;
-        AddLine(*l, view, pj, s);
-    }
-    if (s.tris.empty()) return;
-    // Painter's order: farthest first; equal depths keep the order they were added in.
-    // Sorting 64-bit keys (depth bits above, index below) is much cheaper than sorting triangles.
-    s.keys.resize(s.tris.size());
-    for (size_t i = 0; i < s.tris.size(); ++i) {
-        uint32_t u;
-        std::memcpy(&u, &s.tris[i].depth, 4);
-        u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // float order as unsigned order
-        s.keys[i] = (uint64_t(~u) << 32) | uint32_t(i);  // far (large depth) first
-    }
-    std::sort(s.keys.begin(), s.keys.end());
+    if (!Collect(cam, v.pj, cam.depthTest && !moving, moving && cam.depthTest)) return;
     if (cam.depthTest) {
         if (moving && r.CanDrawDepthTested() && DrawOnGpu(r, s, clip, paper)) return;
         if (steps && StartSmooth(r, s, cam, clip, paper, still)) {
@@ -733,9 +801,10 @@ void WorldSystem::PrepareFrame() {
         Mix(ids, i);
         Mix(pose, p);
         Mix(look, k);
+        const uint64_t id = i;
         Mix(i, p);
         Mix(i, k);
-        parts.push_back({Layers::Bit(mr->gameObject()->layer()), i});
+        parts.push_back({Layers::Bit(mr->gameObject()->layer()), i, id, p});
     }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->gameObject() || !Drawable(l)) continue;
@@ -749,10 +818,11 @@ void WorldSystem::PrepareFrame() {
         Mix(ids, i);
         Mix(pose, p);
         Mix(look, k);
+        const uint64_t id = i;
         Mix(i, p);
         Mix(i, k);
         if (l->OnCanvas()) Mix(canvasLines, i);  // drawn by the canvas, which redraws all for them
-        else parts.push_back({Layers::Bit(l->gameObject()->layer()), i});
+        else parts.push_back({Layers::Bit(l->gameObject()->layer()), i, id, p});
         // Under a canvas only UI objects are drawn: say so once rather than show nothing silently.
         if (!l->gameObject()->rect() && l->OnCanvas() && warnedLines_.insert(l).second)
             Log::Error("Line " + l->gameObject()->Path() + " is under a canvas but not a UI object; it is not drawn");
@@ -764,6 +834,11 @@ void WorldSystem::PrepareFrame() {
     Mix(look, light);
 
     bool depthTested = false;
+    // What the depth-tested views show and where: only these start and end their motion.
+    // A mark drawn by a plain camera that appears or goes while the figure turns leaves
+    // the turn in motion (else each would draw one smooth frame in the middle of a drag).
+    uint64_t depthIds = 0x6465707468ULL, depthPose = 0x706f7365ULL;
+    uint32_t depthMask = 0;
     frame_.clear();
     ScreenCamerasInto(cameras_);
     for (Camera* c : cameras_) {
@@ -781,15 +856,25 @@ void WorldSystem::PrepareFrame() {
             if (c->cullingMask & part.layerBit) Mix(content, part.h);
         frame_.push_back({c, k, content, {}});
         depthTested = depthTested || c->depthTest;
+        if (c->depthTest) {
+            Mix(depthIds, reinterpret_cast<uintptr_t>(c));
+            Mix(depthPose, p);
+            depthMask |= c->cullingMask;
+        }
     }
+    for (const Part& part : parts)
+        if (depthMask & part.layerBit) {
+            Mix(depthIds, part.id);
+            Mix(depthPose, part.pose);
+        }
 
     // While the same objects move, depth-tested views draw one sample a pixel; once they
     // have rested a moment, one more frame draws them smooth, and then nothing until the
     // next change. What appears or goes is drawn smooth at once.
     Engine* e = Engine::Current();
     const double now = e ? e->timeD() : 0.0;
-    if (ids != ids_) moving_ = false;
-    else if (pose != pose_) {
+    if (depthIds != ids_) moving_ = false;
+    else if (depthPose != pose_) {
         moving_ = depthTested;
         movedAt_ = now;
     } else if (moving_ && now - movedAt_ >= kSettleSeconds) {
@@ -797,8 +882,8 @@ void WorldSystem::PrepareFrame() {
     }
     if (moving_ && e) e->WakeAt(movedAt_ + kSettleSeconds);
     canvasLines_ = canvasLines;
-    ids_ = ids;
-    pose_ = pose;
+    ids_ = depthIds;
+    pose_ = depthPose;
     for (Shown& f : frame_) {
         if (f.camera->depthTest) Mix(f.content, moving_);
         f.still = f.content;
@@ -829,12 +914,31 @@ void WorldSystem::Render(Renderer& r) {
     for (Shown f : frame_) {
         // A camera whose viewport lies outside the region drawn has nothing to draw.
         CameraView v;
-        if (!frameClip || (ViewOf(r, *f.camera, v) && Overlap(v.clip, *frameClip)))
-            DrawCameraOn(r, *f.camera, moving_, paper, f.camera == main ? f.still : 0, kSmoothStepSeconds, &pending);
+        if (!frameClip || (ViewOf(r, *f.camera, v) && Overlap(v.clip, *frameClip))) {
+            KeptPicture* kept = nullptr;
+            if (f.camera->keepPicture) {
+                auto it = std::find_if(kept_.begin(), kept_.end(), [&](const KeptPicture& k) { return k.camera == f.camera; });
+                if (it == kept_.end()) it = kept_.insert(kept_.end(), KeptPicture{f.camera, 0, {}, nullptr});
+                kept = &*it;
+            }
+            uint64_t key = f.content;
+            Mix(key, f.look);
+            const TexturePtr before = kept ? kept->texture : nullptr;
+            DrawCameraOn(r, *f.camera, moving_, paper, f.camera == main ? f.still : 0, kSmoothStepSeconds, &pending, kept,
+                         key);
+            if (kept && kept->texture != before) ++keptDrawn_;
+        }
         f.bounds = CameraBounds(r, *f.camera);
         drawn_.push_back(f);
     }
     LayPaper(r, paper);
+    // Pictures of cameras that are gone go with them.
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                               [&](const KeptPicture& k) {
+                                   return std::none_of(frame_.begin(), frame_.end(),
+                                                       [&](const Shown& f) { return f.camera == k.camera; });
+                               }),
+                kept_.end());
     smoothPending_ = pending;
     drawnCanvasLines_ = canvasLines_;
     drawnValid_ = true;
@@ -867,6 +971,7 @@ void WorldSystem::OnSceneUnload() {
     // The next scene may draw nothing in depth: its sample buffers go with this one, and
     // so does the texture its pictures went into.
     Shared() = Scratch{};
+    kept_.clear();
     if (Engine* e = Engine::Current(); e && e->renderer()) e->renderer()->ReleaseFrameTexture();
     warnedLines_.clear();
     moving_ = false;

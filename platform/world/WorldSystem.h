@@ -24,6 +24,14 @@ public:
     virtual void OnMouseUp() {}
 };
 
+// A camera's still picture, kept while what it shows (key) and where (clip) stay.
+struct KeptPicture {
+    const Camera* camera = nullptr;
+    uint64_t key = 0;
+    PixelRect clip;
+    TexturePtr texture;
+};
+
 // The 3D world in the frame: sends presses to colliders, draws the screen cameras by
 // depth before the canvas (Order 50, below the UI's 100).
 class WorldSystem : public EngineSystem {
@@ -46,9 +54,12 @@ public:
     static constexpr double kSmoothStepSeconds = 0.002;
     // Whether the views are in motion (drawn with one sample a pixel).
     bool moving() const { return moving_; }
+    // How many pictures of cameras that keep theirs have been drawn: one per change of what
+    // such a camera shows.
+    int keptPicturesDrawn() const { return keptDrawn_; }
 
 private:
-    uint64_t signature_ = 0, ids_ = 0, pose_ = 0;
+    uint64_t signature_ = 0, ids_ = 0, pose_ = 0;  // ids_, pose_: of what the depth views show
     bool moving_ = false;
     double movedAt_ = 0.0;
     bool smoothPending_ = false;
@@ -62,10 +73,13 @@ private:
         uint64_t still = 0;  // the content without the steps of a smooth picture under way
     };
     std::vector<Shown> frame_, drawn_;
+    std::vector<KeptPicture> kept_;
+    int keptDrawn_ = 0;
     // Working memory of every frame, kept: each object's hash by layer, the cameras, a line.
     struct Part {
         uint32_t layerBit;
-        uint64_t h;
+        uint64_t h;         // all of it
+        uint64_t id, pose;  // which object, where
     };
     std::vector<Part> parts_;
     std::vector<Camera*> cameras_;

@@ -22,7 +22,8 @@ struct Scene {
 uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The plain form: every sample of every triangle's box tested, one buffer for the region.
-std::vector<uint8_t> Reference(const PixelRect& region, int k, const Scene& sc) {
+// With `corners`, an opaque sample takes its corners' colours by its weights.
+std::vector<uint8_t> Reference(const PixelRect& region, int k, const Scene& sc, const std::vector<Color>* corners = nullptr) {
     const int w = region.w * k, h = region.h * k;
     std::vector<uint8_t> rgba(size_t(w) * h * 4, 0);
     std::vector<float> depth(size_t(w) * h, -std::numeric_limits<float>::infinity());
@@ -53,6 +54,15 @@ std::vector<uint8_t> Reference(const PixelRect& region, int k, const Scene& sc) 
                 if (opaque) {
                     depth[i] = z;
                     d[0] = col[0]; d[1] = col[1]; d[2] = col[2]; d[3] = 255;
+                    if (corners) {
+                        const Color &ca = (*corners)[tri.i0], &cb = (*corners)[tri.i1], &cc = (*corners)[tri.i2];
+                        auto mix = [&](float a, float b, float c) {
+                            return uint8_t(std::clamp(w0 * a + w1 * b + w2 * c, 0.0f, 1.0f) * 255.0f + 0.5f);
+                        };
+                        d[0] = mix(ca.r, cb.r, cc.r);
+                        d[1] = mix(ca.g, cb.g, cc.g);
+                        d[2] = mix(ca.b, cb.b, cc.b);
+                    }
                 } else {
                     float da = d[3] / 255.0f, oa = al + da * (1.0f - al);
                     if (oa <= 0.0f) continue;
@@ -169,6 +179,42 @@ TEST(DepthRaster, SharedEdgesCloseAndTheNearerSquareWins) {
         EXPECT_EQ(at(35, 35)[2], 255);
         EXPECT_EQ(at(45, 5)[3], 0);
     }
+}
+
+// With a colour at each corner, every sample of an opaque triangle takes its corners'
+// colours by its weights (translucent ones keep their own); a triangle whose corners all
+// have its own colour draws exactly as without corners.
+TEST(DepthRaster, BlendedCornersColourEachSampleByItsWeights) {
+    std::mt19937 g(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    DepthRaster r;
+    for (int k : {1, 2})
+        for (int run = 0; run < 30; ++run) {
+            SCOPED_TRACE(::testing::Message() << "samples " << k << " run " << run);
+            PixelRect region{int(g() % 30), int(g() % 30), 1 + int(g() % 200), 1 + int(g() % 200)};
+            Scene sc = RandomScene(g, 200.0f);
+            std::vector<Color> own(sc.pixels.size()), mixed(sc.pixels.size());
+            for (const auto* list : {&sc.opaque, &sc.translucent})
+                for (const DepthTri& t : *list)
+                    for (int i : {t.i0, t.i1, t.i2}) own[size_t(i)] = t.color;
+            for (Color& c : mixed) c = {unit(g), unit(g), unit(g), 1.0f};
+            ASSERT_EQ(r.Draw(region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent, &own), Reference(region, k, sc));
+            const std::vector<uint8_t> want = Reference(region, k, sc, &mixed);
+            const std::vector<uint8_t> got = r.Draw(region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent, &mixed);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_LE(std::abs(int(got[i]) - int(want[i])), 1) << "byte " << i;  // float rounding of the blend
+            // Blue first, the same picture.
+            std::vector<uint8_t> bgra(got.size());
+            DepthTarget to;
+            to.data = bgra.data();
+            to.pitch = size_t(region.w) * 4;
+            to.bgra = true;
+            r.DrawInto(to, region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent, &mixed);
+            for (size_t i = 0; i < got.size(); i += 4)
+                ASSERT_TRUE(bgra[i] == got[i + 2] && bgra[i + 1] == got[i + 1] && bgra[i + 2] == got[i] && bgra[i + 3] == got[i + 3])
+                    << "pixel " << i / 4;
+        }
 }
 
 // Drawn into memory of its own over a solid colour, in either byte order, every pixel is

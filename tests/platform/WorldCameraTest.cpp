@@ -647,6 +647,98 @@ TEST_F(WorldTest, AMovingFigureRedrawsOnlyWhereItWasAndIs) {
     }
 }
 
+// At rest a lit ball is shaded smoothly: along lines through its middle the brightness
+// changes in small even steps, with no jump where one facet meets the next.
+TEST_F(WorldTest, AtRestALitBallIsShadedWithoutFacets) {
+    Camera* cam = MakeCamera("main", {0, 0, -10});
+    cam->depthTest = true;
+    cam->backgroundColor = Color::RGB(0x000000);
+    GameObject* ball = Primitive(PrimitiveType::Sphere, {0, 0, 0}, 3.0f, Color::RGB(0xd0d0d0));
+    ball->transform()->SetLocalEulerAngles({17, 23, 5});  // facets at no special angle
+    Draw();
+    const glm::vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+    const float radius = glm::length(glm::vec2(cam->WorldToScreenPoint({1.5f, 0, 0})) - glm::vec2(c));
+    ASSERT_GT(radius, 100.0f);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(::testing::Message() << "line at " << 45 * k << " degrees");
+        const glm::vec2 dir(std::cos(0.785398f * k), std::sin(0.785398f * k));
+        std::vector<float> light;
+        for (float t = -0.6f * radius; t <= 0.6f * radius; t += 1.0f) {
+            const Color px = At(glm::vec2(c) + dir * t);
+            light.push_back(px.g * 255.0f);
+        }
+        float mean = 0.0f, most = 0.0f;
+        for (size_t i = 1; i < light.size(); ++i) {
+            const float step = std::abs(light[i] - light[i - 1]);
+            mean += step;
+            most = std::max(most, step);
+        }
+        mean /= float(light.size() - 1);
+        // Flat facets show as runs of one colour with jumps between them, many times the mean step.
+        EXPECT_LE(most, 3.0f * mean + 3.0f) << "largest step " << most << ", mean " << mean;
+    }
+}
+
+// A view that keeps its picture draws it once, smooth, and shows it again as it was while
+// only other things change, even when the whole screen is drawn anew; it draws it again
+// when what it shows changes. A mark of a plain camera that comes and goes while the
+// figure turns leaves the turn in motion (drawn coarse) rather than making it draw smooth.
+TEST_F(WorldTest, AViewThatKeepsItsPictureDrawsItOncePerChange) {
+    const int task = Layers::NameToLayer("TaskLayer"), marksLayer = Layers::NameToLayer("Analysis");
+    Camera* main = MakeCamera("main", {0, 0, -10});
+    main->cullingMask = Layers::Bit(Layers::Default);
+    main->depthTest = true;
+    Camera* marks = MakeCamera("marks", {0, 0, -10});
+    marks->cullingMask = Layers::Bit(marksLayer);
+    marks->clearFlags = CameraClearFlags::Nothing;
+    marks->depth = 0.5f;
+    Camera* view = MakeCamera("view", {100, 0, -10});
+    view->orthographic = true;
+    view->orthographicSize = 1.0f;
+    view->cullingMask = Layers::Bit(task);
+    view->rect = {0.0f, 0.75f, 0.25f, 0.25f};
+    view->depth = 1.0f;
+    view->backgroundColor = Color::RGB(0xffffff);
+    view->keepPicture = true;
+    GameObject* dot = Primitive(PrimitiveType::Sphere, {100, 0, 0}, 0.9f, Color::RGB(0x202840));
+    dot->SetLayer(task);
+    GameObject* figure = Primitive(PrimitiveType::Cube, {0, -1, 0}, 2.0f, Color::RGB(0xc03030));
+    GameObject* mark = Primitive(PrimitiveType::Sphere, {2, 2, 0}, 0.4f, Color::RGB(0x30c060));
+    mark->SetLayer(marksLayer);
+    WorldSystem* world = app.engine().GetSystem<WorldSystem>();
+    app.engine().renderEnabled = true;
+    for (int i = 0; i < 3; ++i) app.Step();
+    EXPECT_EQ(world->keptPicturesDrawn(), 1);
+    // The view's pixels, and whether its edge is smooth (shades between the dot and the white).
+    auto viewPixels = [&] {
+        std::vector<uint8_t> px = app.renderer().ReadPixels(), out;
+        const int w = app.renderer().OutputWidth();
+        for (int y = 0; y < 320; ++y) out.insert(out.end(), &px[size_t(y) * w * 4], &px[(size_t(y) * w + 180) * 4]);
+        return out;
+    };
+    const std::vector<uint8_t> first = viewPixels();
+    int between = 0;
+    for (size_t p = 0; p < first.size(); p += 4) between += first[p + 1] > 0x40 && first[p + 1] < 0xe0;
+    EXPECT_GT(between, 50) << "the view's edges are smooth";
+
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        figure->transform()->SetLocalEulerAngles({10.0f * i, 7.0f * i, 0});
+        mark->SetActive(i % 2 == 0);
+        if (i > 3) app.engine().ForceRedraw();
+        app.Step();
+        ASSERT_TRUE(app.engine().presentNeeded());
+        EXPECT_TRUE(world->moving());
+    }
+    EXPECT_EQ(world->keptPicturesDrawn(), 1);
+    EXPECT_EQ(viewPixels(), first);
+
+    dot->transform()->localPosition = {100.3f, 0.1f, 0};
+    app.Step();
+    EXPECT_EQ(world->keptPicturesDrawn(), 2);
+    EXPECT_NE(viewPixels(), first);
+}
+
 // A depth view drawn every frame writes into one texture the renderer keeps while the
 // size and kind stay; a new size makes a new one, and a part outside it is refused.
 TEST_F(WorldTest, TheFrameTextureIsKeptWhileItsSizeStays) {

@@ -30,9 +30,12 @@ TEST_F(Game1Screenshots, AllScreensInAllLanguages) {
         TapTask(1);
         d->Frames(2);
         Shot("game_start");
+        // Once the touched points have pulsed, as the figure rests in front of the player.
         TapPoints({"A7", "B5"});
+        d->Wait(0.6);
         Shot("game_one_segment");
         TapPoint("C3");
+        d->Wait(0.6);
         Shot("game_solved");
         d->Click("ButtonViewY");
         d->Wait(1.5);
