@@ -179,3 +179,4 @@ web-test: web web-test-deps
 web-bench: web web-test-deps
 	NODE_PATH=build-web/test/node_modules node bench/web_bench.cjs
 	NODE_PATH=build-web/test/node_modules node bench/web_first_visit.cjs
+	NODE_PATH=build-web/test/node_modules node bench/web_sound_bench.cjs

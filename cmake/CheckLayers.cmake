@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Fails when a platform folder includes a layer above it. Run: cmake -DROOT=<source dir> -P CheckLayers.cmake
 # Ranks, lowest first; a file may include its own folder and anything of a lower rank.
-set(ranks core=0 services=1 ui=2 world=3 backend/sdl=4 backend/headless=5 automation=6)
+set(ranks core=0 services=1 ui=2 world=3 backend/sdl=4 backend/web=4 backend/headless=5 automation=6)
 set(bad "")
 foreach(entry ${ranks})
   string(REPLACE "=" ";" kv ${entry})

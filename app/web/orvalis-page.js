@@ -173,13 +173,9 @@
   function flush() {
     if (storage.ok && (storage.failed || storage.again || storage.syncing || storage.logDirty)) syncNow();
   }
-  // Sound follows the page: still while it is hidden, on again when it is back (if it was on).
-  let soundHeld = false;
+  // Sound follows the page: still while it is hidden, on again when it is back.
   function holdSound(hold) {
-    const ac = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (!ac) return;
-    if (hold && ac.state === 'running') { soundHeld = true; ac.suspend(); }
-    else if (!hold && soundHeld) { soundHeld = false; ac.resume(); }
+    if (window.Module && Module.orvAudio) Module.orvAudio.hold(hold);
   }
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) flush();
@@ -245,6 +241,7 @@
         // Written under a temporary name, so the app never reads half a file.
         FS.writeFile('/sounds/' + e.data.name + '.part', e.data.bytes);
         FS.rename('/sounds/' + e.data.name + '.part', '/sounds/' + e.data.name);
+        if (Module.orvAudio) Module.orvAudio.arrived('/sounds/' + e.data.name);
       }
     };
   }

@@ -70,10 +70,8 @@ async function check(name, fn) {
 function expect(cond, what) { if (!cond) throw new Error(what); }
 
 // Warnings a check provokes on purpose are taken out by that check, as its errors are;
-// these few come from the browser itself, not from the page.
-const expectedWarnings = [
-  /The ScriptProcessorNode is deprecated/,  // SDL's audio output in this SDL release
-];
+// the browser itself is expected to say nothing (none is listed here).
+const expectedWarnings = [];
 function watch(page, label) {
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`${label}: ${m.text()}`);
@@ -139,16 +137,31 @@ const readData = (page, name) => page.evaluate((n) => {
       await shot(page, 'menu');
     });
 
-    await check('audio starts with the first tap, and the sounds are made in the page', async () => {
-      const before = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
-      expect(!before, 'no audio before the first input');
+    // The sound goes through Web Audio (Module.orvAudio); level(bus) is the loudness now
+    // on the music or the effects bus. listen() keeps the loudest level from then on (a
+    // click is over in a fifth of a second), so a check hears what the player would.
+    const audio = (f) => page.evaluate(f);
+    const listen = (bus) => page.evaluate((b) => {
+      window.peak = window.peak || {};
+      window.peak[b] = 0;
+      const f = () => {
+        if (Module.orvAudio.ctx) window.peak[b] = Math.max(window.peak[b], Module.orvAudio.level(b));
+        if (window.peak[b] <= 0.001) requestAnimationFrame(f);
+      };
+      requestAnimationFrame(f);
+    }, bus);
+    const heard = (bus) => page.waitForFunction((b) => window.peak[b] > 0.001, bus, { timeout: 5000 }).then(() => true, () => false);
+    await check('audio starts with the first tap and the music is heard', async () => {
+      expect(await audio(() => Module.orvAudio.ctx === null), 'no audio before the first input');
       await page.waitForFunction(() => Module.soundsReady === true, null, { timeout: 20000 });
       const music = await page.evaluate(() => Module.FS.stat('/sounds/music_1.wav').size);
       expect(music > 1000000, 'music synthesized: ' + music + ' bytes');
+      await listen('music');
       await page.touchscreen.tap(200, 40);  // on the title: no button there
       await settle(page, 300);
-      const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      const state = await audio(() => Module.orvAudio.ctx && Module.orvAudio.ctx.state);
       expect(state === 'running', 'audio after the first tap: ' + state);
+      expect(await heard('music'), 'the music is heard');
     });
 
     await check('sound holds while the page is hidden and goes on when it is shown', async () => {
@@ -157,9 +170,27 @@ const readData = (page, name) => page.evaluate((n) => {
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
       await hide(true);
-      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.orvAudio.ctx.state === 'suspended', null, { timeout: 5000 });
       await hide(false);
-      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.orvAudio.ctx.state === 'running', null, { timeout: 5000 });
+    });
+
+    await check('with the music off the sound sleeps when quiet, and a tap\'s click wakes it and is heard', async () => {
+      await tap(page, 'ButtonSettings');
+      await settle(page, 400);
+      await tap(page, 'GOControllerSettings/ButtonMusic');  // track 2
+      await tap(page, 'GOControllerSettings/ButtonMusic');  // silence
+      await page.waitForFunction(() => Module.orvAudio.ctx.state === 'suspended', null, { timeout: 6000 });
+      const before = await audio(() => ({ ...Module.orvAudio.started }));
+      await listen('fx');
+      await listen('music');
+      await tap(page, 'GOControllerSettings/ButtonMusic');  // track 1 again, with its click
+      expect(await heard('fx'), 'the click is heard');
+      expect(await heard('music'), 'the music is heard again');
+      const after = await audio(() => ({ ...Module.orvAudio.started }));
+      expect(after.effects > before.effects && after.music > before.music, 'sources started: ' + JSON.stringify([before, after]));
+      await tap(page, 'GOControllerSettings/ButtonClose');
+      await settle(page, 300);
     });
 
     await check('the canvas is sharp and letterboxed like the window', async () => {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Internal to the SDL back end: audio that opens late. A browser lets a page
-// make sound only after the player's first touch, click or key, and the page
-// synthesizes the sound files while the app already runs. Until Start, clips
-// only remember their file and looping voices (music) wait; once started, a
-// waiting voice begins as soon as its file is there.
+// Internal to the SDL back end: audio that opens late. Opening the sound device
+// takes a while, so the window opens it after its first frame is on screen.
+// Until Start, clips only remember their file and looping voices (music) wait;
+// once started, a waiting voice begins as soon as its file is there.
 #include <map>
 #include <memory>
 

@@ -29,13 +29,6 @@ Uint32 PushWake(Uint32, void*) {
     if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
     return 0;
 }
-
-#ifdef __EMSCRIPTEN__
-// A page's sound may start only on a player's input: the device stays open.
-constexpr bool kMaySleep = false;
-#else
-constexpr bool kMaySleep = true;
-#endif
 }
 
 MixClip::~MixClip() {
@@ -97,7 +90,6 @@ void SdlAudio::Sleep() {
 }
 
 void SdlAudio::BusyFor(double seconds) {
-    if (!kMaySleep) return;
     const double until = Now() + seconds;
     if (until <= busyUntil_) return;
     busyUntil_ = until;
@@ -106,7 +98,7 @@ void SdlAudio::BusyFor(double seconds) {
 }
 
 void SdlAudio::Tick() {
-    if (!kMaySleep || !open_ || Now() < busyUntil_ + sleepSeconds_) return;
+    if (!open_ || Now() < busyUntil_ + sleepSeconds_) return;
     // Music keeps the device awake until it is stopped (which starts the countdown), so
     // nothing wakes the loop while it plays.
     if (mix_->PlayingMusic()) return;

@@ -37,6 +37,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/backend/web/WebAudio.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -303,8 +304,8 @@ namespace {
 
 // Everything the browser's frame callback needs; it outlives RunWindow, whose
 // stack the browser's main loop unwinds.
-struct WebRun : EngineRun<sdl::SdlRenderer, sdl::DeferredAudio> {
-    explicit WebRun(std::unique_ptr<sdl::SdlRenderer> r) : EngineRun(std::move(r), std::make_unique<sdl::DeferredAudio>()) {}
+struct WebRun : EngineRun<sdl::SdlRenderer, web::WebAudio> {
+    explicit WebRun(std::unique_ptr<sdl::SdlRenderer> r) : EngineRun(std::move(r), std::make_unique<web::WebAudio>()) {}
     SDL_Window* window = nullptr;
     std::unique_ptr<sdl::WindowLoop> loop;
     // Animation frames seen, engine frames run, pictures drawn (for measurements).
@@ -319,10 +320,6 @@ WebRun* g_web = nullptr;
 
 int DevicePixels(int css) {
     return std::max(1, static_cast<int>(std::lround(css * emscripten_get_device_pixel_ratio())));
-}
-
-bool IsFirstInput(Uint32 type) {
-    return type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN || type == SDL_KEYDOWN;
 }
 
 // One animation frame. At rest (nothing drawn last time, no event, no routine
@@ -351,10 +348,6 @@ void WebFrame(void* arg) {
     if (redraw) w.engine->ForceRedraw();
     SDL_Event peek[8];
     int n = SDL_PeepEvents(peek, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!w.audio->started())
-        for (int i = 0; i < n; ++i)
-            if (IsFirstInput(peek[i].type)) w.audio->Start();
-    w.audio->Poll();
     Engine& e = *w.engine;
     ++w.callbacks;
     // The window's own pacing: an event or the due time of the next frame wakes it.
