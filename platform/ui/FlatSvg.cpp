@@ -248,7 +248,9 @@ void FlatSvg::Paint(uint32_t* argb, int w, int h) const {
             else runs[++kept] = runs[i];
         }
         runs.resize(kept + 1);
-        for (const auto& [lo, hi] : runs) {
+        for (const auto& run : runs) {
+            // Plain names: the browser build's compiler cannot capture a structured binding.
+            const int lo = run.first, hi = run.second;
             row.resize(static_cast<size_t>(hi - lo) * 4);
             for (int x = lo; x < hi; ++x) {
                 float* p = &row[static_cast<size_t>(x - lo) * 4];
