@@ -331,15 +331,23 @@ void DrawWithDepth(Renderer& r, Scratch& s, PixelRect clip, int samples, Paper& 
     // drag redraws the picture every frame, and a new texture each time cost page faults.
     const int tw = clip.w, th = clip.h;
     const PixelRect part{region.x - clip.x, region.y - clip.y, region.w, region.h};
+    // The texture holds the picture a pixel further on each side than it shows: where its
+    // coordinates round down, the renderer takes the texel just outside the part (at some
+    // scales a row of whatever the texture held before showed along the top).
+    const int mx0 = std::max({clip.x, 0, region.x - 1}), my0 = std::max({clip.y, 0, region.y - 1});
+    const int mx1 = std::min({clip.x + clip.w, r.OutputWidth(), region.x + region.w + 1});
+    const int my1 = std::min({clip.y + clip.h, r.OutputHeight(), region.y + region.h + 1});
+    const PixelRect written{mx0, my0, mx1 - mx0, my1 - my0};
     TexturePtr made;
     const Texture* tex = nullptr;
     glm::vec2 uv0{0, 0}, uv1{1, 1};
-    const Renderer::FramePixels fp = r.LockFrameTexture(tw, th, part, overPaper);
+    const Renderer::FramePixels fp =
+        r.LockFrameTexture(tw, th, PixelRect{written.x - clip.x, written.y - clip.y, written.w, written.h}, overPaper);
     if (fp.data) {
         to.data = fp.data;
         to.pitch = size_t(fp.pitch);
         to.bgra = fp.bgra;
-        s.raster.DrawInto(to, region, samples, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
+        s.raster.DrawInto(to, written, samples, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
         tex = r.UnlockFrameTexture();
         uv0 = {float(part.x) / tw, float(part.y) / th};
         uv1 = {float(part.x + part.w) / tw, float(part.y + part.h) / th};

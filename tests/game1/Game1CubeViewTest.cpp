@@ -274,7 +274,8 @@ Picture DrawNow(orv::SceneDriver& d) {
 
 // At zoom 1 the figure fills the band between the view cards and the tools: the circle
 // around its drawn pixels spans at least 85 % of the band's shorter side, and nothing of
-// it is cut off, at phone shapes from small to large and on a taller screen.
+// it is cut off (nor marred by stray black pixels), at phone shapes from small to large
+// and on a taller screen.
 TEST_F(Game1CubeView, AtZoomOneTheFigureFillsItsBand) {
     struct Size { int w, h; };
     const Rgb paper{0xf7, 0xf3, 0xec};
@@ -297,6 +298,15 @@ TEST_F(Game1CubeView, AtZoomOneTheFigureFillsItsBand) {
             // The figure's extent across 16 directions: the largest is at most its circle's diameter.
             float widest = 0.0f;
             bool touchesEdge = false;
+            // Nothing in the figure is black: a black row or column is texture memory the
+            // picture never wrote, shown by a rounding of its coordinates.
+            int black = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const uint8_t* q = &pic.px[(size_t(y) * pic.w + x) * 4];
+                    black += q[0] == 0 && q[1] == 0 && q[2] == 0;
+                }
+            EXPECT_EQ(black, 0) << "black pixels in the figure's band";
             for (int k = 0; k < 16; ++k) {
                 float a = 3.14159265f * k / 16.0f;
                 glm::vec2 dir(std::cos(a), std::sin(a));
