@@ -53,25 +53,25 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // A picture drawn into memory, on any thread; the renderer makes it a texture on its
 // own. Unpremultiplied 0xAARRGGBB, rows from the top.
-struct Raster {
-    Raster(int w, int h) : width(w), height(h), argb(static_cast<size_t>(w) * h, 0u) {}
-    int width;
-    int height;
-    std::vector<uint32_t> argb;
+// What a picture's pixels say of how it may be drawn: every pixel opaque (copied, not
+// blended), none visible (not drawn), the box of the visible ones, and its parts.
+struct PixelsMeasure {
     bool opaque = false;
     bool blank = false;
-    PixelRect visible;  // the box of the pixels that are not fully transparent
+    PixelRect visible;               // the box of the pixels that are not fully transparent
     std::vector<PicturePart> parts;  // see Texture::parts
-    // Sets opaque, blank, visible and parts from the pixels.
-    void Measure() {
-        MeasureBox();
-        FindParts();
+    // Of w x h pixels in rows of w (unpremultiplied 0xAARRGGBB).
+    static PixelsMeasure Of(const uint32_t* px, int width, int height) {
+        PixelsMeasure m;
+        m.MeasureBox(px, width, height);
+        m.FindParts(px, width, height);
+        return m;
     }
-    void MeasureBox() {
+    void MeasureBox(const uint32_t* px, int width, int height) {
         uint32_t all = 0xffffffffu, any = 0;
         int x0 = width, y0 = height, x1 = -1, y1 = -1;
         for (int y = 0; y < height; ++y) {
-            const uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+            const uint32_t* row = px + static_cast<size_t>(y) * width;
             uint32_t rowAny = 0;
             int first = -1, last = -1;
             for (int x = 0; x < width; ++x) {
@@ -89,7 +89,7 @@ struct Raster {
             y0 = y < y0 ? y : y0;
             y1 = y;
         }
-        opaque = !argb.empty() && (all >> 24) == 0xff;
+        opaque = width > 0 && height > 0 && (all >> 24) == 0xff;
         blank = (any >> 24) == 0;
         visible = blank ? PixelRect{0, 0, 0, 0} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
@@ -97,7 +97,7 @@ struct Raster {
     // joined into rectangles of one kind. Kept only where that saves much of the
     // blending and takes few draws.
     static constexpr int kPartTile = 32;
-    void FindParts() {
+    void FindParts(const uint32_t* px, int width, int height) {
         parts.clear();
         if (opaque || blank || width < 2 * kPartTile || height < 2 * kPartTile) return;
         const int tx = (width + kPartTile - 1) / kPartTile, ty = (height + kPartTile - 1) / kPartTile;
@@ -108,7 +108,7 @@ struct Raster {
                 const int x0 = bx * kPartTile, x1 = std::min(width, x0 + kPartTile);
                 const int y0 = by * kPartTile, y1 = std::min(height, y0 + kPartTile);
                 for (int y = y0; y < y1 && (all == 0xff || any == 0); ++y) {
-                    const uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+                    const uint32_t* row = px + static_cast<size_t>(y) * width;
                     for (int x = x0; x < x1; ++x) {
                         const uint32_t a = row[x] >> 24;
                         all &= a;
@@ -151,12 +151,33 @@ struct Raster {
         // Worth it when a third of the picture needs no blending, in a few draws.
         if (parts.size() > 24 || saved * 2 < mixed) parts.clear();
     }
+};
+
+struct Raster {
+    Raster(int w, int h) : width(w), height(h), argb(static_cast<size_t>(w) * h, 0u) {}
+    int width;
+    int height;
+    std::vector<uint32_t> argb;
+    bool opaque = false;
+    bool blank = false;
+    PixelRect visible;  // the box of the pixels that are not fully transparent
+    std::vector<PicturePart> parts;  // see Texture::parts
+    // Sets opaque, blank, visible and parts from the pixels.
+    void Measure() {
+        PixelsMeasure m = PixelsMeasure::Of(argb.data(), width, height);
+        opaque = m.opaque;
+        blank = m.blank;
+        visible = m.visible;
+        parts = std::move(m.parts);
+    }
     // Colours multiplied by 0xRRGGBB, as a tinted draw would.
-    void Tint(uint32_t rgb) {
+    void Tint(uint32_t rgb) { TintPixels(argb.data(), argb.size(), rgb); }
+    static void TintPixels(uint32_t* px, size_t count, uint32_t rgb) {
         const uint32_t mr = (rgb >> 16) & 255, mg = (rgb >> 8) & 255, mb = rgb & 255;
-        for (uint32_t& p : argb) {
+        for (uint32_t* end = px + count; px != end; ++px) {
+            const uint32_t p = *px;
             uint32_t r = ((p >> 16) & 255) * mr / 255, g = ((p >> 8) & 255) * mg / 255, b = (p & 255) * mb / 255;
-            p = (p & 0xff000000u) | r << 16 | g << 8 | b;
+            *px = (p & 0xff000000u) | r << 16 | g << 8 | b;
         }
     }
     // Left and right swapped (a picture seen from behind).
@@ -306,6 +327,17 @@ public:
     virtual RasterPtr RasterizeSvgText(const std::string& svg, int w, int h) const { return nullptr; }
     virtual TexturePtr TextureFromRaster(RasterPtr raster) { return nullptr; }
     virtual bool RastersAside() const { return false; }
+    // A texture written in place, where the renderer can give its memory out (software
+    // drawing): no picture-sized copy. `pixels` are its w x h unpremultiplied 0xAARRGGBB
+    // in rows of w, written on any thread until FinishWritten; it is not drawn before.
+    // Empty where the renderer cannot.
+    struct TextureInPlace {
+        TexturePtr texture;
+        uint32_t* pixels = nullptr;
+    };
+    virtual TextureInPlace TextureToWrite(int w, int h) { return {}; }
+    // Its pixels written, as measured: ready to draw (on the renderer's thread).
+    virtual void FinishWritten(TextureInPlace& t, PixelsMeasure measure) {}
     // A text block in req.rgb.
     virtual TexturePtr RenderText(const TextRequest& req) = 0;
     // Measure a text block in pixels (width, height) without keeping a texture.

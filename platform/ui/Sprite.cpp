@@ -775,6 +775,8 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         double cost = 0;         // expected milliseconds on one thread
         std::atomic<int> left{0};  // pieces not yet done
         bool kept = false;       // made into textures
+        Renderer::TextureInPlace inPlace;  // a painted picture's texture, painted where it lies
+        PixelsMeasure measure;
     };
     std::deque<Job> jobs;  // stable addresses: the helpers hold them
     std::map<Key, size_t> taken;
@@ -890,12 +892,19 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
             // Made into textures here, on this thread: a few ms a megapixel, mostly the
             // system's first touch of the new memory.
             const auto made = std::chrono::steady_clock::now();
-            if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint, purpose);
+            if (j.inPlace.texture) {
+                r.FinishWritten(j.inPlace, std::move(j.measure));
+                j.sprite->Keep(j.inPlace.texture, j.w, j.h, false, j.tint, purpose);
+            } else if (j.upright) j.sprite->Keep(r.TextureFromRaster(std::move(j.out)), j.w, j.h, false, j.tint, purpose);
             if (j.mirrored) j.sprite->Keep(r.TextureFromRaster(std::move(j.outMirrored)), j.w, j.h, true, j.tint, purpose);
             LearnTextureSpeed(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count(),
                               static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
         }
     };
+    // A painted picture is painted straight into its texture where the renderer allows:
+    // no picture-sized copy, and only the texture's own memory to touch.
+    for (Job& j : jobs)
+        if (j.sprite->Tintable() && j.upright && !j.mirrored && !j.loaded) j.inPlace = r.TextureToWrite(j.w, j.h);
     // The rasterisers only read the sprites and the picture files.
     ParallelFor(
         pieces.size(),
@@ -903,7 +912,11 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
             const Piece& p = pieces[i];
             Job& j = jobs[p.job];
             const auto began = std::chrono::steady_clock::now();
-            if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
+            if (j.inPlace.pixels) {
+                j.sprite->painter_(j.inPlace.pixels, j.w, j.h);
+                if (j.tint != Sprite::kNoTint) Raster::TintPixels(j.inPlace.pixels, static_cast<size_t>(j.w) * j.h, j.tint);
+                j.measure = PixelsMeasure::Of(j.inPlace.pixels, j.w, j.h);
+            } else if (p.strip < 0) j.out = j.sprite->Rasterize(r, j.w, j.h, j.tint);
             else j.strips[static_cast<size_t>(p.strip)] = j.sprite->RasterizeStrip(r, j.source, j.w, j.h, p.y0, p.rows);
             j.ms[p.strip < 0 ? 0 : static_cast<size_t>(p.strip)] =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();

@@ -378,6 +378,31 @@ TEST_F(PrepareAheadTest, PaintedRoundedPanelMatchesItsSvg) {
     }
 }
 
+// A painted picture made with others is painted straight into its texture's memory;
+// drawn, it is the picture painted alone into a raster, tinted or not, and it is
+// measured alike (its clear corners blended, its inside copied).
+TEST_F(PrepareAheadTest, APictureMadeInItsTextureEqualsItMadeAlone) {
+    HeadlessApp app(300, 300);
+    Renderer& r = app.renderer();
+    auto panel = [](const std::string& key) {
+        return Sprite::FromPainter(key, 2.0f, [](uint32_t* px, int w, int h) {
+            PaintRoundedPanel(px, w, h, {200, 100}, 24, Color::RGB(0xe9a23b), Color::RGB(0x22396a), 8);
+        });
+    };
+    for (uint32_t tint : {Sprite::kNoTint, 0xd0d8e0u}) {
+        const std::string tag = std::to_string(tint);
+        SpritePtr inPlace = panel("in-place-" + tag), alone = panel("alone-" + tag);
+        BeginSpriteFrame();
+        PrepareSprites(r, {{inPlace, 240, 120, false, tint}, {Sprite::FromSvg("beside-" + tag, kSvg), 100, 50}});
+        ASSERT_TRUE(inPlace->Cached(240, 120, false, tint)) << tag;
+        TexturePtr a = inPlace->TextureFor(r, 240, 120, false, tint), b = alone->TextureFor(r, 240, 120, false, tint);
+        ASSERT_TRUE(a && b) << tag;
+        EXPECT_EQ(a->opaque, b->opaque) << tag;
+        EXPECT_EQ(a->parts.size(), b->parts.size()) << tag;
+        EXPECT_EQ(Drawn(r, a, 240, 120), Drawn(r, b, 240, 120)) << tag;
+    }
+}
+
 // A big picture is rasterised in strips on the helpers; put together they are the
 // picture made whole, seams included. (Long slanted edges may differ by a fraction of a
 // pixel: the rasteriser's edges drift over many rows, less so in a strip.) A picture

@@ -448,6 +448,34 @@ TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
     return out;
 }
 
+Renderer::TextureInPlace SdlRenderer::TextureToWrite(int w, int h) {
+    // Only software drawing keeps a texture's pixels in memory of its own to give out; a
+    // GPU's would be a copy uploaded later.
+    if (!software_ || w <= 0 || h <= 0) return {};
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return {};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 || !pixels || pitch != w * 4) {
+        SDL_DestroyTexture(t);
+        return {};
+    }
+    return {std::make_shared<SdlTexture>(t, w, h), static_cast<uint32_t*>(pixels)};
+}
+
+void SdlRenderer::FinishWritten(TextureInPlace& t, PixelsMeasure m) {
+    auto* tex = static_cast<SdlTexture*>(t.texture.get());
+    if (!tex || !t.pixels) return;
+    SDL_UnlockTexture(tex->tex);
+    t.pixels = nullptr;
+    SDL_SetTextureBlendMode(tex->tex, m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex->tex, SDL_ScaleModeLinear);
+    tex->opaque = m.opaque;
+    tex->blank = m.blank;
+    if (m.visible.w * m.visible.h < tex->width * tex->height) tex->visible = m.visible;
+    tex->parts = std::move(m.parts);
+}
+
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
     px = std::clamp(px, 4, 400);
     auto key = std::make_pair(px, bold);

@@ -53,6 +53,8 @@ public:
     RasterPtr RasterizeSvgText(const std::string& svg, int w, int h) const override;
     TexturePtr TextureFromRaster(RasterPtr raster) override;
     bool RastersAside() const override { return true; }
+    TextureInPlace TextureToWrite(int w, int h) override;
+    void FinishWritten(TextureInPlace& t, PixelsMeasure measure) override;
     TexturePtr RenderText(const TextRequest& req) override;
     glm::ivec2 MeasureText(const TextRequest& req) override;
     bool SavePng(const std::string& path) override;
