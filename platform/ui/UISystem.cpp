@@ -19,6 +19,9 @@
 
 namespace orv {
 namespace {
+
+// Fitting a screen's texts before it is shown: at most this long a slice (at least one).
+constexpr double kFitSliceMs = 3.0;
 inline void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; }
 inline void MixF(uint64_t& h, float f) {
     uint32_t u;
@@ -126,6 +129,28 @@ Fitted BestFit(Renderer& r, const Text& t, const TextRoom& room, std::optional<u
     if (fits(full, false)) best = full;
     else {
         int lo = least, hi = full;  // lo is taken when nothing fits; hi never fits
+        // A text's size grows about with its pixel size: the first guess is the size that
+        // would just fit, and its neighbour closes the range (each new size tried opens a
+        // font and lays out its glyphs).
+        const glm::ivec2 at = last.size;
+        if (at.x > 0 && at.y > 0 && hi - lo > 1) {
+            double k = (room.lh * room.scale + 0.5) / at.y;
+            if (!t.wrap) k = std::min(k, (room.lw * room.scale + 0.5) / at.x);
+            const int guess = std::clamp(static_cast<int>(std::floor(full * k)), lo + 1, hi - 1);
+            if (fits(guess, false)) {
+                lo = guess;
+                if (hi - lo > 1) {
+                    if (fits(lo + 1, false)) lo = lo + 1;
+                    else hi = lo + 1;
+                }
+            } else {
+                hi = guess;
+                if (hi - lo > 1) {
+                    if (fits(hi - 1, false)) lo = hi - 1;
+                    else hi = hi - 1;
+                }
+            }
+        }
         while (hi - lo > 1) {
             int mid = (lo + hi) / 2;
             if (fits(mid, false)) lo = mid;
@@ -354,13 +379,26 @@ void UISystem::FillScreen() {
 void UISystem::FitTexts(Renderer& r) {
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     ++fitPass_;
+    // A screen not shown yet fits its texts a few milliseconds a slice (each new size
+    // lays out glyphs anew), so that making it never holds one frame long.
+    Engine* e = Engine::Current();
+    const bool slices = e && e->settling();
+    const auto began = std::chrono::steady_clock::now();
+    int fitted = 0;
+    textsLeft_ = false;
     for (auto& it : items_) {
         if (!(it.graphic->uiRole() & Component::RoleText)) continue;
         auto* t = static_cast<Text*>(it.graphic);
         TextRoom room = RoomOf(it, m);
         if (room.scale <= 0.0f) continue;
         uint64_t key = FitKey(*t, room);
+        if (key != t->fit_.key && slices && fitted > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() >= kFitSliceMs) {
+            textsLeft_ = true;
+            continue;
+        }
         if (key != t->fit_.key) {
+            ++fitted;
             // A text whose words change while it is shown (a running clock) is drawn right away.
             const uint64_t roomKey = RoomKey(*t, room);
             std::optional<uint32_t> drawIn;
@@ -592,7 +630,7 @@ bool UISystem::PrepareShown(Renderer& r, double budgetMs) {
         Color col;
         if (TextRequestOf(r, it, m, req, col)) r.RenderText(req);
     }
-    return false;
+    return textsLeft_;
 }
 
 // The canvas box an item covers, within its clip.

@@ -97,6 +97,7 @@ private:
     // then its group's smallest; and where its block lands.
     void FitTexts(Renderer& r);
     uint64_t fitPass_ = 0;
+    bool textsLeft_ = false;  // while a new screen is made: texts not fitted yet
     PointerHandler* FindHandler(GameObject* from, bool (PointerHandler::*pred)() const) const;
 
     std::vector<Item> items_;

@@ -173,6 +173,46 @@ TEST_F(PrepareAheadTest, ALoadWithManyNewPicturesIsMadeInSlicesBeforeItsFirstFra
     EXPECT_EQ(SpritesMade() - before, 24u);
 }
 
+// A new screen of many best-fit texts fits them a few a slice before its first frame:
+// that frame shows every text at its size, as the screen drawn again from scratch does.
+TEST_F(PrepareAheadTest, ALoadWithManyNewTextsShowsThemAllFitted) {
+    Engine::RegisterScene("WordyScreen", [] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        for (int i = 0; i < 48; ++i) {
+            GameObject* o = GameObject::CreateUI("Text" + std::to_string(i), canvas);
+            o->rect()->Anchor({0.5f, 0.5f}, {static_cast<float>(i % 4) * 170.0f - 255.0f, static_cast<float>(i / 4) * 100.0f - 550.0f},
+                              {160.0f - i % 5 * 10.0f, 90});
+            auto* t = o->AddComponent<Text>();
+            t->fontSize = 41 + i;  // sizes no screen drew before
+            t->minSize = 6;
+            t->bestFit = true;
+            t->wrap = i % 2 == 0;
+            t->SetText("Words number " + std::to_string(i) + " of a crowded screen");
+        }
+    });
+    HeadlessApp app(1080, 1920);
+    app.engine().renderEnabled = true;
+    app.engine().LoadSceneNow("AheadHere");
+    app.Step();
+    app.engine().LoadScene("WordyScreen");
+    int frames = 0;
+    do {
+        app.Step(0.0f);
+        ++frames;
+    } while (!app.engine().presentNeeded() && frames < 200);
+    ASSERT_TRUE(app.engine().presentNeeded());
+    std::vector<int> sizes;
+    EXPECT_GT(frames, 2) << "fitted in one go";
+    for (int i = 0; i < 48; ++i) sizes.push_back(GameObject::Find("Text" + std::to_string(i))->GetComponent<Text>()->shownPixelSize());
+    std::vector<uint8_t> first = app.renderer().ReadPixels();
+    app.engine().RenderNow();
+    EXPECT_EQ(app.renderer().ReadPixels(), first);
+    for (int i = 0; i < 48; ++i) {
+        EXPECT_GT(sizes[size_t(i)], 0) << i;
+        EXPECT_EQ(GameObject::Find("Text" + std::to_string(i))->GetComponent<Text>()->shownPixelSize(), sizes[size_t(i)]) << i;
+    }
+}
+
 // Pictures for the drawing-by-parts tests: w x h, alpha from a rule per pixel.
 RasterPtr RasterOf(int w, int h, uint32_t (*alpha)(int x, int y, int w, int h)) {
     auto r = std::make_unique<Raster>(w, h);

@@ -363,6 +363,51 @@ TEST_F(UiTest, AShownTextWhoseWordsChangeFitsAsAFreshOneWould) {
     }
 }
 
+// A best-fit text takes the largest pixel size at which it fits its rect: one size up
+// no longer fits (unless it is at its own size), wrapped or on one line.
+TEST_F(UiTest, ABestFitTextTakesTheLargestSizeThatFits) {
+    app.engine().renderEnabled = true;
+    struct Case { const char* text; float w, h; bool wrap; };
+    const Case cases[] = {
+        {"Go", 300, 100, false},                                    // its own size fits
+        {"A much wider line of words", 220, 50, false},             // held by its width
+        {"Tall", 400, 23, false},                                   // held by its height
+        {"Drei Wörter hier", 90, 200, false},
+        {"Words that wrap over several lines of the box", 260, 90, true},
+        {"Слова, которые переносятся", 150, 150, true},
+        {"W", 6, 6, false},                                         // nothing fits: the least
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::CreateUI("Fit", canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {c.w, c.h});
+        auto* t = o->AddComponent<Text>();
+        t->fontSize = 60;
+        t->minSize = 8;
+        t->bestFit = true;
+        t->wrap = c.wrap;
+        t->SetText(c.text);
+        app.Step();
+        const int px = t->shownPixelSize();
+        auto fits = [&](int size) {
+            TextRequest req;
+            req.text = c.text;
+            req.pixelSize = size;
+            req.align = TextAlignH::Center;
+            req.wrapWidth = c.wrap ? static_cast<int>(c.w) : 0;
+            const glm::ivec2 sz = app.renderer().MeasureText(req);
+            return sz.y <= c.h + 0.5f && (c.wrap || sz.x <= c.w + 0.5f);
+        };
+        ASSERT_GE(px, 8) << c.text;
+        if (px > 8) {
+            EXPECT_TRUE(fits(px)) << c.text << " at " << px;
+        }
+        if (px < 60) {
+            EXPECT_FALSE(fits(px + 1)) << c.text << " at " << px + 1;
+        }
+        GameObject::DestroyImmediate(o);
+    }
+}
+
 TEST_F(UiTest, SliderFollowsThePointerInWholeNumbers) {
     GameObject* s = GameObject::CreateUI("Slider", canvas);
     s->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 60});

@@ -380,6 +380,8 @@ void WebFrame(void* arg) {
 
 extern "C" void orv_web_keep();
 extern "C" void orv_web_preserve_drawing_buffer();
+// Switches to a target already seen complete do not wait for the GPU (web-library.js).
+extern "C" void orv_web_remember_complete_targets();
 
 // Probes for the page's tests: where an object is on the page, in CSS pixels
 // from the canvas's top left, and what its label says.
@@ -504,6 +506,7 @@ int RunWindow(const WindowOptions& opts) {
     // redraws its chip, not the screen).
     if (webgl) orv_web_preserve_drawing_buffer();
     SDL_Renderer* sr = webgl ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (sr) orv_web_remember_complete_targets();
     const bool keepsScreen = sr && EM_ASM_INT({
         const a = Module.ctx && Module.ctx.getContextAttributes ? Module.ctx.getContextAttributes() : null;
         if (!a || !a.preserveDrawingBuffer) return 0;
