@@ -205,11 +205,18 @@ bool Files::AppendText(const std::string& path, const std::string& text) {
 std::optional<std::string> Files::ReadText(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    // In blocks: a stream buffer copied into a string stream goes a character at a time,
+    // which in the browser made reading the level schema a few milliseconds.
+    std::string text;
+    char block[16384];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 FileRead Files::ReadDataFile(const std::string& path, std::size_t maxSize) {

@@ -73,6 +73,26 @@ TEST_F(ServicesTest, UnreadableXmlIsRenamedAsideAndReportedCorrupt) {
     EXPECT_FALSE(ok);
 }
 
+// A file is read whole and byte for byte, over several blocks too; what is not a
+// readable file reads as nothing.
+TEST_F(ServicesTest, ReadTextGivesEveryByteOrNothing) {
+    std::string big;
+    for (int i = 0; i < 70000; ++i) big += static_cast<char>(i * 31 % 256);  // NULs, CR LF, high bytes
+    struct Case { const char* name; std::optional<std::string> bytes; std::optional<std::string> read; };
+    const Case cases[] = {
+        {"empty.txt", std::string(), std::string()},
+        {"short.svg", std::string("<svg/>\r\n"), std::string("<svg/>\r\n")},
+        {"big.bin", big, big},
+        {"missing.txt", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes) std::ofstream(dir / c.name, std::ios::binary) << *c.bytes;
+        EXPECT_EQ(Files::ReadText((dir / c.name).string()), c.read) << c.name;
+    }
+    fs::create_directories(dir / "folder");
+    EXPECT_EQ(Files::ReadText((dir / "folder").string()), std::nullopt);
+}
+
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
     Random::Seed(7);
     std::vector<int> a;
