@@ -408,16 +408,20 @@ void DrawOnGpuList(Scratch& s) {
     translucent -= nTranslucent * 3;
     const int opaqueCount = int(s.gpu.size() - nTranslucent * 3);
     auto byte = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    // Far first, so the translucent ones blend in order; the opaque ones take the same.
-    for (uint64_t key : s.keys) {
-        const Tri& t = s.tris[uint32_t(key)];
-        const bool solid = t.color.a >= 0.999f;
-        const uint8_t rgba[4] = {byte(t.color.r), byte(t.color.g), byte(t.color.b), solid ? uint8_t(255) : byte(t.color.a)};
-        Renderer::DepthVertex*& o = solid ? opaque : translucent;
+    auto put = [&](const Tri& t, Renderer::DepthVertex*& o, uint8_t alpha) {
+        const uint8_t rgba[4] = {byte(t.color.r), byte(t.color.g), byte(t.color.b), alpha};
         for (int i : {t.i0, t.i1, t.i2}) {
             *o = {s.pixels[i].x, s.pixels[i].y, 0.001f + (hi - s.nearness[i]) * k, {rgba[0], rgba[1], rgba[2], rgba[3]}};
             ++o;
         }
+    };
+    // The opaque ones in any order (the depth test sorts them), the translucent ones far
+    // first as the keys have them, so that they blend in order.
+    for (const Tri& t : s.tris)
+        if (t.color.a >= 0.999f) put(t, opaque, 255);
+    for (uint64_t key : s.keys) {
+        const Tri& t = s.tris[uint32_t(key)];
+        if (t.color.a < 0.999f) put(t, translucent, byte(t.color.a));
     }
     s.gpuOpaque = opaqueCount;
 }
@@ -616,7 +620,23 @@ void Unite(PixelRect& a, const PixelRect& b) {
 namespace {
 // What a camera shows, as triangles in painter's order (Shared()'s tris and keys); false
 // when nothing shows. `still`: a smooth still depth picture, `moving`: a depth view in motion.
-bool Collect(const Camera& cam, const Projector& pj, bool still, bool moving) {
+// Painter's order: farthest first; equal depths keep the order they were added in.
+// Sorting 64-bit keys (depth bits above, index below) is much cheaper than sorting
+// triangles. A GPU's depth test in motion orders the opaque ones itself: then only the
+// others are sorted.
+void SortKeys(Scratch& s, bool onlyTranslucent) {
+    s.keys.clear();
+    for (size_t i = 0; i < s.tris.size(); ++i) {
+        if (onlyTranslucent && s.tris[i].color.a >= 0.999f) continue;
+        uint32_t u;
+        std::memcpy(&u, &s.tris[i].depth, 4);
+        u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // float order as unsigned order
+        s.keys.push_back((uint64_t(~u) << 32) | uint32_t(i));  // far (large depth) first
+    }
+    std::sort(s.keys.begin(), s.keys.end());
+}
+
+bool Collect(const Camera& cam, const Projector& pj, bool still, bool moving, bool onlyTranslucent = false) {
     Scratch& s = Shared();
     s.pixels.clear();
     s.cam.clear();
@@ -642,16 +662,7 @@ bool Collect(const Camera& cam, const Projector& pj, bool still, bool moving) {
         AddLine(*l, view, pj, s);
     }
     if (s.tris.empty()) return false;
-    // Painter's order: farthest first; equal depths keep the order they were added in.
-    // Sorting 64-bit keys (depth bits above, index below) is much cheaper than sorting triangles.
-    s.keys.resize(s.tris.size());
-    for (size_t i = 0; i < s.tris.size(); ++i) {
-        uint32_t u;
-        std::memcpy(&u, &s.tris[i].depth, 4);
-        u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // float order as unsigned order
-        s.keys[i] = (uint64_t(~u) << 32) | uint32_t(i);  // far (large depth) first
-    }
-    std::sort(s.keys.begin(), s.keys.end());
+    SortKeys(s, onlyTranslucent);
     return true;
 }
 
@@ -728,9 +739,13 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uin
         if (pending) *pending = *pending || later;
         return;
     }
-    if (!Collect(cam, v.pj, cam.depthTest && !moving, moving && cam.depthTest)) return;
+    const bool gpuInMotion = cam.depthTest && moving && r.CanDrawDepthTested();
+    if (!Collect(cam, v.pj, cam.depthTest && !moving, moving && cam.depthTest, gpuInMotion)) return;
     if (cam.depthTest) {
-        if (moving && r.CanDrawDepthTested() && DrawOnGpu(r, s, clip, paper)) return;
+        if (gpuInMotion) {
+            if (DrawOnGpu(r, s, clip, paper)) return;
+            SortKeys(s, false);
+        }
         if (steps && StartSmooth(r, s, cam, clip, paper, still)) {
             bool later = false;
             StepSmooth(r, s.smooth, clip, paper, sliceSeconds, t0, true, later);
