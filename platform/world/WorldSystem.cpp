@@ -108,6 +108,14 @@ struct Scratch {
         TexturePtr tex;
         std::vector<Renderer::DepthVertex> gpu;  // the picture shown meanwhile
         int gpuOpaque = 0;
+        // The triangles, set up for the raster in the frame after they were listed: each
+        // of the two is work enough for one frame.
+        bool begun = false;
+        std::vector<glm::vec2> pixels;
+        std::vector<float> nearness;
+        std::vector<DepthTri> opaque, translucent;
+        bool blend = false;
+        std::vector<Color> shade;
     } smooth;
 };
 
@@ -445,18 +453,25 @@ void StepSmooth(Renderer& r, Scratch::Smooth& m, const PixelRect& clip, Paper& p
                 std::chrono::steady_clock::time_point t0, bool started, bool& pending) {
     // At least a tile a frame but in the one that set the picture up; more while the
     // frame's share of time lasts.
+    if (!m.begun && !started) {
+        m.raster.Begin(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent, m.blend ? &m.shade : nullptr);
+        m.begun = true;
+        started = true;
+    }
     bool once = !started;
-    while (!m.tex && m.next < m.raster.Tiles() &&
+    while (m.begun && !m.tex && m.next < m.raster.Tiles() &&
            (once || std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < sliceSeconds)) {
         m.raster.DrawTiles(m.next, m.next + 1);
         ++m.next;
         once = false;
     }
-    if (!m.tex && m.next >= m.raster.Tiles()) m.tex = r.CreateTexture(m.region.w, m.region.h, m.rgba);
+    if (m.begun && !m.tex && m.next >= m.raster.Tiles()) m.tex = r.CreateTexture(m.region.w, m.region.h, m.rgba);
     if (!m.tex) {
         pending = true;
         LayPaper(r, paper);
         if (r.DrawDepthTested(clip, m.gpu.data(), int(m.gpu.size()), m.gpuOpaque)) return;
+        if (!m.begun) m.raster.Begin(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent, m.blend ? &m.shade : nullptr);
+        m.begun = true;
         m.raster.DrawTiles(m.next, m.raster.Tiles());
         m.next = m.raster.Tiles();
         m.tex = r.CreateTexture(m.region.w, m.region.h, m.rgba);
@@ -476,16 +491,24 @@ bool StartSmooth(Renderer& r, Scratch& s, const Camera& cam, const PixelRect& cl
     m.clip = clip;
     m.region = *covered;
     m.overPaper = paper.pending && paper.color.a >= 1.0f && Inside(m.region, paper.rect);
-    m.rgba.assign(size_t(m.region.w) * m.region.h * 4, 0);
+    // Every pixel is written by the raster: no need to clear it first.
+    m.rgba.resize(size_t(m.region.w) * m.region.h * 4);
     m.to = DepthTarget{m.rgba.data(), size_t(m.region.w) * 4, false, std::nullopt};
     if (m.overPaper) m.to.under = PaperBytes(paper);
-    m.raster.Begin(m.to, m.region, 2, s.pixels, s.nearness, s.opaque, s.translucent, s.blend ? &s.shade : nullptr);
     m.next = 0;
     m.tex.reset();
     // The GPU's picture, shown until the smooth one is done.
     DrawOnGpuList(s);
-    m.gpu = s.gpu;
+    m.gpu.swap(s.gpu);
     m.gpuOpaque = s.gpuOpaque;
+    // Kept for the raster's set-up next frame; the frame's lists are made anew each frame.
+    m.begun = false;
+    m.pixels.swap(s.pixels);
+    m.nearness.swap(s.nearness);
+    m.opaque.swap(s.opaque);
+    m.translucent.swap(s.translucent);
+    m.blend = s.blend;
+    m.shade.swap(s.shade);
     return true;
 }
 
