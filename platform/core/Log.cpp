@@ -25,6 +25,10 @@ struct LogState {
     int fd = -1;
     std::size_t size = 0;
     std::vector<std::string> notes;  // said about the file itself, written once it is open
+    // The last line's time stamp: made again only when the second changes (in the browser
+    // the local time and its formatting cost a few milliseconds a line).
+    std::time_t stampTime = -1;
+    char stamp[32] = {};
 };
 LogState& S() { static LogState s; return s; }
 
@@ -92,11 +96,14 @@ std::string Cut(std::string line) {
 
 void WriteFile(LogState& s, char kind, const std::string& line) {
     if (s.fd < 0) return;
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&t, &local);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    const std::time_t t = std::time(nullptr);
+    if (t != s.stampTime) {
+        std::tm local {};
+        localtime_r(&t, &local);
+        std::strftime(s.stamp, sizeof s.stamp, "%Y-%m-%d %H:%M:%S", &local);
+        s.stampTime = t;
+    }
+    const char* stamp = s.stamp;
     const char* label = kind == 'E' ? "ERROR " : kind == 'W' ? "WARN  " : kind == 'I' ? "INFO  " : "DEBUG ";
     std::string text = std::string(stamp) + ' ' + label + line + '\n';
     if (s.size + text.size() > Log::kMaxFileSize) Rotate(s);
