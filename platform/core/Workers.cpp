@@ -66,7 +66,7 @@ class Pool {
 public:
     Pool() {
         unsigned hw = Processors();
-        size_t helpers = hw > 1 ? std::min<size_t>(hw - 1, 3) : 0;
+        size_t helpers = hw > 1 ? std::min<size_t>(hw - 1, 7) : 0;
         for (size_t i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
     }
     ~Pool() {

@@ -19,7 +19,7 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& fn);
 void ParallelFor(size_t count, const std::function<void(size_t)>& fn, const std::function<void()>& between);
 
 // Threads that work on a ParallelFor, the caller included (1: no helpers): one for each
-// processor the program may run on, at most four.
+// processor the program may run on, at most eight.
 size_t WorkerThreads();
 
 // Run by each helper thread after its share of a ParallelFor: a library that keeps
