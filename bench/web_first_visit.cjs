@@ -4,7 +4,8 @@
 // navigation to that frame, cold (empty cache) at 1.44 Mbit/s and unthrottled, and warm;
 // then the engine's time per frame on Pellow's play screen while its clock runs (WebGL
 // on SwiftShader, composited as on a GPU), drawing only what changed and, in the same
-// page in turns, every picture whole.
+// page in turns, every picture whole; with the pictures shown a second and the GPU
+// process's processor time per picture.
 // ORVALIS_WEB_BASELINE=DIR measures another build beside this one (say the same page
 // without the fonts cut down), in interleaved rounds; the figures are medians.
 // Run by `make web-bench` after `make web`.
@@ -77,7 +78,7 @@ async function change(browser, port) {
   return c.maxFrameMs;
 }
 
-async function clock(browser, port) {
+async function clock(browser, cdp, port) {
   const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const page = await ctx.newPage();
   await page.goto(`http://127.0.0.1:${port}/index.html?nosw&seed=7`);
@@ -94,20 +95,28 @@ async function clock(browser, port) {
   await page.waitForTimeout(2500);
   // A build that cannot draw regions only draws whole pictures.
   const both = await page.evaluate(() => typeof Module.wholeFrames === 'function');
-  const sum = { region: [0, 0], whole: [0, 0] };
+  // The GPU process's processor time (SwiftShader draws and composites there).
+  const gpuSeconds = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type.toLowerCase() === 'gpu').reduce((t, p) => t + p.cpuTime, 0);
+  // Engine ms, engine frames, pictures shown, seconds, GPU process seconds.
+  const sum = { region: [0, 0, 0, 0, 0], whole: [0, 0, 0, 0, 0] };
   for (let turn = 0; turn < 4; ++turn) {
     const whole = !both || turn % 2 === 1;
     if (both) await page.evaluate((w) => Module.wholeFrames(w), whole);
     await page.waitForTimeout(300);
+    const g = await gpuSeconds();
     const a = await page.evaluate(() => Module.counts());
     await page.waitForTimeout(2000);
     const b = await page.evaluate(() => Module.counts());
     const s = sum[whole ? 'whole' : 'region'];
     s[0] += b.frameMs - a.frameMs;
     s[1] += b.frames - a.frames;
+    s[2] += b.drawn - a.drawn;
+    s[3] += 2;
+    s[4] += (await gpuSeconds()) - g;
   }
   await ctx.close();
-  const per = (s) => s[1] ? s[0] / s[1] : NaN;
+  const per = (s) => s[1] ? { ms: s[0] / s[1], fps: s[2] / s[3], gpu: s[2] ? s[4] * 1000 / s[2] : NaN } : { ms: NaN, fps: NaN, gpu: NaN };
   return { region: per(sum.region), whole: per(sum.whole) };
 }
 
@@ -133,10 +142,11 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
   const gpu = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
                                       args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
   const ticks = {}, longest = {};
+  const cdp = await gpu.newBrowserCDPSession();
   try {
     for (let r = 0; r < rounds; ++r)
       for (const s of served) {
-        (ticks[s.name] = ticks[s.name] || []).push(await clock(gpu, s.port));
+        (ticks[s.name] = ticks[s.name] || []).push(await clock(gpu, cdp, s.port));
         (longest[s.name] = longest[s.name] || []).push(await change(gpu, s.port));
       }
   } finally {
@@ -156,12 +166,17 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
     console.log(`  ${label.padEnd(20)} ${row.join('   ')}`);
   }
   // The chip only where a build can, else whole pictures; and whole pictures in the same page.
-  const tick = (s, k) => median(ticks[s.name].map((t) => k === 'region' && Number.isNaN(t.region) ? t.whole : t[k]));
-  const per = served.map((s) => `${s.name}: ${tick(s, 'region').toFixed(2)} ms` +
-    (Number.isNaN(median(ticks[s.name].map((t) => t.region))) ? ' (whole pictures only)'
-      : ` (every picture whole: ${tick(s, 'whole').toFixed(2)} ms, ratio ${(tick(s, 'region') / tick(s, 'whole')).toFixed(2)})`));
-  if (served.length === 2) per.push(`ratio ${(tick(served[1], 'region') / tick(served[0], 'region')).toFixed(2)}`);
-  console.log('engine time per frame, Pellow with its clock running (median of ' + rounds + ')\n  ' + per.join('   '));
+  const drawsRegions = (s) => !Number.isNaN(median(ticks[s.name].map((t) => t.region.ms)));
+  const tick = (s, k, f) => median(ticks[s.name].map((t) => (k === 'region' && !drawsRegions(s) ? t.whole : t[k])[f]));
+  const line = (s, k) => `${tick(s, k, 'ms').toFixed(2)} ms, ${tick(s, k, 'fps').toFixed(0)} pictures/s, GPU process ${tick(s, k, 'gpu').toFixed(1)} ms/picture`;
+  console.log('Pellow with its clock running: engine time per frame, pictures shown, GPU process time (median of ' + rounds + ')');
+  for (const s of served) {
+    if (!drawsRegions(s)) { console.log(`  ${s.name}, whole pictures only: ${line(s, 'whole')}`); continue; }
+    console.log(`  ${s.name}, the chip only: ${line(s, 'region')}\n  ${s.name}, every picture whole: ${line(s, 'whole')}` +
+                `   engine ratio ${(tick(s, 'region', 'ms') / tick(s, 'whole', 'ms')).toFixed(2)}`);
+  }
+  if (served.length === 2)
+    console.log(`  engine ratio ${served[1].name} / ${served[0].name}: ${(tick(served[1], 'region', 'ms') / tick(served[0], 'region', 'ms')).toFixed(2)}`);
   const worst = served.map((s) => `${s.name}: ${median(longest[s.name]).toFixed(1)} ms`);
   if (served.length === 2) worst.push(`ratio ${(median(longest[served[1].name]) / median(longest[served[0].name])).toFixed(2)}`);
   console.log('longest frame, menu to the Tressly list at 4x CPU slowdown (median of ' + rounds + ')\n  ' + worst.join('   '));
