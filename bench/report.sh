@@ -56,7 +56,7 @@ done
 want click && for size in "518 921" "1440 2560"; do
   set -- $size
   out=$(DISPLAY=$big "$tour" click $1 $2 5)
-  echo "| click to the new screen shown at $1x$2, menu > Pellow list / list > first level, cold; warm (ms); empty window's present | $(echo "$out" | get click_list_cold) / $(echo "$out" | get click_play_cold); $(echo "$out" | get click_list_warm) / $(echo "$out" | get click_play_warm); $(echo "$out" | get empty_present) |"
+  echo "| click to the new screen shown at $1x$2, menu > Pellow list / list > first level, cold; warm; menu > Pellow list after a rest on the menu (ms); empty window's present | $(echo "$out" | get click_list_cold) / $(echo "$out" | get click_play_cold); $(echo "$out" | get click_list_warm) / $(echo "$out" | get click_play_warm); $(echo "$out" | get click_list_rested); $(echo "$out" | get empty_present) |"
   out=$(DISPLAY=$big "$tour" click $1 $2 5 disk 2>/dev/null || true)
   [ -n "$out" ] && echo "| the same with the pictures kept on disk by an earlier run: cold; warm (ms); empty window's present | $(echo "$out" | get click_list_cold) / $(echo "$out" | get click_play_cold); $(echo "$out" | get click_list_warm) / $(echo "$out" | get click_play_warm); $(echo "$out" | get empty_present) |"
 done

@@ -10,7 +10,8 @@
 //   bench_tour redraw SCENE W H N            mean work of drawing a settled screen whole, headless
 //   bench_tour start APP EMPTY RUNS          spawn to first presented frame: the app beside an empty window
 //   bench_tour click W H ROUNDS [disk]       click to the new screen shown (menu > Pellow list > first
-//                                            level), cold and warm, beside an empty window's present
+//                                            level), cold, warm and after a rest on the menu (what it
+//                                            keeps given back), beside an empty window's present
 //   bench_tour resize W H                    live-resize steps and the redraws after the size rests,
 //                                            beside an empty window resized the same way
 // The window runs with SDL's software renderer (as on a machine without a GPU).
@@ -330,7 +331,7 @@ double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 // the window's pixels).
 void PrintParts(const std::string& tag, WindowRun& w) {
     std::printf("parts_%s pictures %.1f thumbnails %.1f texts %.1f fonts %zu sound %.1f", tag.c_str(),
-                Mb(SpriteCacheBytes()), Mb(RememberedSpriteBytes()), Mb(w.renderer->TextCacheBytes()),
+                Mb(PictureCache::Get().HeldBytes()), Mb(RememberedSpriteBytes()), Mb(w.renderer->TextCacheBytes()),
                 w.renderer->OpenFonts(), Mb(sdl::SdlAudio::DecodedBytes()));
 #if defined(__GLIBC__)
     struct mallinfo2 mi = mallinfo2();
@@ -500,9 +501,9 @@ int Click(int wd, int ht, int rounds, bool disk) {
     WindowRun w(wd, ht);
     EmptyWindow empty(wd, ht);
     Rest(w, 500);
-    std::vector<double> e, listCold, playCold, listWarm, playWarm;
+    std::vector<double> e, listCold, playCold, listWarm, playWarm, listRested;
     for (int i = disk ? -1 : 0; i < rounds; ++i) {
-        if (i == 0) e.clear(), listCold.clear(), playCold.clear(), listWarm.clear(), playWarm.clear();
+        if (i == 0) e.clear(), listCold.clear(), playCold.clear(), listWarm.clear(), playWarm.clear(), listRested.clear();
         for (bool warm : {false, true}) {
             w.engine->LoadScene("MainScene");
             Rest(w, 300);
@@ -515,8 +516,16 @@ int Click(int wd, int ht, int rounds, bool disk) {
             (warm ? playWarm : playCold).push_back(ClickToShown(w, "ButtonLevel1", "Game2SceneGame"));
             e.push_back(empty.Present());
         }
+        // At rest on the menu long enough for what it keeps to be given back or packed.
+        w.engine->LoadScene("MainScene");
+        Rest(w, 300);
+        ClearSpriteCache();
+        PictureDiskCache::Flush();
+        Rest(w, UISystem::kGiveBackSeconds * 1000 + 1000);
+        listRested.push_back(ClickToShown(w, "ButtonGame2", "Game2SceneLevels"));
     }
     std::printf("empty_present %.1f\n", Median(e));
+    std::printf("click_list_rested %.1f\n", Median(listRested));
     std::printf("click_list_cold %.1f\nclick_play_cold %.1f\n", Median(listCold), Median(playCold));
     std::printf("click_list_warm %.1f\nclick_play_warm %.1f\n", Median(listWarm), Median(playWarm));
     return 0;

@@ -48,6 +48,8 @@ public:
     // When not empty, drawing these instead of the visible part skips the transparent
     // inside of the picture and copies its opaque regions without blending.
     std::vector<PicturePart> parts;
+    // Bytes its pixels hold now (less while they are packed at rest).
+    virtual size_t HeldBytes() const { return static_cast<size_t>(width) * height * 4; }
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -351,6 +353,11 @@ public:
     // Limits the screen's drawing, clears and the next Present to a region (nullopt: all).
     virtual void SetFrameClip(const std::optional<PixelRect>&) {}
     virtual std::optional<PixelRect> FrameClip() const { return std::nullopt; }
+    // At rest: the pixels of these pictures packed in memory, their textures freed until
+    // they are drawn again (then unpacked, far faster than drawing them anew); the
+    // renderer's own text pictures too. Returns the bytes given back; 0 where textures
+    // cannot be read back cheaply (a GPU's).
+    virtual size_t PackAtRest(const std::vector<TexturePtr>& pictures) { return 0; }
 };
 
 }  // namespace orv

@@ -19,13 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/PixelRuns.h"
+
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = {'O', 'R', 'V', 'P', 'X', '1', 0, 0};
-constexpr uint32_t kRun = 0x80000000u;
 
 struct Header {
     char magic[8];
@@ -47,52 +48,8 @@ uint64_t Checksum(const uint32_t* px, size_t n) {
     return h;
 }
 
-// Runs of one colour as (kRun | count, colour); the rest as (count, colours...).
-std::vector<uint32_t> Pack(const uint32_t* px, size_t n) {
-    std::vector<uint32_t> out;
-    out.reserve(n / 4 + 16);
-    size_t i = 0, lit = 0;  // lit: where the pending literals begin
-    auto flush = [&](size_t end) {
-        while (lit < end) {
-            const size_t k = std::min<size_t>(end - lit, kRun - 1);
-            out.push_back(static_cast<uint32_t>(k));
-            out.insert(out.end(), px + lit, px + lit + k);
-            lit += k;
-        }
-    };
-    while (i < n) {
-        size_t j = i + 1;
-        while (j < n && px[j] == px[i] && j - i < kRun - 1) ++j;
-        if (j - i >= 3) {
-            flush(i);
-            out.push_back(kRun | static_cast<uint32_t>(j - i));
-            out.push_back(px[i]);
-            lit = j;
-        }
-        i = j;
-    }
-    flush(n);
-    return out;
-}
-
-bool Unpack(const uint32_t* in, size_t words, uint32_t* px, size_t n) {
-    size_t at = 0, i = 0;
-    while (i < words) {
-        const uint32_t t = in[i++];
-        const size_t k = t & ~kRun;
-        if (k == 0 || k > n - at) return false;
-        if (t & kRun) {
-            if (i >= words) return false;
-            std::fill(px + at, px + at + k, in[i++]);
-        } else {
-            if (k > words - i) return false;
-            std::memcpy(px + at, in + i, k * 4);
-            i += k;
-        }
-        at += k;
-    }
-    return at == n;
-}
+std::vector<uint32_t> Pack(const uint32_t* px, size_t n) { return PackPixelRuns(px, n); }
+bool Unpack(const uint32_t* in, size_t words, uint32_t* px, size_t n) { return UnpackPixelRuns(in, words, px, n); }
 
 struct Job {
     uint64_t content;

@@ -272,6 +272,25 @@ size_t PictureCache::GiveBack(const std::set<std::string>& keep) {
     return freed;
 }
 
+size_t PictureCache::PackAtRest(Renderer& r) {
+    // A picture the screen shows that covers half of it (the backdrop) stays as it is:
+    // unpacking it would cost the next press frame most of a frame.
+    const size_t big = static_cast<size_t>(std::max(r.OutputWidth(), 0)) * std::max(r.OutputHeight(), 0) * 2;
+    std::vector<TexturePtr> all;
+    all.reserve(entries_.size() + remembered_.size());
+    for (auto& [k, e] : entries_)
+        if (e.tex && !(InUse(e) && e.bytes >= big)) all.push_back(e.tex);
+    for (auto& [k, s] : remembered_)
+        if (s && s->texture()) all.push_back(s->texture());
+    return r.PackAtRest(all);
+}
+
+size_t PictureCache::HeldBytes() const {
+    size_t n = 0;
+    for (auto& [k, e] : entries_) n += e.tex ? e.tex->HeldBytes() : 0;
+    return n;
+}
+
 SpritePtr PictureCache::Remembered(const std::string& key) const {
     auto it = remembered_.find(key);
     return it != remembered_.end() ? it->second : nullptr;
@@ -279,7 +298,7 @@ SpritePtr PictureCache::Remembered(const std::string& key) const {
 
 size_t PictureCache::RememberedBytes() const {
     size_t n = 0;
-    for (auto& [k, s] : remembered_) n += s ? BytesOf(s->texture()) : 0;
+    for (auto& [k, s] : remembered_) n += s && s->texture() ? s->texture()->HeldBytes() : 0;
     return n;
 }
 

@@ -126,6 +126,11 @@ public:
     // At rest: drops the pictures drawn by screens other than `keep` (the current screen
     // and those one step from it) and not on the screen now. Returns the bytes freed.
     size_t GiveBack(const std::set<std::string>& keep);
+    // At rest: the pixels of every picture kept (and of the remembered ones) packed in
+    // memory by the renderer, unpacked when next drawn. Returns the bytes given back.
+    size_t PackAtRest(Renderer& r);
+    // Bytes the kept pictures hold now (Bytes() counts them whole, for the budget).
+    size_t HeldBytes() const;
 
     // See the functions below, which reach the one cache.
     void Clear();

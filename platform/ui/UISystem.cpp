@@ -465,7 +465,10 @@ void UISystem::GiveBackAtRest() {
     // if the player goes back there.
     std::set<std::string> keep{e->sceneName()};
     for (const std::string& n : Engine::NextScenesOf(e->sceneName())) keep.insert(n);
-    if (PictureCache::Get().GiveBack(keep) > 0) {
+    size_t freed = PictureCache::Get().GiveBack(keep);
+    // What stays is packed until it is drawn again (the screen keeps what it shows).
+    if (Renderer* r = e->renderer()) freed += PictureCache::Get().PackAtRest(*r);
+    if (freed > 0) {
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif

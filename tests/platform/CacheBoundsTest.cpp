@@ -189,6 +189,54 @@ TEST_F(CacheBoundsTest, AtRestPicturesOfScreensOutOfReachAreGivenBack) {
     Engine::SetNextScenes("RestHere", {});
 }
 
+// At rest the pictures and texts kept are packed in memory, all but a backdrop the
+// screen shows (unpacking it would cost the next press most of a frame); the next frame
+// that draws them shows the same pixels.
+TEST_F(CacheBoundsTest, AtRestWhatIsKeptIsPackedAndDrawsTheSameWhenShownAgain) {
+    HeadlessApp app(200, 200);
+    app.engine().renderEnabled = true;
+    const char* kStripes = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#fff"/><rect width="5" height="10" fill="#c30" fill-opacity="0.5"/><circle cx="5" cy="5" r="3" fill="#36c"/></svg>)";
+    const char* kTall = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 16"><rect width="9" height="16" fill="#eef"/></svg>)";
+    SpritePtr backdrop = Sprite::FromSvg("rest-backdrop", kTall), picture = Sprite::FromSvg("rest-stripes", kStripes);
+    Engine::RegisterScene("RestPacked", [&] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        GameObject* back = GameObject::CreateUI("Backdrop", canvas);
+        back->rect()->Stretch();
+        back->AddComponent<Image>()->sprite = backdrop;
+        GameObject* pic = GameObject::CreateUI("Picture", canvas);
+        pic->rect()->Anchor({0.5f, 0.5f}, {0, 200}, {300, 300});
+        pic->AddComponent<Image>()->sprite = picture;
+        GameObject* label = GameObject::CreateUI("Label", canvas);
+        label->rect()->Anchor({0.5f, 0.5f}, {0, -200}, {600, 120});
+        label->AddComponent<Text>()->SetText("Packed at rest");
+    });
+    app.engine().LoadSceneNow("RestPacked");
+    app.Step();
+    auto texture = [&](const SpritePtr& s) -> TexturePtr {
+        for (int w = 1; w <= 400; ++w)
+            for (int h = 1; h <= 400; ++h)
+                if (s->Cached(w, h)) return s->TextureFor(app.renderer(), w, h);
+        return nullptr;
+    };
+    TexturePtr back = texture(backdrop), pic = texture(picture);
+    ASSERT_TRUE(back) << "backdrop";
+    ASSERT_TRUE(pic) << "picture";
+    auto& sdlr = dynamic_cast<sdl::SdlRenderer&>(app.renderer());
+    const size_t texts = sdlr.TextCacheBytes(), full = static_cast<size_t>(pic->width) * pic->height * 4;
+    ASSERT_GT(texts, 0u);
+    const std::vector<uint8_t> before = app.renderer().ReadPixels();
+    app.Step(UISystem::kGiveBackSeconds + 0.5);
+    app.Step();
+    EXPECT_LT(pic->HeldBytes(), full / 2) << "packed";
+    EXPECT_LT(sdlr.TextCacheBytes(), texts / 2) << "texts packed too";
+    EXPECT_EQ(back->HeldBytes(), static_cast<size_t>(back->width) * back->height * 4) << "the backdrop stays as it is";
+    app.engine().ForceRedraw();
+    app.Step();
+    EXPECT_EQ(pic->HeldBytes(), full) << "unpacked by the frame that drew it";
+    EXPECT_EQ(app.renderer().ReadPixels(), before);
+    Engine::RegisterScene("RestPacked", [] {});
+}
+
 // While the window's size changes, a picture made at the old size is drawn scaled
 // instead of drawn anew each step; once the size rests the screen is drawn once, sharp,
 // and not again.

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <set>
 #include <utility>
 
 #include "platform/backend/sdl/GpuDepth.h"
 #include "platform/backend/sdl/Libraries.h"
 #include "platform/services/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/PixelRuns.h"
 #include "platform/core/Workers.h"
 
 namespace orv::sdl {
@@ -148,7 +150,8 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
         if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return true;
     }
-    SDL_Texture* t = static_cast<const SdlTexture*>(tex)->tex;
+    SDL_Texture* t = Native(tex);
+    if (!t) return true;
     glm::vec2 uvTL = v[1].uv, uvBR = v[3].uv;
     float u0 = std::min(uvTL.x, uvBR.x), u1 = std::max(uvTL.x, uvBR.x);
     float w0 = std::min(uvTL.y, uvBR.y), w1 = std::max(uvTL.y, uvBR.y);
@@ -224,7 +227,8 @@ void SdlRenderer::DrawTriangles(const Texture* tex, const Vertex* v, int count, 
         sv[i].tex_coord = SDL_FPoint{v[i].uv.x, v[i].uv.y};
         if (sv[i].color.a != 255) opaque = false;
     }
-    SDL_Texture* t = tex ? static_cast<const SdlTexture*>(tex)->tex : nullptr;
+    SDL_Texture* t = tex ? Native(tex) : nullptr;
+    if (tex && !t) return;
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r_, t, sv.data(), count, indices, indexCount);
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -286,9 +290,10 @@ std::vector<uint8_t> SdlRenderer::ReadPixels() {
 }
 
 TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& rgba) {
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return nullptr;
+    std::shared_ptr<SdlTexture> out = NewTexture(SDL_PIXELFORMAT_ABGR8888, w, h, rgba.data(), w * 4);
+    if (!out) return nullptr;
+    SDL_Texture* t = out->tex;
     // Read back from a target cleared to a solid colour, every pixel is opaque: copied,
     // not blended (several times faster in software, the same picture).
     const size_t n = static_cast<size_t>(w) * h;
@@ -300,7 +305,6 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<uint8_t>& 
     const bool opaque = all == 0xff;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto out = std::make_shared<SdlTexture>(t, w, h);
     out->opaque = opaque;
     return out;
 }
@@ -352,13 +356,115 @@ TexturePtr SdlRenderer::FromSurface(SDL_Surface* s) {
             s = c;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-    int w = s->w, h = s->h;
+    std::shared_ptr<SdlTexture> out;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+        out = NewTexture(SDL_PIXELFORMAT_ARGB8888, s->w, s->h, s->pixels, s->pitch);
+        SDL_UnlockSurface(s);
+    } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s)) {
+        out = std::make_shared<SdlTexture>(t, s->w, s->h);
+    }
     SDL_FreeSurface(s);
+    if (!out) return nullptr;
+    SDL_SetTextureBlendMode(out->tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out->tex, SDL_ScaleModeLinear);
+    return out;
+}
+
+std::shared_ptr<SdlTexture> SdlRenderer::NewTexture(Uint32 format, int w, int h, const void* px, int pitch) {
+    // In software a streaming texture is the same surface as a static one, drawn as fast,
+    // and its pixels can be read where they lie (to pack them at rest).
+    SDL_Texture* t = SDL_CreateTexture(r_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, w, h);
+    if (SDL_UpdateTexture(t, nullptr, px, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    auto out = std::make_shared<SdlTexture>(t, w, h);
+    out->packable = software_;
+    out->format = format;
+    return out;
+}
+
+SDL_Texture* SdlRenderer::Native(const Texture* tex) {
+    auto* t = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(tex));
+    if (t->tex || t->packed.empty()) return t->tex;
+    // Packed at rest: made again from its runs, straight into the new texture's memory.
+    SDL_Texture* made = SDL_CreateTexture(r_, t->format, SDL_TEXTUREACCESS_STREAMING, t->width, t->height);
+    void* px = nullptr;
+    int pitch = 0;
+    const size_t n = static_cast<size_t>(t->width) * t->height;
+    bool ok = made && SDL_LockTexture(made, nullptr, &px, &pitch) == 0;
+    if (ok) {
+        if (pitch == t->width * 4) ok = UnpackPixelRuns(t->packed.data(), t->packed.size(), static_cast<uint32_t*>(px), n);
+        else {
+            std::vector<uint32_t> rows(n);
+            ok = UnpackPixelRuns(t->packed.data(), t->packed.size(), rows.data(), n);
+            for (int y = 0; ok && y < t->height; ++y)
+                std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch, rows.data() + static_cast<size_t>(y) * t->width,
+                            static_cast<size_t>(t->width) * 4);
+        }
+        SDL_UnlockTexture(made);
+    }
+    if (!ok) {
+        if (made) SDL_DestroyTexture(made);
+        Log::Error("Cannot unpack a picture kept at rest");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, t->blend);
+    SDL_SetTextureScaleMode(made, t->scale);
+    t->tex = made;
+    t->packed = std::vector<uint32_t>();
+    return made;
+}
+
+size_t SdlRenderer::PackAtRest(const std::vector<TexturePtr>& pictures) {
+    if (!software_) return 0;
+    std::vector<SdlTexture*> todo;
+    std::set<const Texture*> seen;
+    auto add = [&](Texture* tex) {
+        auto* t = static_cast<SdlTexture*>(tex);
+        if (t && t->tex && t->packable && t != target_.get() && seen.insert(t).second) todo.push_back(t);
+    };
+    for (const TexturePtr& p : pictures) add(p.get());
+    for (auto& [k, e] : textCache_) add(e.tex.get());
+    measureCache_.clear();
+    // The open sizes hold their faces and glyphs; the next new text opens its own again.
+    for (auto& [k, f] : fonts_) Texts()->CloseFont(f.font);
+    fonts_.clear();
+    // Read where they lie, packed side by side, then freed.
+    std::vector<const uint32_t*> pixels(todo.size(), nullptr);
+    for (size_t i = 0; i < todo.size(); ++i) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(todo[i]->tex, nullptr, &px, &pitch) == 0 && pitch == todo[i]->width * 4)
+            pixels[i] = static_cast<const uint32_t*>(px);
+    }
+    std::vector<std::vector<uint32_t>> packed(todo.size());
+    ParallelFor(todo.size(), [&](size_t i) {
+        if (pixels[i]) packed[i] = PackPixelRuns(pixels[i], static_cast<size_t>(todo[i]->width) * todo[i]->height);
+    });
+    size_t freed = 0;
+    for (size_t i = 0; i < todo.size(); ++i) {
+        SdlTexture& t = *todo[i];
+        SDL_UnlockTexture(t.tex);
+        const size_t bytes = t.HeldBytes();
+        // Worth it only when it packs well (a photo-like picture stays as it is).
+        if (!pixels[i] || packed[i].size() * 4 > bytes / 2) continue;
+        SDL_GetTextureBlendMode(t.tex, &t.blend);
+        SDL_GetTextureScaleMode(t.tex, &t.scale);
+        SDL_DestroyTexture(t.tex);
+        t.tex = nullptr;
+        packed[i].shrink_to_fit();
+        t.packed = std::move(packed[i]);
+        freed += bytes - t.HeldBytes();
+    }
+    return freed;
+}
+
+size_t SdlRenderer::TextCacheBytes() const {
+    size_t n = 0;
+    for (auto& [k, e] : textCache_) n += e.tex->HeldBytes();
+    return n;
 }
 
 namespace {
@@ -430,17 +536,14 @@ RasterPtr SdlRenderer::RasterizeSvgText(const std::string& svg, int w, int h) co
 
 TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
     if (!raster || raster->width <= 0 || raster->height <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(raster->argb.data(), raster->width, raster->height, 32,
-                                                        raster->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
+    std::shared_ptr<SdlTexture> out =
+        NewTexture(SDL_PIXELFORMAT_ARGB8888, raster->width, raster->height, raster->argb.data(), raster->width * 4);
+    if (!out) return nullptr;
+    SDL_Texture* t = out->tex;
     // An opaque picture is copied, not blended (several times faster in software);
     // a draw that fades it turns blending on for itself.
     SDL_SetTextureBlendMode(t, raster->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto out = std::make_shared<SdlTexture>(t, raster->width, raster->height);
     out->opaque = raster->opaque;
     out->blank = raster->blank;
     if (raster->visible.w * raster->visible.h < raster->width * raster->height) out->visible = raster->visible;

@@ -20,7 +20,16 @@ class SdlTexture : public Texture {
 public:
     explicit SdlTexture(SDL_Texture* t, int w, int h) : tex(t) { width = w; height = h; }
     ~SdlTexture() override { if (tex) SDL_DestroyTexture(tex); }
+    size_t HeldBytes() const override { return tex ? Texture::HeldBytes() : packed.size() * 4; }
+    // Null while packed (SdlRenderer::Native makes it again).
     SDL_Texture* tex;
+    // A software texture whose pixels can be read in place (streaming, 32 bits a pixel).
+    bool packable = false;
+    // While packed: its pixels by runs, and what the texture was made with.
+    std::vector<uint32_t> packed;
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
 
 // Draws through an SDL_Renderer: the GPU one of a window, or the software one of a surface.
@@ -66,16 +75,22 @@ public:
     void SetFrameClip(const std::optional<PixelRect>& clip) override;
     std::optional<PixelRect> FrameClip() const override { return frameClip_; }
     SDL_Renderer* native() const { return r_; }
+    size_t PackAtRest(const std::vector<TexturePtr>& pictures) override;
+    // The SDL texture of a picture, unpacked first when it was packed at rest.
+    SDL_Texture* Native(const Texture* t);
     // Destroy the SDL renderer (and surface) with this object.
     void TakeOwnership() { owns_ = true; }
     // Text textures not used for this many frames are freed.
     void EndFrame();
     // What the text cache and the open fonts hold (for measurements).
-    size_t TextCacheBytes() const { return textBytes_; }
+    size_t TextCacheBytes() const;
     size_t OpenFonts() const { return fonts_.size(); }
 
 private:
     TexturePtr FromSurface(SDL_Surface* s);
+    // A texture of w x h pixels in `format` (4 bytes each); in software one whose pixels
+    // can be packed at rest.
+    std::shared_ptr<SdlTexture> NewTexture(Uint32 format, int w, int h, const void* px, int pitch);
     bool DrawUprightQuad(const Texture* tex, const Vertex* v);
     TTF_Font* Font(int px, bool bold);
     SDL_Renderer* r_;
