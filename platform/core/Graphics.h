@@ -358,6 +358,9 @@ public:
     // renderer's own text pictures too. Returns the bytes given back; 0 where textures
     // cannot be read back cheaply (a GPU's).
     virtual size_t PackAtRest(const std::vector<TexturePtr>& pictures) { return 0; }
+    // While the window's size changes: pictures drawn scaled may take the nearest pixel
+    // (several times cheaper in software) until the sharp redraw once the size rests.
+    virtual void SetQuickScaling(bool quick) {}
 };
 
 }  // namespace orv

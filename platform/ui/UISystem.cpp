@@ -702,6 +702,7 @@ void UISystem::Render(Renderer& r) {
         drawnH_ = r.OutputHeight();
     }
     const bool resizing = Resizing();
+    r.SetQuickScaling(resizing);
     std::vector<const Item*> shown;
     std::vector<SpriteWant> pictures;
     for (auto& it : items_) {
@@ -748,6 +749,7 @@ void UISystem::Render(Renderer& r) {
         else if (it.graphic->uiRole() & Component::RoleLine) it.graphic->DrawOnCanvas(r, m);
     }
     r.SetClip(std::nullopt);
+    r.SetQuickScaling(false);
     EndSpriteFrame();
     // Once the screen has rested a while, pictures of screens out of reach go.
     if (Engine* e = Engine::Current()) {

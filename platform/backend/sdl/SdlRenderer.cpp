@@ -180,7 +180,10 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     const bool fade = tex->opaque && ch(c.a) < 255;
     if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // The software renderer's flipped copy goes through a slow path: plain copies when upright.
+    // (Read when the queued copy is carried out, so set for every copy that may scale.)
+    const SDL_ScaleMode scale = quickScaling_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     if (flip != SDL_FLIP_NONE) {
+        SDL_SetTextureScaleMode(t, scale);
         SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else if (std::abs(dst.w - src.w) < 1.0f && std::abs(dst.h - src.h) < 1.0f) {
         // Made for this size: a copy pixel for pixel, on whole pixels, is several times
@@ -205,6 +208,7 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     } else {
         const float kx = dst.w / src.w, ky = dst.h / src.h;
         SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
+        SDL_SetTextureScaleMode(t, scale);
         SDL_RenderCopyF(r_, t, &part, &to);
     }
     if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -536,8 +540,11 @@ RasterPtr SdlRenderer::RasterizeSvgText(const std::string& svg, int w, int h) co
 
 TexturePtr SdlRenderer::TextureFromRaster(RasterPtr raster) {
     if (!raster || raster->width <= 0 || raster->height <= 0) return nullptr;
-    std::shared_ptr<SdlTexture> out =
-        NewTexture(SDL_PIXELFORMAT_ARGB8888, raster->width, raster->height, raster->argb.data(), raster->width * 4);
+    // An opaque picture in the screen's own format (the same bytes, its alpha unread) is
+    // copied to it as it lies, and scaled without converting each pixel.
+    const Uint32 format = software_ && raster->opaque && frameFormat_ == SDL_PIXELFORMAT_ARGB8888
+                              ? opaqueFrameFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    std::shared_ptr<SdlTexture> out = NewTexture(format, raster->width, raster->height, raster->argb.data(), raster->width * 4);
     if (!out) return nullptr;
     SDL_Texture* t = out->tex;
     // An opaque picture is copied, not blended (several times faster in software);

@@ -76,6 +76,7 @@ public:
     std::optional<PixelRect> FrameClip() const override { return frameClip_; }
     SDL_Renderer* native() const { return r_; }
     size_t PackAtRest(const std::vector<TexturePtr>& pictures) override;
+    void SetQuickScaling(bool quick) override { quickScaling_ = quick; }
     // The SDL texture of a picture, unpacked first when it was packed at rest.
     SDL_Texture* Native(const Texture* t);
     // Destroy the SDL renderer (and surface) with this object.
@@ -115,6 +116,7 @@ private:
     std::optional<PixelRect> frameClip_;
     bool software_ = false;
     bool keepsScreen_ = false;
+    bool quickScaling_ = false;
     uint64_t frame_ = 1;
     uint64_t lastWhole_ = 0;  // the last frame drawn whole
     bool fontError_ = false;
