@@ -208,6 +208,7 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
     } else {
         const float kx = dst.w / src.w, ky = dst.h / src.h;
         SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
+        t = InScreenFormat(tex);
         SDL_SetTextureScaleMode(t, scale);
         SDL_RenderCopyF(r_, t, &part, &to);
     }
@@ -387,6 +388,32 @@ std::shared_ptr<SdlTexture> SdlRenderer::NewTexture(Uint32 format, int w, int h,
     out->packable = software_;
     out->format = format;
     return out;
+}
+
+SDL_Texture* SdlRenderer::InScreenFormat(const Texture* tex) {
+    auto* t = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(tex));
+    // Scaled in another format, each pixel is converted on the way (three times the
+    // cost): an opaque picture painted in place moves into the screen's format once.
+    if (!software_ || !t->tex || !t->packable || !t->opaque || t->format != SDL_PIXELFORMAT_ARGB8888 ||
+        frameFormat_ != SDL_PIXELFORMAT_ARGB8888 || opaqueFrameFormat_ == SDL_PIXELFORMAT_ARGB8888)
+        return t->tex;
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t->tex, nullptr, &px, &pitch) != 0) return t->tex;
+    SDL_Texture* moved = SDL_CreateTexture(r_, opaqueFrameFormat_, SDL_TEXTUREACCESS_STREAMING, t->width, t->height);
+    const bool ok = moved && SDL_UpdateTexture(moved, nullptr, px, pitch) == 0;
+    SDL_UnlockTexture(t->tex);
+    if (!ok) {
+        if (moved) SDL_DestroyTexture(moved);
+        return t->tex;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(t->tex, &blend);
+    SDL_SetTextureBlendMode(moved, blend);
+    SDL_DestroyTexture(t->tex);
+    t->tex = moved;
+    t->format = opaqueFrameFormat_;
+    return moved;
 }
 
 SDL_Texture* SdlRenderer::Native(const Texture* tex) {
@@ -570,7 +597,10 @@ Renderer::TextureInPlace SdlRenderer::TextureToWrite(int w, int h) {
         SDL_DestroyTexture(t);
         return {};
     }
-    return {std::make_shared<SdlTexture>(t, w, h), static_cast<uint32_t*>(pixels)};
+    auto out = std::make_shared<SdlTexture>(t, w, h);
+    out->packable = true;
+    out->format = SDL_PIXELFORMAT_ARGB8888;
+    return {out, static_cast<uint32_t*>(pixels)};
 }
 
 void SdlRenderer::FinishWritten(TextureInPlace& t, PixelsMeasure m) {

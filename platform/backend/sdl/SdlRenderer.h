@@ -79,6 +79,8 @@ public:
     void SetQuickScaling(bool quick) override { quickScaling_ = quick; }
     // The SDL texture of a picture, unpacked first when it was packed at rest.
     SDL_Texture* Native(const Texture* t);
+    // Its SDL texture, in the screen's own format when it is opaque (see the .cpp).
+    SDL_Texture* InScreenFormat(const Texture* t);
     // Destroy the SDL renderer (and surface) with this object.
     void TakeOwnership() { owns_ = true; }
     // Text textures not used for this many frames are freed.
