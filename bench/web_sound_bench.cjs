@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The browser version's main-thread cost of sound: the menu at rest with the music
-// playing, after the first tap. Chromium's own count of the page's main-thread task
-// time (DevTools Performance metrics) over a quiet stretch, as a share of that time,
-// and how much of it went into page-side audio callbacks (a ScriptProcessorNode's, if
-// the build mixes there). ORVALIS_WEB_BASELINE=DIR measures another build beside this
-// one in interleaved rounds; figures are medians. Run by `make web-bench`.
+// The browser version's sound and the page's thread: the menu at rest before any input
+// and with the music playing after the first tap (Chromium's own count of the page's
+// main-thread task time, DevTools Performance metrics, as a share of the wall time, and
+// how much of it went into page-side audio callbacks: a ScriptProcessorNode's, if the
+// build mixes there); then whether the music keeps up through screen changes at 4x CPU
+// slowdown. ORVALIS_WEB_BASELINE=DIR measures another build beside this one in
+// interleaved rounds; figures are medians. Run by `make web-bench`.
 'use strict';
 const { chromium } = require('playwright-core');
 const { execFileSync } = require('child_process');
@@ -45,7 +46,13 @@ async function rest(browser, port) {
         get: () => handler,
         set: (f) => {
           handler = f;
-          node.addEventListener('audioprocess', (e) => { const t = performance.now(); f.call(node, e); window.audioCallbackMs += performance.now() - t; });
+          node.addEventListener('audioprocess', (e) => {
+            const t = performance.now();
+            if (window.audioCalls) window.audioCalls.push(t);
+            f.call(node, e);
+            window.audioCallbackMs += performance.now() - t;
+          });
+          window.audioBufferMs = 1000 * node.bufferSize / this.sampleRate;
         },
       });
       return node;
@@ -75,8 +82,41 @@ async function rest(browser, port) {
   await page.touchscreen.tap(200, 40);  // the title: sound starts, nothing else happens
   await page.waitForTimeout(3000);
   const music = await quiet();
+  // Screen changes on a phone-speed CPU: menu to Pellow's list and back, twice. A mixer
+  // on the page's thread is late when a callback comes more than two buffers after the
+  // last; queued music is late when less than nothing is left queued.
+  await page.evaluate(() => {
+    window.audioCalls = [];
+    window.minLead = Infinity;
+    window.leadTimer = setInterval(() => {
+      const a = Module.orvAudio;
+      const v = a && Object.values(a.voices).find((x) => x.file);
+      if (v) window.minLead = Math.min(window.minLead, v.next - a.ctx.currentTime);
+    }, 20);
+  });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const tap = async (o) => { const p = await page.evaluate((x) => Module.locate(x), o); await page.touchscreen.tap(p.x, p.y); };
+  for (let i = 0; i < 2; ++i) {
+    await tap('ButtonGame2');
+    await page.waitForFunction(() => Module.scene() === 'Game2SceneLevels', null, { timeout: 30000 });
+    await page.waitForTimeout(1500);
+    await tap('PanelUp/ButtonClose');
+    await page.waitForFunction(() => Module.scene() === 'MainScene', null, { timeout: 30000 });
+    await page.waitForTimeout(1500);
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const late = await page.evaluate(() => {
+    clearInterval(window.leadTimer);
+    const c = window.audioCalls;
+    let gaps = 0, longest = 0;
+    for (let i = 1; i < c.length; ++i) {
+      longest = Math.max(longest, c[i] - c[i - 1]);
+      if (c[i] - c[i - 1] > 2 * window.audioBufferMs) ++gaps;
+    }
+    return c.length > 1 ? { callbacks: true, gaps, longest, buffer: window.audioBufferMs } : { callbacks: false, lead: window.minLead };
+  });
   await ctx.close();
-  return { silent, music };
+  return { silent, music, late };
 }
 
 (async () => {
@@ -103,4 +143,14 @@ async function rest(browser, port) {
                   `script ${row.script.toFixed(2)} %, audio callbacks ${row.audio.toFixed(2)} %${vs}`);
     }
   }
+  console.log('Music through four screen changes at 4x CPU slowdown, median of the rounds');
+  sites.forEach(([name], i) => {
+    const l = got[i].map((x) => x.late);
+    if (l[0].callbacks)
+      console.log(`  ${name.padEnd(11)} audio callbacks on the page's thread: ${median(l.map((x) => x.gaps))} came over two buffers late ` +
+                  `(longest gap ${median(l.map((x) => x.longest)).toFixed(0)} ms, buffer ${l[0].buffer.toFixed(1)} ms)`);
+    else
+      console.log(`  ${name.padEnd(11)} music queued on the audio thread: at least ${median(l.map((x) => x.lead)).toFixed(2)} s ahead ` +
+                  `(least of all rounds ${Math.min(...l.map((x) => x.lead)).toFixed(2)} s)`);
+  });
 })().catch((e) => { console.error(e); process.exit(1); });
