@@ -162,6 +162,10 @@ const readData = (page, name) => page.evaluate((n) => {
       const state = await audio(() => Module.orvAudio.ctx && Module.orvAudio.ctx.state);
       expect(state === 'running', 'audio after the first tap: ' + state);
       expect(await heard('music'), 'the music is heard');
+      // The sixteen effects, each decoded by the browser.
+      const decoded = () => audio(() => Object.values(Module.orvAudio.clips).filter((c) => c.buffer).map((c) => c.path));
+      await page.waitForFunction(() => Object.values(Module.orvAudio.clips).filter((c) => c.buffer).length >= 16, null, { timeout: 5000 })
+        .catch(async () => { throw new Error('effects decoded: ' + (await decoded()).join(' ')); });
     });
 
     await check('sound holds while the page is hidden and goes on when it is shown', async () => {

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     held: false,     // the page is hidden or the app asked for stillness
     asleep: false,   // nothing played for a while
     sleepTimer: 0,
+    changing: false, // a suspend or resume is under way
     started: { effects: 0, music: 0 },  // sources started, for the page's tests
     SLEEP_MS: 2000,
     LATE_MS: 250,    // an effect starts this late at most
@@ -30,7 +31,8 @@ mergeInto(LibraryManager.library, {
       const unlock = function () {
         if (navigator.userActivation && !navigator.userActivation.isActive) return;
         if (!OrvAudio.ctx && !OrvAudio.open()) return;
-        if (OrvAudio.ctx.state !== 'running') OrvAudio.apply();
+        // Within the input itself, as some browsers want.
+        if (OrvAudio.ctx.state !== 'running' && OrvAudio.wanted()) OrvAudio.ctx.resume().then(OrvAudio.pumpAll, function () {});
       };
       ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (k) { document.addEventListener(k, unlock, true); });
     },
@@ -51,13 +53,18 @@ mergeInto(LibraryManager.library, {
       OrvAudio.quiet();
       return true;
     },
-    // Running exactly when the page may be heard and something may play.
+    wanted: function () { return !OrvAudio.held && !OrvAudio.asleep; },
+    // Running exactly when the page may be heard and something may play. One change at a
+    // time: what was asked meanwhile is looked at again when it is done.
     apply: function () {
       const ctx = OrvAudio.ctx;
-      if (!ctx) return;
-      const want = !OrvAudio.held && !OrvAudio.asleep;
-      if (want && ctx.state !== 'running') ctx.resume().then(OrvAudio.pumpAll, function () {});
-      else if (!want && ctx.state === 'running') ctx.suspend().catch(function () {});
+      if (!ctx || OrvAudio.changing) return;
+      const want = OrvAudio.wanted();
+      const p = want && ctx.state !== 'running' ? ctx.resume() : !want && ctx.state === 'running' ? ctx.suspend() : null;
+      if (!p) return;
+      OrvAudio.changing = true;
+      p.then(function () { OrvAudio.changing = false; OrvAudio.pumpAll(); OrvAudio.apply(); },
+             function () { OrvAudio.changing = false; });  // refused: the next input tries again
     },
     hold: function (on) {
       OrvAudio.held = !!on;
