@@ -269,9 +269,19 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
                         const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
                         const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear,
                         const std::vector<Color>* corners) {
+    BeginPart(to, region, samples, pixels, nearness, opaque, translucentFarToNear, corners, 0,
+              opaque.size() + translucentFarToNear.size());
+}
+
+bool DepthRaster::BeginPart(const DepthTarget& to, const PixelRect& region, int samples,
+                            const std::vector<glm::vec2>& pixels, const std::vector<float>& nearness,
+                            const std::vector<DepthTri>& opaque, const std::vector<DepthTri>& translucentFarToNear,
+                            const std::vector<Color>* corners, size_t first, size_t count) {
     job_ = Job{};
     const int w = std::max(region.w, 0), h = std::max(region.h, 0);
-    if (w == 0 || h == 0) return;
+    if (w == 0 || h == 0) return true;
+    const size_t total = opaque.size() + translucentFarToNear.size();
+    const size_t end = std::min(total, first + count);
     // Red and blue trade places for a target that keeps blue first; the rest is the same.
     auto word = [&](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         const uint8_t bytes[4] = {to.bgra ? b : r, g, to.bgra ? r : b, a};
@@ -287,8 +297,10 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
     const float scale = float(k);
 
     // Every triangle set up once, opaque ones first, in the order given.
-    setups_.clear();
-    shades_.clear();
+    if (first == 0) {
+        setups_.clear();
+        shades_.clear();
+    }
     const bool smooth = corners && corners->size() >= pixels.size();
     // A colour's bytes in the target's order, unrounded.
     auto bytes = [&](const Color& c, float out[3]) {
@@ -296,42 +308,44 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
         out[1] = std::clamp(c.g, 0.0f, 1.0f) * 255.0f;
         out[2] = std::clamp(to.bgra ? c.r : c.b, 0.0f, 1.0f) * 255.0f;
     };
-    for (int pass = 0; pass < 2; ++pass)
-        for (const DepthTri& tri : pass == 0 ? opaque : translucentFarToNear) {
-            Setup s;
-            glm::vec2 a = (pixels[tri.i0] - origin) * scale;
-            glm::vec2 b = (pixels[tri.i1] - origin) * scale;
-            glm::vec2 c = (pixels[tri.i2] - origin) * scale;
-            if (!Prepare(a, b, c, tw, th, s)) continue;
-            s.za = nearness[tri.i0];
-            s.zb = nearness[tri.i1];
-            s.zc = nearness[tri.i2];
-            s.r = Byte(to.bgra ? tri.color.b : tri.color.r);
-            s.g = Byte(tri.color.g);
-            s.b = Byte(to.bgra ? tri.color.r : tri.color.b);
-            const uint8_t solid[4] = {s.r, s.g, s.b, 255};
-            std::memcpy(&s.word, solid, 4);
-            s.opaque = pass == 0;
-            s.alpha = std::clamp(tri.color.a, 0.0f, 1.0f);
-            s.blends = false;
-            if (smooth) {
-                // One colour at all three corners (unlit, lines) is drawn flat, which is cheaper.
-                Shade sh{};
-                if (pass == 0) {
-                    float a[3], b[3];
-                    bytes((*corners)[tri.i0], a);
-                    bytes((*corners)[tri.i1], b);
-                    bytes((*corners)[tri.i2], sh.c);
-                    for (int ch = 0; ch < 3; ++ch) {
-                        sh.da[ch] = a[ch] - sh.c[ch];
-                        sh.db[ch] = b[ch] - sh.c[ch];
-                        s.blends = s.blends || sh.da[ch] != 0.0f || sh.db[ch] != 0.0f;
-                    }
+    for (size_t at = first; at < end; ++at) {
+        const int pass = at < opaque.size() ? 0 : 1;
+        const DepthTri& tri = pass == 0 ? opaque[at] : translucentFarToNear[at - opaque.size()];
+        Setup s;
+        glm::vec2 a = (pixels[tri.i0] - origin) * scale;
+        glm::vec2 b = (pixels[tri.i1] - origin) * scale;
+        glm::vec2 c = (pixels[tri.i2] - origin) * scale;
+        if (!Prepare(a, b, c, tw, th, s)) continue;
+        s.za = nearness[tri.i0];
+        s.zb = nearness[tri.i1];
+        s.zc = nearness[tri.i2];
+        s.r = Byte(to.bgra ? tri.color.b : tri.color.r);
+        s.g = Byte(tri.color.g);
+        s.b = Byte(to.bgra ? tri.color.r : tri.color.b);
+        const uint8_t solid[4] = {s.r, s.g, s.b, 255};
+        std::memcpy(&s.word, solid, 4);
+        s.opaque = pass == 0;
+        s.alpha = std::clamp(tri.color.a, 0.0f, 1.0f);
+        s.blends = false;
+        if (smooth) {
+            // One colour at all three corners (unlit, lines) is drawn flat, which is cheaper.
+            Shade sh{};
+            if (pass == 0) {
+                float a[3], b[3];
+                bytes((*corners)[tri.i0], a);
+                bytes((*corners)[tri.i1], b);
+                bytes((*corners)[tri.i2], sh.c);
+                for (int ch = 0; ch < 3; ++ch) {
+                    sh.da[ch] = a[ch] - sh.c[ch];
+                    sh.db[ch] = b[ch] - sh.c[ch];
+                    s.blends = s.blends || sh.da[ch] != 0.0f || sh.db[ch] != 0.0f;
                 }
-                shades_.push_back(sh);
             }
-            setups_.push_back(s);
+            shades_.push_back(sh);
         }
+        setups_.push_back(s);
+    }
+    if (end < total) return false;
     // Over a solid colour every sample is solid already.
     const bool blended = !translucentFarToNear.empty() && !to.under;
 
@@ -354,6 +368,7 @@ void DepthRaster::Begin(const DepthTarget& to, const PixelRect& region, int samp
     }
 
     job_ = Job{to, k, tw, th, tsx, tsy, stride, ntx, nty, clearWord, blended, smooth};
+    return true;
 }
 
 // Tiles [tx0, tx1) of the row of tiles ty.

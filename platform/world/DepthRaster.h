@@ -56,6 +56,13 @@ public:
     void Begin(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
                const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
                const std::vector<DepthTri>& translucentFarToNear, const std::vector<Color>* corners = nullptr);
+    // Begin in parts: triangles [first, first + count) of the opaque ones followed by the
+    // translucent ones are set up, onto those of the parts before; true once all are and
+    // the rows can be drawn. Each part takes the same arguments.
+    bool BeginPart(const DepthTarget& to, const PixelRect& region, int samples, const std::vector<glm::vec2>& pixels,
+                   const std::vector<float>& nearness, const std::vector<DepthTri>& opaque,
+                   const std::vector<DepthTri>& translucentFarToNear, const std::vector<Color>* corners, size_t first,
+                   size_t count);
     int Rows() const { return job_.nty; }
     void DrawRows(int first, int end);
     // Finer steps: tiles [first, end) of the Tiles() there are, row by row.

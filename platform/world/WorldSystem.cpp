@@ -92,6 +92,8 @@ struct Scratch {
     std::vector<glm::vec3> linePoints, lineCam;
     std::vector<Renderer::DepthVertex> gpu;
     int gpuOpaque = 0;
+    const Camera* gpuCamera = nullptr;  // what `gpu` shows, if drawn in motion (else null)
+    uint64_t gpuKey = 0;
     DepthRaster raster;
     // The main camera's smooth picture at rest on a GPU, drawn a few tiles a frame
     // while the GPU shows the picture in motion: all of it in one frame would hold that
@@ -111,6 +113,7 @@ struct Scratch {
         // The triangles, set up for the raster in the frame after they were listed: each
         // of the two is work enough for one frame.
         bool begun = false;
+        size_t setUp = 0;  // triangles set up so far
         std::vector<glm::vec2> pixels;
         std::vector<float> nearness;
         std::vector<DepthTri> opaque, translucent;
@@ -453,14 +456,17 @@ void StepSmooth(Renderer& r, Scratch::Smooth& m, const PixelRect& clip, Paper& p
                 std::chrono::steady_clock::time_point t0, bool started, bool& pending) {
     // At least a tile a frame but in the one that set the picture up; more while the
     // frame's share of time lasts.
-    if (!m.begun && !started) {
-        m.raster.Begin(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent, m.blend ? &m.shade : nullptr);
-        m.begun = true;
-        started = true;
+    // The raster is set up part by part in the frames after, within the same share of time.
+    auto over = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= sliceSeconds; };
+    while (!m.begun && !started) {
+        m.begun = m.raster.BeginPart(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent,
+                                     m.blend ? &m.shade : nullptr, m.setUp, 512);
+        m.setUp += 512;
+        if (m.begun) started = true;
+        else if (over()) break;
     }
     bool once = !started;
-    while (m.begun && !m.tex && m.next < m.raster.Tiles() &&
-           (once || std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < sliceSeconds)) {
+    while (m.begun && !m.tex && m.next < m.raster.Tiles() && (once || !over())) {
         m.raster.DrawTiles(m.next, m.next + 1);
         ++m.next;
         once = false;
@@ -470,7 +476,9 @@ void StepSmooth(Renderer& r, Scratch::Smooth& m, const PixelRect& clip, Paper& p
         pending = true;
         LayPaper(r, paper);
         if (r.DrawDepthTested(clip, m.gpu.data(), int(m.gpu.size()), m.gpuOpaque)) return;
-        if (!m.begun) m.raster.Begin(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent, m.blend ? &m.shade : nullptr);
+        if (!m.begun)
+            m.raster.BeginPart(m.to, m.region, 2, m.pixels, m.nearness, m.opaque, m.translucent,
+                               m.blend ? &m.shade : nullptr, m.setUp, m.opaque.size() + m.translucent.size());
         m.begun = true;
         m.raster.DrawTiles(m.next, m.raster.Tiles());
         m.next = m.raster.Tiles();
@@ -497,12 +505,15 @@ bool StartSmooth(Renderer& r, Scratch& s, const Camera& cam, const PixelRect& cl
     if (m.overPaper) m.to.under = PaperBytes(paper);
     m.next = 0;
     m.tex.reset();
-    // The GPU's picture, shown until the smooth one is done.
-    DrawOnGpuList(s);
+    // The GPU's picture, shown until the smooth one is done: the last one in motion, where
+    // it shows the same (coarser, so cheaper to list and to send), else made of these.
+    if (!key || s.gpuCamera != &cam || s.gpuKey != key) DrawOnGpuList(s);
+    s.gpuCamera = nullptr;
     m.gpu.swap(s.gpu);
     m.gpuOpaque = s.gpuOpaque;
     // Kept for the raster's set-up next frame; the frame's lists are made anew each frame.
     m.begun = false;
+    m.setUp = 0;
     m.pixels.swap(s.pixels);
     m.nearness.swap(s.nearness);
     m.opaque.swap(s.opaque);
@@ -766,7 +777,12 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uin
     if (!Collect(cam, v.pj, cam.depthTest && !moving, moving && cam.depthTest, gpuInMotion)) return;
     if (cam.depthTest) {
         if (gpuInMotion) {
-            if (DrawOnGpu(r, s, clip, paper)) return;
+            s.gpuCamera = nullptr;
+            if (DrawOnGpu(r, s, clip, paper)) {
+                s.gpuCamera = &cam;
+                s.gpuKey = still;
+                return;
+            }
             SortKeys(s, false);
         }
         if (steps && StartSmooth(r, s, cam, clip, paper, still)) {
@@ -931,8 +947,10 @@ void WorldSystem::PrepareFrame() {
     ids_ = depthIds;
     pose_ = depthPose;
     for (Shown& f : frame_) {
-        if (f.camera->depthTest) Mix(f.content, moving_);
+        // What the view shows, in motion or not: a picture in motion of it can stand in for
+        // its still one while that is drawn.
         f.still = f.content;
+        if (f.camera->depthTest) Mix(f.content, moving_);
     }
     // A smooth picture drawn in steps: each frame is one more, until it is done.
     if (smoothPending_) {

@@ -51,7 +51,7 @@ public:
     // Seconds without motion before a moving view is drawn smooth again.
     static constexpr double kSettleSeconds = 0.1;
     // A frame's share of drawing a smooth picture in steps (see DrawCameraInSteps).
-    static constexpr double kSmoothStepSeconds = 0.002;
+    static constexpr double kSmoothStepSeconds = 0.003;
     // Whether the views are in motion (drawn with one sample a pixel).
     bool moving() const { return moving_; }
     // How many pictures of cameras that keep theirs have been drawn: one per change of what

@@ -252,3 +252,34 @@ TEST(DepthRaster, OverASolidColourEveryPixelIsThePictureLaidOverIt) {
                 }
             }
 }
+
+// Set up a few triangles at a time and drawn a tile at a time, with blended corners or
+// not, the picture is the one drawn whole.
+TEST(DepthRaster, InPartsAndTilesThePictureIsTheWholeOne) {
+    std::mt19937 g(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    DepthRaster whole, parts;
+    for (int k : {1, 2})
+        for (bool blend : {false, true})
+            for (int run = 0; run < 8; ++run) {
+                SCOPED_TRACE(::testing::Message() << "samples " << k << " blend " << blend << " run " << run);
+                PixelRect region{int(g() % 30), int(g() % 30), 1 + int(g() % 300), 1 + int(g() % 300)};
+                Scene sc = RandomScene(g, 300.0f);
+                std::vector<Color> mixed(sc.pixels.size());
+                for (Color& c : mixed) c = {unit(g), unit(g), unit(g), 1.0f};
+                const std::vector<Color>* corners = blend ? &mixed : nullptr;
+                const std::vector<uint8_t> want =
+                    whole.Draw(region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent, corners);
+                std::vector<uint8_t> got(want.size(), 0xab);
+                DepthTarget to;
+                to.data = got.data();
+                to.pitch = size_t(region.w) * 4;
+                const size_t step = 1 + g() % 9;
+                size_t first = 0;
+                while (!parts.BeginPart(to, region, k, sc.pixels, sc.nearness, sc.opaque, sc.translucent, corners,
+                                        first, step))
+                    first += step;
+                for (int t = 0; t < parts.Tiles(); ++t) parts.DrawTiles(t, t + 1);
+                ASSERT_EQ(got, want);
+            }
+}
