@@ -607,7 +607,10 @@ void Engine::Render() {
     if (region && (region->w <= 0 || region->h <= 0)) return;  // nothing visible changed
     renderer_->SetFrameClip(region);
     renderer_->SetClip(std::nullopt);
-    if (systems_.empty() || !systems_.front()->CoversTarget(*renderer_)) renderer_->Clear(clearColor);
+    // Whatever a system that covers the target draws over hides the clear.
+    bool covered = false;
+    for (auto& s : systems_) covered = covered || s->CoversTarget(*renderer_);
+    if (!covered) renderer_->Clear(clearColor);
     for (auto& s : systems_) {
         EngineSystem* sys = s.get();
         Guarded("Render", [&] { sys->Render(*renderer_); });

@@ -213,6 +213,11 @@ TexturePtr PictureCache::FindAnySize(const std::string& name, bool mirrored, uin
     return best->tex;
 }
 
+TexturePtr PictureCache::Peek(const std::string& name, int w, int h, bool mirrored, uint32_t tint) const {
+    auto it = entries_.find(KeyOf(name, w, h, mirrored, tint));
+    return it != entries_.end() ? it->second.tex : nullptr;
+}
+
 void PictureCache::Clear() {
     entries_.clear();
     lru_.clear();
@@ -699,6 +704,16 @@ TexturePtr Sprite::TextureAtAnySize(bool mirrored, uint32_t tint) const {
     mirrored = mirrored && RasterAside();
     if (!Tintable()) tint = kNoTint;
     return PictureCache::Get().FindAnySize(key_, mirrored, tint, true);
+}
+
+TexturePtr Sprite::Peek(int w, int h, bool mirrored, uint32_t tint, bool anySize) const {
+    if (texture_) return texture_;
+    if (IsPng()) w = h = 0;
+    mirrored = mirrored && RasterAside();
+    if (!Tintable()) tint = kNoTint;
+    auto& c = PictureCache::Get();
+    TexturePtr t = c.Peek(key_, w, h, mirrored, tint);
+    return t || !anySize ? t : c.FindAnySize(key_, mirrored, tint, false);
 }
 
 bool Sprite::CachedAtAnySize(bool mirrored, uint32_t tint) const {

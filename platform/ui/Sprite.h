@@ -54,6 +54,9 @@ public:
     // counts as on the screen. Null when none is kept.
     TexturePtr TextureAtAnySize(bool mirrored = false, uint32_t tint = kNoTint) const;
     bool CachedAtAnySize(bool mirrored = false, uint32_t tint = kNoTint) const;
+    // The texture kept for w x h (or, with `anySize`, the largest kept at any size), looked
+    // at without counting as drawn; null when none is.
+    TexturePtr Peek(int w, int h, bool mirrored, uint32_t tint, bool anySize) const;
     // Cached, and then kept until the screen about to be drawn is (QueueSpriteForShow).
     bool HoldForShow(int w, int h, bool mirrored = false, uint32_t tint = kNoTint) const;
     static constexpr uint32_t kNoTint = 0xffffff;
@@ -145,6 +148,7 @@ public:
     TexturePtr Find(const std::string& name, int w, int h, bool mirrored, uint32_t tint, PicturePurpose purpose);
     // The largest kept of a picture at any size (touched as on the screen when `use`).
     TexturePtr FindAnySize(const std::string& name, bool mirrored, uint32_t tint, bool use);
+    TexturePtr Peek(const std::string& name, int w, int h, bool mirrored, uint32_t tint) const;
     bool Failed(const std::string& name) const { return failed_.count(name) > 0; }
     void Put(const std::string& name, int w, int h, bool mirrored, uint32_t tint, TexturePtr t, PicturePurpose purpose);
     void MarkFailed(const std::string& name) { failed_.insert(name); }

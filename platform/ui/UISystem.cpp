@@ -452,6 +452,36 @@ void UISystem::PrepareFrame() {
     }
 }
 
+bool UISystem::CoversTarget(Renderer& r) const {
+    // An opaque picture over the whole screen (a backdrop) leaves nothing of a clear to
+    // see: at 1440 x 2560 the clear is a tenth of a frame.
+    if (!built_) return false;
+    const int W = r.OutputWidth(), H = r.OutputHeight();
+    const ScreenMapping m = ScreenMapping::For(W, H);
+    const bool resizing = Resizing();
+    for (const Item& it : items_) {
+        if (!(it.graphic->uiRole() & Component::RoleImage) || it.clip >= 0) continue;
+        const auto* img = static_cast<const Image*>(it.graphic);
+        if (!img->sprite || img->preserveAspect || (img->filled && img->fillAmount < 1.0f)) continue;
+        if ((img->color * img->tint).a < 1.0f) continue;
+        glm::vec2 p[4];
+        for (int i = 0; i < 4; ++i) p[i] = m.ToPixels(it.corners[i]);
+        // Upright, from the top left corner to the bottom right one (whole pixels as drawn).
+        if (std::abs(p[0].x - p[1].x) > 0.01f || std::abs(p[1].y - p[2].y) > 0.01f || std::abs(p[3].x - p[2].x) > 0.01f)
+            continue;
+        const float x0 = std::min(p[0].x, p[3].x), x1 = std::max(p[0].x, p[3].x);
+        const float y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);
+        if (x0 > 0.01f || y0 > 0.01f || x0 <= -1.0f || y0 <= -1.0f || x1 < W - 0.01f || y1 < H - 0.01f) continue;
+        const glm::ivec2 px = PictureSize(it, m);
+        const bool mirrored = Mirrored(it) && img->sprite->RasterAside();
+        TexturePtr t = img->sprite->Peek(px.x, px.y, mirrored, TintOf(*img), false);
+        const bool exact = t && t->width >= W && t->height >= H;
+        if (!exact && resizing) t = img->sprite->Peek(px.x, px.y, mirrored, TintOf(*img), true);
+        if (t && t->opaque && !t->blank && (exact || resizing)) return true;
+    }
+    return false;
+}
+
 bool UISystem::Resizing() const {
     return drawnW_ > 0 && std::chrono::steady_clock::now() - resizedAt_ <
                               std::chrono::duration<double>(kResizeRestSeconds);

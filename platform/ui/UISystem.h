@@ -23,6 +23,7 @@ public:
     int Order() const override { return 100; }
     void HandleInput(const InputFrame& in) override;
     void PrepareFrame() override;
+    bool CoversTarget(Renderer& r) const override;
     void Render(Renderer& r) override;
     void OnSceneUnload() override;
     void QueueAhead(Renderer& r) override;

@@ -189,6 +189,35 @@ TEST_F(CacheBoundsTest, AtRestPicturesOfScreensOutOfReachAreGivenBack) {
     Engine::SetNextScenes("RestHere", {});
 }
 
+// A backdrop over the whole screen is drawn in place of the clear, also scaled while the
+// size changes: every pixel of the new size is the backdrop's, to the last row and column.
+TEST_F(CacheBoundsTest, AScaledBackdropCoversTheWholeNewSize) {
+    HeadlessApp app(180, 320);
+    app.engine().renderEnabled = true;
+    app.engine().clearColor = Color{1, 0, 0, 1};
+    const char* kTall = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 16"><rect width="9" height="16" fill="#3366cc"/></svg>)";
+    SpritePtr backdrop = Sprite::FromSvg("cover-backdrop", kTall);
+    Engine::RegisterScene("CoverScreen", [&] {
+        GameObject* back = GameObject::CreateUI("Backdrop", Canvas::CreateRoot("Canvas"));
+        back->rect()->Stretch();
+        back->AddComponent<Image>()->sprite = backdrop;
+    });
+    app.engine().LoadSceneNow("CoverScreen");
+    app.Step();
+    // The same renderer drawing a smaller output (its textures are its own).
+    TexturePtr smaller = app.renderer().CreateTarget(171, 304);
+    app.renderer().SetTarget(smaller);
+    app.Step();
+    ASSERT_TRUE(app.engine().presentNeeded());
+    const std::vector<uint8_t> px = app.renderer().ReadPixels();
+    app.renderer().SetTarget(nullptr);
+    size_t off = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        if (px[i] != 0x33 || px[i + 1] != 0x66 || px[i + 2] != 0xcc) ++off;
+    EXPECT_EQ(off, 0u) << "pixels not the backdrop's";
+    Engine::RegisterScene("CoverScreen", [] {});
+}
+
 // At rest the pictures and texts kept are packed in memory, all but a backdrop the
 // screen shows (unpacking it would cost the next press most of a frame); the next frame
 // that draws them shows the same pixels.

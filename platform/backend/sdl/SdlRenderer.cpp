@@ -207,10 +207,32 @@ bool SdlRenderer::DrawUprightQuad(const Texture* tex, const Vertex* v) {
         }
     } else {
         const float kx = dst.w / src.w, ky = dst.h / src.h;
-        SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
         t = InScreenFormat(tex);
         SDL_SetTextureScaleMode(t, scale);
-        SDL_RenderCopyF(r_, t, &part, &to);
+        auto X = [&](int x) { return static_cast<int>(std::lround(dst.x + (x - src.x) * kx)); };
+        auto Y = [&](int y) { return static_cast<int>(std::lround(dst.y + (y - src.y) * ky)); };
+        if (quickScaling_ && !tex->parts.empty() && ch(c.a) == 255) {
+            // Nearest pixels need no neighbours across a part's edge: its opaque regions
+            // copied, its mixed ones blended, its clear inside skipped. The edges are
+            // rounded alike for the parts either side, so they meet without a seam.
+            for (const PicturePart& p : tex->parts) {
+                const int x0 = std::max(p.rect.x, src.x), y0 = std::max(p.rect.y, src.y);
+                const int x1 = std::min(p.rect.x + p.rect.w, src.x + src.w), y1 = std::min(p.rect.y + p.rect.h, src.y + src.h);
+                if (x1 <= x0 || y1 <= y0) continue;
+                SDL_Rect from{x0, y0, x1 - x0, y1 - y0}, to{X(x0), Y(y0), X(x1) - X(x0), Y(y1) - Y(y0)};
+                if (to.w <= 0 || to.h <= 0) continue;
+                if (p.opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r_, t, &from, &to);
+                if (p.opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+        } else if (quickScaling_) {
+            // On whole pixels, its edges rounded: a backdrop reaches the screen's last row.
+            SDL_Rect to{X(part.x), Y(part.y), X(part.x + part.w) - X(part.x), Y(part.y + part.h) - Y(part.y)};
+            if (to.w > 0 && to.h > 0) SDL_RenderCopy(r_, t, &part, &to);
+        } else {
+            SDL_FRect to{dst.x + (part.x - src.x) * kx, dst.y + (part.y - src.y) * ky, part.w * kx, part.h * ky};
+            SDL_RenderCopyF(r_, t, &part, &to);
+        }
     }
     if (fade) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return true;
