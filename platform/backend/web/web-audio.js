@@ -196,9 +196,12 @@ mergeInto(LibraryManager.library, {
       v.start = data.start;
       v.frames = Math.floor(data.bytes / (2 * fmt.channels));
       v.pos = 0;
+      v.pending = 0;
       return v.frames > 0 || (FS.close(f), fail('no sound in it'));
     },
-    // Queues the stream's next buffers up to AHEAD_S ahead, then looks again later.
+    // Queues the stream's next buffers up to AHEAD_S ahead, then looks again later. Each
+    // piece goes to the browser's decoder as a small WAV file of its own, so even turning
+    // samples into the player's format happens off the page's thread.
     pump: function (v) {
       const ctx = OrvAudio.ctx;
       if (!OrvAudio.voices[v.id] || !v.file) return;
@@ -211,32 +214,46 @@ mergeInto(LibraryManager.library, {
           v.pos = 0;
         }
         const n = Math.min(Math.round(OrvAudio.CHUNK_S * rate), v.frames - v.pos);
-        const raw = new Uint8Array(n * ch * 2);
-        const got = FS.read(v.file, raw, 0, raw.length, v.start + v.pos * ch * 2);
-        const pcm = new Int16Array(raw.buffer, 0, got >> 1);
-        const frames = Math.floor(pcm.length / ch);
+        const wav = new Uint8Array(44 + n * ch * 2);
+        const got = FS.read(v.file, wav, 44, n * ch * 2, v.start + v.pos * ch * 2);
+        const frames = Math.floor(got / (2 * ch));
         if (frames === 0) { v.pos = v.frames; continue; }
-        const buf = ctx.createBuffer(ch, frames, rate);
-        for (let c = 0; c < ch; ++c) {
-          const out = buf.getChannelData(c);
-          for (let i = 0; i < frames; ++i) out[i] = pcm[i * ch + c] / 32768;
-        }
-        const s = ctx.createBufferSource();
-        s.buffer = buf;
-        s.connect(v.gain);
-        s.onended = function () {
-          const k = v.sources.indexOf(s);
-          if (k >= 0) v.sources.splice(k, 1);
-          if (!v.loop && v.pos >= v.frames && !v.sources.length) OrvAudio.end(v);
-        };
-        s.start(v.next);
-        v.sources.push(s);
-        ++OrvAudio.started.music;
+        OrvAudio.header(wav, ch, rate, frames * ch * 2);
+        const when = v.next;
         v.next += frames / rate;
         v.pos += frames;
+        ++v.pending;
+        const queue = function (buf) {
+          --v.pending;
+          if (!OrvAudio.voices[v.id]) return;
+          const s = ctx.createBufferSource();
+          s.buffer = buf;
+          s.connect(v.gain);
+          s.onended = function () {
+            const k = v.sources.indexOf(s);
+            if (k >= 0) v.sources.splice(k, 1);
+            if (!v.loop && v.pos >= v.frames && !v.sources.length && !v.pending) OrvAudio.end(v);
+          };
+          s.start(Math.max(when, ctx.currentTime));
+          v.sources.push(s);
+          ++OrvAudio.started.music;
+        };
+        const bad = function () { --v.pending; console.error('Cannot play music ' + v.clip.path + ': the browser does not read its samples'); };
+        const size = 44 + frames * ch * 2;
+        const p = ctx.decodeAudioData(size === wav.length ? wav.buffer : wav.buffer.slice(0, size), queue, bad);
+        if (p && p.catch) p.catch(function () {});
       }
       const wait = (v.next - ctx.currentTime - OrvAudio.AHEAD_S + OrvAudio.CHUNK_S) * 1000;
       v.timer = setTimeout(function () { OrvAudio.pump(v); }, Math.max(250, Math.min(2000, wait)));
+    },
+    // A 16-bit PCM WAV header for `bytes` of samples.
+    header: function (wav, ch, rate, bytes) {
+      const d = new DataView(wav.buffer);
+      const tag = function (at, t) { for (let i = 0; i < 4; ++i) wav[at + i] = t.charCodeAt(i); };
+      tag(0, 'RIFF'); d.setUint32(4, 36 + bytes, true); tag(8, 'WAVE');
+      tag(12, 'fmt '); d.setUint32(16, 16, true); d.setUint16(20, 1, true); d.setUint16(22, ch, true);
+      d.setUint32(24, rate, true); d.setUint32(28, rate * ch * 2, true); d.setUint16(32, ch * 2, true); d.setUint16(34, 16, true);
+      tag(36, 'data'); d.setUint32(40, bytes, true);
     },
     pumpAll: function () {
       for (const id in OrvAudio.voices) if (OrvAudio.voices[id].file) OrvAudio.pump(OrvAudio.voices[id]);
