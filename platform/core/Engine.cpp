@@ -92,6 +92,7 @@ const InputFrame& Input::Frame() {
 Engine::Engine() {
     if (g_current) throw std::logic_error("Only one engine may run at a time");
     g_current = this;
+    spreadLoads = WorkerThreads() < 2;
 #if defined(__GLIBC__)
     // Pictures come and go with the screens: each large one gets pages of its own, given
     // back when it is freed. By default the allocator raises this bar to the largest
@@ -695,7 +696,15 @@ void Engine::Frame(float dt, const InputFrame& input) {
         uint64_t before = serial_;
         DoSceneLoad();
         RunStarts(before);
-        if (renderer_ && renderEnabled) settleFrames_ = WorkerThreads() < 2 ? kSettleFramesOneThread : kSettleFrames;
+        if (renderer_ && renderEnabled) settleFrames_ = spreadLoads ? kSettleFramesOneThread : kSettleFrames;
+        // A load that took its slice already leaves even the first look at the new screen
+        // (its layout, its texts' sizes) to the next frame.
+        const double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        if (settleFrames_ > 0 && spreadLoads && loadMs >= kSliceMs) {
+            presentNeeded_ = false;
+            WakeAt(time_);
+            return;
+        }
     }
     if (settleFrames_ > 0 && renderer_ && renderEnabled && Settle(began)) {
         presentNeeded_ = false;

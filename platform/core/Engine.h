@@ -155,6 +155,9 @@ public:
     bool IsAlive(const Component* c) const { return alive_.count(const_cast<Component*>(c)) > 0; }
     // Skip drawing (the headless back end draws only for screenshots).
     bool renderEnabled = true;
+    // On one thread (the browser) a loaded scene is made thinner: a load frame that spent
+    // its slice leaves all the making to later frames, and more of them may be taken.
+    bool spreadLoads = false;  // from WorkerThreads() when the engine is made
 
     // Whether the last frame drew something new (the back end presents only then).
     bool presentNeeded() const { return presentNeeded_; }

@@ -379,10 +379,10 @@ void UISystem::FillScreen() {
 void UISystem::FitTexts(Renderer& r) {
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     ++fitPass_;
-    // A screen not shown yet fits its texts a few milliseconds a slice (each new size
-    // lays out glyphs anew), so that making it never holds one frame long.
+    // On one thread a screen not shown yet fits its texts a few milliseconds a slice (each
+    // new size lays out glyphs anew), so that making it never holds one frame long.
     Engine* e = Engine::Current();
-    const bool slices = e && e->settling();
+    const bool slices = e && e->settling() && e->spreadLoads;
     const auto began = std::chrono::steady_clock::now();
     int fitted = 0;
     textsLeft_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <thread>
 #include <cmath>
@@ -173,8 +174,9 @@ TEST_F(PrepareAheadTest, ALoadWithManyNewPicturesIsMadeInSlicesBeforeItsFirstFra
     EXPECT_EQ(SpritesMade() - before, 24u);
 }
 
-// A new screen of many best-fit texts fits them a few a slice before its first frame:
-// that frame shows every text at its size, as the screen drawn again from scratch does.
+// On one thread a new screen of many best-fit texts fits them a few a slice before its
+// first frame: that frame shows every text at its size, as the screen drawn again from
+// scratch does.
 TEST_F(PrepareAheadTest, ALoadWithManyNewTextsShowsThemAllFitted) {
     Engine::RegisterScene("WordyScreen", [] {
         GameObject* canvas = Canvas::CreateRoot("Canvas");
@@ -192,6 +194,7 @@ TEST_F(PrepareAheadTest, ALoadWithManyNewTextsShowsThemAllFitted) {
     });
     HeadlessApp app(1080, 1920);
     app.engine().renderEnabled = true;
+    app.engine().spreadLoads = true;
     app.engine().LoadSceneNow("AheadHere");
     app.Step();
     app.engine().LoadScene("WordyScreen");
@@ -574,6 +577,54 @@ TEST_F(SpreadTest, AScreenWithABandedPictureAppearsOnlyWhenItIsWhole) {
     app.engine().RenderNow();
     EXPECT_EQ(app.renderer().ReadPixels(), first);
     EXPECT_EQ(SpritesMade(), before + 1);
+}
+
+// A screen whose setting up takes a frame's slice already: on one thread that frame
+// makes nothing more of it (no picture, no text fitted), the next ones do, and it still
+// appears only when complete.
+TEST_F(SpreadTest, ALoadThatTookItsSliceLeavesTheMakingToTheNextFrames) {
+    struct SlowStart : public ComponentT<SlowStart> {
+        const char* TypeName() const override { return "SlowStart"; }
+        void Start() override { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
+    };
+    static const std::string svg = HeavySvg();
+    Engine::RegisterScene("SlowScreen", [] {
+        GameObject* canvas = Canvas::CreateRoot("Canvas");
+        GameObject* o = GameObject::CreateUI("Picture", canvas);
+        o->rect()->Anchor({0.5f, 0.5f}, {0, 0}, {600, 600});
+        o->AddComponent<Image>()->sprite = Sprite::FromSvg("slow-screen", svg);
+        o->AddComponent<SlowStart>();
+        GameObject* label = GameObject::CreateUI("Label", canvas);
+        label->rect()->Anchor({0.5f, 0.5f}, {0, 500}, {400, 80});
+        auto* t = label->AddComponent<Text>();
+        t->fontSize = 57;
+        t->bestFit = true;
+        t->SetText("A caption that has to be fitted");
+    });
+    Engine::RegisterScene("AheadHere", [] { BuildScreen("here"); });
+    HeadlessApp app(1080, 1920);
+    app.engine().renderEnabled = true;
+    app.engine().spreadLoads = true;
+    app.engine().LoadSceneNow("AheadHere");
+    app.Step();
+    const uint64_t before = SpritesMade();
+    app.engine().LoadScene("SlowScreen");
+    app.Step(0.0f);
+    EXPECT_TRUE(app.engine().settling());
+    EXPECT_FALSE(app.engine().presentNeeded());
+    EXPECT_EQ(SpritesMade(), before);
+    EXPECT_EQ(GameObject::Find("Label")->GetComponent<Text>()->shownPixelSize(), 0) << "fitted in the load frame";
+    int frames = 1;
+    while (!app.engine().presentNeeded() && frames < 500) {
+        app.Step(0.0f);
+        ++frames;
+    }
+    ASSERT_TRUE(app.engine().presentNeeded());
+    EXPECT_EQ(SpritesMade(), before + 1);
+    EXPECT_GT(GameObject::Find("Label")->GetComponent<Text>()->shownPixelSize(), 0);
+    std::vector<uint8_t> first = app.renderer().ReadPixels();
+    app.engine().RenderNow();
+    EXPECT_EQ(app.renderer().ReadPixels(), first);
 }
 
 TEST(ParallelForTest, RunsEveryPieceOnceAndHandsBackTheFirstError) {
