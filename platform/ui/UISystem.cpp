@@ -682,23 +682,40 @@ Rect UISystem::Bounds(const Item& it) const {
 // before and after. Texts may spill past their rects, lines are drawn by their owner:
 // a change of either redraws everything.
 std::optional<PixelRect> UISystem::DirtyRegion(Renderer& r) const {
-    if (!drawnValid_ || drawn_.size() != items_.size() || drawnClips_.size() != clips_.size()) return std::nullopt;
+    if (!drawnValid_ || itemHashes_.size() != items_.size() || drawnClips_.size() != clips_.size()) return std::nullopt;
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].x != drawnClips_[i].x || clips_[i].y != drawnClips_[i].y || clips_[i].width != drawnClips_[i].width ||
             clips_[i].height != drawnClips_[i].height)
             return std::nullopt;
     bool any = false;
     glm::vec2 lo{1e9f}, hi{-1e9f};
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (drawn_[i].graphic != items_[i].graphic) return std::nullopt;
-        if (drawn_[i].hash == itemHashes_[i]) continue;
+    auto add = [&](const Rect& b) {
+        if (b.width <= 0 || b.height <= 0) return;
+        lo = glm::min(lo, glm::vec2(b.x, b.y));
+        hi = glm::max(hi, glm::vec2(b.x + b.width, b.y + b.height));
+        any = true;
+    };
+    // What came or went between the same items before and after it (a banner shown, a
+    // panel hidden) is redrawn where it is or was, like an item that changed.
+    const size_t n = items_.size(), d = drawn_.size();
+    size_t pre = 0, post = 0;
+    while (pre < n && pre < d && drawn_[pre].graphic == items_[pre].graphic) ++pre;
+    while (post < n - pre && post < d - pre && drawn_[d - 1 - post].graphic == items_[n - 1 - post].graphic) ++post;
+    for (size_t i = pre; i < d - post; ++i) {
+        if (drawn_[i].line) return std::nullopt;
+        add(drawn_[i].bounds);
+    }
+    for (size_t i = pre; i < n - post; ++i) {
         if (items_[i].graphic->uiRole() & Component::RoleLine) return std::nullopt;
-        for (const Rect& b : {drawn_[i].bounds, Bounds(items_[i])}) {
-            if (b.width <= 0 || b.height <= 0) continue;
-            lo = glm::min(lo, glm::vec2(b.x, b.y));
-            hi = glm::max(hi, glm::vec2(b.x + b.width, b.y + b.height));
-            any = true;
-        }
+        add(Bounds(items_[i]));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= pre && i < n - post) continue;
+        const Drawn& was = drawn_[i < pre ? i : i + d - n];
+        if (was.hash == itemHashes_[i]) continue;
+        if (items_[i].graphic->uiRole() & Component::RoleLine) return std::nullopt;
+        add(was.bounds);
+        add(Bounds(items_[i]));
     }
     ScreenMapping m = ScreenMapping::For(r.OutputWidth(), r.OutputHeight());
     if (!any) return PixelRect{0, 0, 0, 0};
@@ -789,7 +806,8 @@ void UISystem::Render(Renderer& r) {
     }
     drawn_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
-        drawn_.push_back(Drawn{items_[i].graphic, i < itemHashes_.size() ? itemHashes_[i] : 0, Bounds(items_[i])});
+        drawn_.push_back(Drawn{items_[i].graphic, i < itemHashes_.size() ? itemHashes_[i] : 0, Bounds(items_[i]),
+                               (items_[i].graphic->uiRole() & Component::RoleLine) != 0});
     drawnClips_ = clips_;
     drawnValid_ = itemHashes_.size() == items_.size();
 }

@@ -86,7 +86,7 @@ private:
     bool OutsideClip(const Item& it) const;
     Rect Bounds(const Item& it) const;
     // What the last drawn frame showed, to find what changed since.
-    struct Drawn { Graphic* graphic; uint64_t hash; Rect bounds; };
+    struct Drawn { Graphic* graphic; uint64_t hash; Rect bounds; bool line; };
     std::vector<uint64_t> itemHashes_;
     std::vector<Drawn> drawn_;
     std::vector<Rect> drawnClips_;

@@ -579,6 +579,39 @@ TEST_F(TextGroupTest, ASizeChangeRedrawsEveryMember) {
     }
 }
 
+// An element that appears (a banner once its advert loads) or goes redraws only where it
+// is or was, and the screen then is as a whole redraw draws it.
+TEST(PartialRedraw, AnElementShownOrHiddenRedrawsOnlyItsPart) {
+    HeadlessApp app(180, 320);
+    app.engine().renderEnabled = true;
+    GameObject* canvas = Canvas::CreateRoot("Canvas");
+    GameObject* back = GameObject::CreateUI("Background", canvas);
+    back->rect()->Stretch();
+    back->AddComponent<Image>()->color = Color::RGB(0x2040a0);
+    GameObject* banner = GameObject::CreateUI("Banner", canvas);
+    banner->rect()->Anchor({0.5f, 0.0f}, {0, 60}, {720, 120});
+    banner->AddComponent<Image>()->color = Color::RGB(0xf0f0f0);
+    GameObject* label = GameObject::CreateUI("Label", banner);
+    label->rect()->Stretch();
+    label->AddComponent<Text>()->SetText("Advert");
+    GameObject* title = GameObject::CreateUI("Title", canvas);
+    title->rect()->Anchor({0.5f, 1.0f}, {0, -60}, {600, 100});
+    title->AddComponent<Text>()->SetText("Over everything before it");
+    banner->SetActive(false);
+    app.Step();
+    for (bool shown : {true, false}) {
+        banner->SetActive(shown);
+        app.Step();
+        ASSERT_TRUE(app.engine().presentNeeded());
+        const auto region = app.engine().lastRedrawRegion();
+        ASSERT_TRUE(region.has_value()) << "a partial redraw was expected";
+        EXPECT_LT(region->h, 320 / 2);
+        const std::vector<uint8_t> partial = app.renderer().ReadPixels();
+        app.engine().RenderNow();
+        EXPECT_TRUE(partial == app.renderer().ReadPixels()) << (shown ? "shown" : "hidden");
+    }
+}
+
 }  // namespace
 
 namespace {
