@@ -157,8 +157,10 @@ std::optional<FlatSvg> FlatSvg::Parse(const std::string& svg) {
     return out;
 }
 
-void FlatSvg::Paint(uint32_t* argb, int w, int h) const {
+void FlatSvg::PaintRows(uint32_t* argb, int w, int h, int y0, int y1) const {
     if (w <= 0 || h <= 0) return;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, h);
     const float sx = w / box_[2], sy = h / box_[3];
     const float edge = std::sqrt(sx * sy);  // pixels per unit across a circle's rim
     struct Span {
@@ -170,7 +172,7 @@ void FlatSvg::Paint(uint32_t* argb, int w, int h) const {
     std::vector<Span> spans;
     std::vector<float> row;  // premultiplied, only where a shape covers the row in part
     std::vector<std::pair<int, int>> runs;
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y);
         const float uy = box_[1] + (py + 0.5f) / sy;  // the pixel's centre in user units
         // What covers this row: an opaque shape over all of it hides what came before.

@@ -19,7 +19,9 @@ public:
     static std::optional<FlatSvg> Parse(const std::string& svg);
     // Into w x h pixels (unpremultiplied 0xAARRGGBB, rows from the top), the view box
     // stretched to them; antialiased. From any thread.
-    void Paint(uint32_t* argb, int w, int h) const;
+    void Paint(uint32_t* argb, int w, int h) const { PaintRows(argb, w, h, 0, h); }
+    // Only rows [y0, y1) of the same picture (argb still points at its first row).
+    void PaintRows(uint32_t* argb, int w, int h, int y0, int y1) const;
     // Width / height of the view box.
     float Aspect() const { return box_[3] > 0 ? box_[2] / box_[3] : 1.0f; }
 

@@ -663,6 +663,13 @@ SpritePtr Sprite::FromPainter(const std::string& key, float aspect, Painter pain
     return s;
 }
 
+SpritePtr Sprite::FromBandPainter(const std::string& key, float aspect, BandPainter paint) {
+    auto band = std::make_shared<BandPainter>(std::move(paint));
+    SpritePtr s = FromPainter(key, aspect, [band](uint32_t* argb, int w, int h) { (*band)(argb, w, h, 0, h); });
+    s->bandPainter_ = [band](uint32_t* argb, int w, int h, int y0, int y1) { (*band)(argb, w, h, y0, y1); };
+    return s;
+}
+
 SpritePtr Sprite::FromTexture(TexturePtr tex, glm::vec2 pivot, float ppu) {
     auto s = std::make_shared<Sprite>();
     s->key_ = "texture";
@@ -811,6 +818,7 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         bool kept = false;       // made into textures
         Renderer::TextureInPlace inPlace;  // a painted picture's texture, painted where it lies
         PixelsMeasure measure;
+        int bands = 0;                     // rows painted side by side (in place)
     };
     std::deque<Job> jobs;  // stable addresses: the helpers hold them
     std::map<Key, size_t> taken;
@@ -851,9 +859,22 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
     const double share = total / static_cast<double>(threads);
     struct Piece { size_t job; int strip, y0, rows; double cost; };
     std::vector<Piece> pieces;
+    // A painted picture is painted straight into its texture where the renderer allows:
+    // no picture-sized copy, and only the texture's own memory to touch. A big one is
+    // painted in bands of rows side by side.
+    for (Job& j : jobs)
+        if (j.sprite->Tintable() && j.upright && !j.mirrored && !j.loaded) j.inPlace = r.TextureToWrite(j.w, j.h);
     for (size_t i = 0; i < jobs.size(); ++i) {
         Job& j = jobs[i];
         if (j.loaded) continue;
+        if (j.inPlace.pixels && j.sprite->bandPainter_ && threads > 1 && long(j.w) * j.h >= 200000 && j.h >= 16) {
+            j.bands = std::clamp(static_cast<int>(long(j.w) * j.h / 100000), 2, static_cast<int>(threads) * 2);
+            for (int k = 0; k < j.bands; ++k) {
+                int y0 = j.h * k / j.bands, y1 = j.h * (k + 1) / j.bands;
+                pieces.push_back({i, k, y0, y1 - y0, j.cost / j.bands});
+            }
+            continue;
+        }
         int n = j.sprite->Tintable() ? 1 : StripsFor(j.w, j.h);
         if (n > 1 && j.cost <= share * 1.25) n = 1;
         else if (n > 1) n = std::min(n, static_cast<int>(std::ceil(j.cost / std::max(share, 1e-3))) + 1);
@@ -874,8 +895,9 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
     // The longest first, so that none is left to the end alone.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cost > b.cost; });
     for (Job& j : jobs) {
-        j.ms.assign(std::max<size_t>(j.strips.size(), 1), 0.0);
-        j.left = j.loaded ? 0 : static_cast<int>(std::max<size_t>(j.strips.size(), 1));
+        const size_t pieceCount = std::max<size_t>({j.strips.size(), static_cast<size_t>(j.bands), 1});
+        j.ms.assign(pieceCount, 0.0);
+        j.left = j.loaded ? 0 : static_cast<int>(pieceCount);
     }
     // The helper that ends a picture's last piece finishes it (strips joined, the mirrored
     // copy, the disk); the calling thread makes the finished ones textures meanwhile.
@@ -885,6 +907,7 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
         if (jobs[i].loaded) ready.push_back(i);
     auto finish = [&](size_t i) {
         Job& j = jobs[i];
+        if (j.inPlace.pixels && j.bands > 1) j.measure = PixelsMeasure::Of(j.inPlace.pixels, j.w, j.h);
         if (!j.strips.empty()) {
             bool whole = true;
             for (auto& st : j.strips) whole = whole && st;
@@ -935,10 +958,6 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
                               static_cast<double>(j.w) * j.h * ((j.upright ? 1 : 0) + (j.mirrored ? 1 : 0)));
         }
     };
-    // A painted picture is painted straight into its texture where the renderer allows:
-    // no picture-sized copy, and only the texture's own memory to touch.
-    for (Job& j : jobs)
-        if (j.sprite->Tintable() && j.upright && !j.mirrored && !j.loaded) j.inPlace = r.TextureToWrite(j.w, j.h);
     // The rasterisers only read the sprites and the picture files.
     ParallelFor(
         pieces.size(),
@@ -946,7 +965,11 @@ void PictureCache::Prepare(Renderer& r, const std::vector<SpriteWant>& wanted, P
             const Piece& p = pieces[i];
             Job& j = jobs[p.job];
             const auto began = std::chrono::steady_clock::now();
-            if (j.inPlace.pixels) {
+            if (j.inPlace.pixels && j.bands > 1) {
+                j.sprite->bandPainter_(j.inPlace.pixels, j.w, j.h, p.y0, p.y0 + p.rows);
+                if (j.tint != Sprite::kNoTint)
+                    Raster::TintPixels(j.inPlace.pixels + static_cast<size_t>(p.y0) * j.w, static_cast<size_t>(p.rows) * j.w, j.tint);
+            } else if (j.inPlace.pixels) {
                 j.sprite->painter_(j.inPlace.pixels, j.w, j.h);
                 if (j.tint != Sprite::kNoTint) Raster::TintPixels(j.inPlace.pixels, static_cast<size_t>(j.w) * j.h, j.tint);
                 j.measure = PixelsMeasure::Of(j.inPlace.pixels, j.w, j.h);

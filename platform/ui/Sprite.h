@@ -38,6 +38,10 @@ public:
     // the pixels), for shapes an SVG rasteriser is slow at. `aspect` is width / height.
     using Painter = std::function<void(uint32_t* argb, int w, int h)>;
     static std::shared_ptr<Sprite> FromPainter(const std::string& key, float aspect, Painter paint);
+    // The same, for a painter that paints any band of rows [y0, y1) of the w x h picture
+    // on its own (each pixel from its position only): a big one is painted side by side.
+    using BandPainter = std::function<void(uint32_t* argb, int w, int h, int y0, int y1)>;
+    static std::shared_ptr<Sprite> FromBandPainter(const std::string& key, float aspect, BandPainter paint);
     static std::shared_ptr<Sprite> FromTexture(TexturePtr tex, glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
 
     const std::string& name() const { return key_; }
@@ -91,6 +95,7 @@ private:
     std::string path_;
     std::string svg_;
     Painter painter_;
+    BandPainter bandPainter_;
     TexturePtr texture_;
     mutable float aspect_ = 0.0f;
     mutable std::optional<uint64_t> content_;

@@ -170,8 +170,10 @@ SpritePtr BackgroundPicture() {
         // tens of milliseconds for a picture the size of the window, on every first frame.
         if (auto text = Files::ReadText(Files::AssetPath(asset)))
             if (std::optional<FlatSvg> flat = FlatSvg::Parse(*text))
-                return Sprite::FromPainter("flat:" + asset, flat->Aspect(),
-                                           [flat = *flat](uint32_t* px, int w, int h) { flat.Paint(px, w, h); });
+                return Sprite::FromBandPainter("flat:" + asset, flat->Aspect(),
+                                               [flat = *flat](uint32_t* px, int w, int h, int y0, int y1) {
+                                                   flat.PaintRows(px, w, h, y0, y1);
+                                               });
         return Sprite::FromAsset(asset);
     });
 }

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlatSvg.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shapes.h"
@@ -421,28 +424,44 @@ TEST_F(PrepareAheadTest, PaintedRoundedPanelMatchesItsSvg) {
     }
 }
 
-// A painted picture made with others is painted straight into its texture's memory;
-// drawn, it is the picture painted alone into a raster, tinted or not, and it is
-// measured alike (its clear corners blended, its inside copied).
+// A painted picture made with others is painted straight into its texture's memory, a
+// big one in bands of rows side by side; drawn, it is the picture painted alone into a
+// raster, tinted or not, and it is measured alike (its clear corners blended, its inside
+// copied).
 TEST_F(PrepareAheadTest, APictureMadeInItsTextureEqualsItMadeAlone) {
-    HeadlessApp app(300, 300);
+    HeadlessApp app(700, 500);
     Renderer& r = app.renderer();
     auto panel = [](const std::string& key) {
         return Sprite::FromPainter(key, 2.0f, [](uint32_t* px, int w, int h) {
             PaintRoundedPanel(px, w, h, {200, 100}, 24, Color::RGB(0xe9a23b), Color::RGB(0x22396a), 8);
         });
     };
-    for (uint32_t tint : {Sprite::kNoTint, 0xd0d8e0u}) {
-        const std::string tag = std::to_string(tint);
-        SpritePtr inPlace = panel("in-place-" + tag), alone = panel("alone-" + tag);
+    const std::optional<FlatSvg> flat = FlatSvg::Parse(
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 40"><circle cx="20" cy="18" r="15" fill="#2a9d8f"/>)~"
+        R"~(<rect x="30" y="4" width="30" height="33" fill="#e56b4e" fill-opacity="0.7"/></svg>)~");
+    ASSERT_TRUE(flat);
+    auto banded = [&flat](const std::string& key) {
+        return Sprite::FromBandPainter(key, 1.6f, [f = *flat](uint32_t* px, int w, int h, int y0, int y1) {
+            f.PaintRows(px, w, h, y0, y1);
+        });
+    };
+    struct Case { const char* what; std::function<SpritePtr(const std::string&)> make; int w, h; uint32_t tint; };
+    const Case cases[] = {
+        {"a panel", panel, 240, 120, Sprite::kNoTint},
+        {"a tinted panel", panel, 240, 120, 0xd0d8e0u},
+        {"a big picture in bands", banded, 640, 400, Sprite::kNoTint},
+        {"a big tinted picture in bands", banded, 640, 400, 0x80c0ffu},
+    };
+    for (const Case& c : cases) {
+        SpritePtr inPlace = c.make(std::string("in-place ") + c.what), alone = c.make(std::string("alone ") + c.what);
         BeginSpriteFrame();
-        PrepareSprites(r, {{inPlace, 240, 120, false, tint}, {Sprite::FromSvg("beside-" + tag, kSvg), 100, 50}});
-        ASSERT_TRUE(inPlace->Cached(240, 120, false, tint)) << tag;
-        TexturePtr a = inPlace->TextureFor(r, 240, 120, false, tint), b = alone->TextureFor(r, 240, 120, false, tint);
-        ASSERT_TRUE(a && b) << tag;
-        EXPECT_EQ(a->opaque, b->opaque) << tag;
-        EXPECT_EQ(a->parts.size(), b->parts.size()) << tag;
-        EXPECT_EQ(Drawn(r, a, 240, 120), Drawn(r, b, 240, 120)) << tag;
+        PrepareSprites(r, {{inPlace, c.w, c.h, false, c.tint}, {Sprite::FromSvg(std::string("beside ") + c.what, kSvg), 100, 50}});
+        ASSERT_TRUE(inPlace->Cached(c.w, c.h, false, c.tint)) << c.what;
+        TexturePtr a = inPlace->TextureFor(r, c.w, c.h, false, c.tint), b = alone->TextureFor(r, c.w, c.h, false, c.tint);
+        ASSERT_TRUE(a && b) << c.what;
+        EXPECT_EQ(a->opaque, b->opaque) << c.what;
+        EXPECT_EQ(a->parts.size(), b->parts.size()) << c.what;
+        EXPECT_EQ(Drawn(r, a, c.w, c.h), Drawn(r, b, c.w, c.h)) << c.what;
     }
 }
 
