@@ -899,6 +899,9 @@ void UISystem::DrawText(Renderer& r, const Item& it, const ScreenMapping& m) {
     TextRoom room = RoomOf(it, m);
     TexturePtr tex = r.RenderText(req);
     if (!tex) return;
+    // While the size changes a text kept at a near size may stand in (a renderer's
+    // choice): the sharp redraw once the size rests draws it at its own.
+    if (Resizing()) scaledShown_ = true;
     glm::vec2 c[4];
     PlaceText(it, room, t->alignment, tex->width / room.scale * it.pixelScale, tex->height / room.scale * it.pixelScale, c);
     glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};

@@ -218,6 +218,23 @@ TEST_F(CacheBoundsTest, AScaledBackdropCoversTheWholeNewSize) {
     Engine::RegisterScene("CoverScreen", [] {});
 }
 
+// While the size changes a label kept at a size near the new one stands in for it (no
+// text laid out anew each step); otherwise, or far from any kept size, it is drawn anew.
+TEST_F(CacheBoundsTest, WhileResizingALabelKeptAtANearSizeStandsIn) {
+    auto owned = sdl::CreateSoftwareRenderer(200, 200);
+    auto& r = dynamic_cast<sdl::SdlRenderer&>(*owned);
+    TexturePtr kept = r.RenderText(Label("Resized", 40));
+    r.SetQuickScaling(true);
+    EXPECT_EQ(r.RenderText(Label("Resized", 38)), kept);
+    EXPECT_NE(r.RenderText(Label("Resized", 20)), kept) << "too far from the kept size";
+    EXPECT_NE(r.RenderText(Label("Other", 38)), kept);
+    r.SetQuickScaling(false);
+    TexturePtr sharp = r.RenderText(Label("Resized", 38));
+    ASSERT_TRUE(sharp);
+    EXPECT_NE(sharp, kept);
+    EXPECT_LT(sharp->height, kept->height);
+}
+
 // At rest the pictures and texts kept are packed in memory, all but a backdrop the
 // screen shows (unpacking it would cost the next press most of a frame); the next frame
 // that draws them shows the same pixels.

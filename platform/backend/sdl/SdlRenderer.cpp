@@ -715,6 +715,25 @@ TexturePtr SdlRenderer::RenderText(const TextRequest& req) {
         if (!frameClip_) it->second.wholeUsed = frame_;
         return it->second.tex;
     }
+    if (quickScaling_) {
+        // While the size changes, the same text kept at a size near this one stands in
+        // (placed by its own size); the sharp redraw once the size rests draws it anew.
+        auto best = textCache_.end();
+        for (auto at = textCache_.lower_bound(std::make_tuple(req.text, 0, 0, 0, false, 0u));
+             at != textCache_.end() && std::get<0>(at->first) == req.text; ++at) {
+            const auto& [text, px, wrap, align, bold, rgb] = at->first;
+            if (align != static_cast<int>(req.align) || bold != req.bold || rgb != req.rgb ||
+                std::abs(px - req.pixelSize) * 8 > req.pixelSize)
+                continue;
+            if (best == textCache_.end() || std::abs(px - req.pixelSize) < std::abs(std::get<1>(best->first) - req.pixelSize))
+                best = at;
+        }
+        if (best != textCache_.end()) {
+            best->second.lastUsed = frame_;
+            if (!frameClip_) best->second.wholeUsed = frame_;
+            return best->second.tex;
+        }
+    }
     TTF_Font* f = Font(req.pixelSize, req.bold);
     if (!f) return nullptr;
     const TextLibrary* ttf = Texts();
