@@ -321,8 +321,18 @@ const readData = (page, name) => page.evaluate((n) => {
           fs.writeFileSync(path.join(shots, 'pellow-clock-whole.png'), whole);
         }
         expect(kept.equals(whole), 'the canvas after the clock\'s regions equals a whole redraw (pellow-clock-*.png)');
+        // A resize clears the canvas: what is drawn after it is the whole picture at the new size.
+        await page.setViewportSize({ width: phone.viewport.width, height: phone.viewport.height + 40 });
+        await settle(page, 500);
+        const resized = await page.screenshot();
+        await page.evaluate(() => Module.redrawAll());
+        await settle(page, 300);
+        const resizedWhole = await page.screenshot();
+        if (!resized.equals(resizedWhole)) fs.writeFileSync(path.join(shots, 'pellow-clock-resized.png'), resized);
+        expect(resized.equals(resizedWhole), 'after a resize the canvas is drawn whole (pellow-clock-resized.png)');
       } finally {
         await page.evaluate(() => Module.holdClock(false));
+        await page.setViewportSize(phone.viewport);
       }
     });
 
