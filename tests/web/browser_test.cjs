@@ -117,12 +117,16 @@ const readData = (page, name) => page.evaluate((n) => {
   const phone = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: 'en-US' };
   try {
     const ctx = await browser.newContext(phone);
-    // Every read-back from the GPU stalls it: normal play makes none.
+    // Every read-back from the GPU stalls it: normal play makes none. So does asking
+    // whether a render target is complete: once per framebuffer at most.
     await ctx.addInitScript(() => {
       window.readBacks = 0;
+      window.targetWaits = 0;
       for (const K of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
         const read = K.prototype.readPixels;
         K.prototype.readPixels = function () { ++window.readBacks; return read.apply(this, arguments); };
+        const status = K.prototype.checkFramebufferStatus;
+        K.prototype.checkFramebufferStatus = function () { ++window.targetWaits; return status.apply(this, arguments); };
       }
     });
     const page = await ctx.newPage();
@@ -218,6 +222,9 @@ const readData = (page, name) => page.evaluate((n) => {
       for (const p of ['A7', 'B5', 'C3']) { await tap(page, 'GOCube/' + p); await settle(page, 600); }
       await shot(page, 'tressly-play-solved');
       expect(await page.evaluate(() => window.readBacks) === 0, 'pixels read back from the GPU: ' + await page.evaluate(() => window.readBacks));
+      // The list's thumbnails switch targets many times; the answer of each framebuffer is kept.
+      const waits = await page.evaluate(() => window.targetWaits);
+      expect(waits <= 6, 'waits for the GPU on a switch of target: ' + waits);
       await tap(page, 'PanelUp/ButtonClose');
       await waitScene(page, 'Game1SceneLevels');
       await page.evaluate(() => Module.whenSynced());
