@@ -311,11 +311,16 @@ bool DepthRaster::BeginPart(const DepthTarget& to, const PixelRect& region, int 
     for (size_t at = first; at < end; ++at) {
         const int pass = at < opaque.size() ? 0 : 1;
         const DepthTri& tri = pass == 0 ? opaque[at] : translucentFarToNear[at - opaque.size()];
-        Setup s;
+        // Set up in place: copying a set-up just written into the list cost about as much
+        // as the rest of the set-up.
+        Setup& s = setups_.emplace_back();
         glm::vec2 a = (pixels[tri.i0] - origin) * scale;
         glm::vec2 b = (pixels[tri.i1] - origin) * scale;
         glm::vec2 c = (pixels[tri.i2] - origin) * scale;
-        if (!Prepare(a, b, c, tw, th, s)) continue;
+        if (!Prepare(a, b, c, tw, th, s)) {
+            setups_.pop_back();
+            continue;
+        }
         s.za = nearness[tri.i0];
         s.zb = nearness[tri.i1];
         s.zc = nearness[tri.i2];
@@ -343,7 +348,6 @@ bool DepthRaster::BeginPart(const DepthTarget& to, const PixelRect& region, int 
             }
             shades_.push_back(sh);
         }
-        setups_.push_back(s);
     }
     if (end < total) return false;
     // Over a solid colour every sample is solid already.
