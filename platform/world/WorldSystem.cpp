@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/Camera.h"
@@ -730,8 +731,11 @@ bool SameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y
 // `still`: what the camera shows, for a smooth picture drawn in steps and kept (0: drawn
 // whole now); `pending` is set while its steps go on. `kept`: where a camera that keeps
 // its picture keeps it, `key` what that picture shows.
+// `busy`, when given: a kept picture is made only while it is false, and making one (or
+// starting a smooth picture) sets it; meanwhile the GPU's picture stands in.
 void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uint64_t still = 0,
-                  double sliceSeconds = 0.0, bool* pending = nullptr, KeptPicture* kept = nullptr, uint64_t key = 0) {
+                  double sliceSeconds = 0.0, bool* pending = nullptr, KeptPicture* kept = nullptr, uint64_t key = 0,
+                  bool* busy = nullptr) {
     CameraView v;
     if (!ViewOf(r, cam, v)) return;
     const PixelRect clip = v.clip;
@@ -742,9 +746,22 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uin
         KeptPicture once;
         if (!kept) kept = &once;
         if (!kept->texture || kept->key != key || !SameRect(kept->clip, clip)) {
+            if (busy && *busy && pending && r.CanDrawDepthTested()) {
+                if (cam.clearFlags == CameraClearFlags::SolidColor) paper = Paper{true, whole, clip, cam.backgroundColor};
+                Scratch& s = Shared();
+                s.gpuCamera = nullptr;
+                if (!Collect(cam, v.pj, false, true, true) || DrawOnGpu(r, s, clip, paper)) {
+                    kept->waiting = true;
+                    *pending = true;
+                    LayPaper(r, paper);
+                    return;
+                }
+            }
             kept->texture = StillPicture(r, cam, v);
             kept->key = key;
             kept->clip = clip;
+            kept->waiting = false;
+            if (busy) *busy = true;
         }
         if (kept->texture) {
             ShowPicture(r, kept->texture.get(), clip, clip, {0, 0}, {1, 1}, false, paper);
@@ -786,6 +803,7 @@ void DrawCameraOn(Renderer& r, const Camera& cam, bool moving, Paper& paper, uin
             SortKeys(s, false);
         }
         if (steps && StartSmooth(r, s, cam, clip, paper, still)) {
+            if (busy) *busy = true;
             bool later = false;
             StepSmooth(r, s.smooth, clip, paper, sliceSeconds, t0, true, later);
             if (pending) *pending = *pending || later;
@@ -840,6 +858,14 @@ bool DrawCameraInSteps(Renderer& r, const Camera& cam, uint64_t still, double sl
 }
 
 // ---- the system ----
+
+namespace {
+bool KeptWaiting(const std::vector<KeptPicture>& kept, const Camera* cam) {
+    return std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& k) { return k.camera == cam && k.waiting; });
+}
+}  // namespace
+
+bool WorldSystem::DefaultSpreadKept() { return WorkerThreads() < 2; }
 
 void WorldSystem::PrepareFrame() {
     // Three parts: which objects draw (ids), where they are (pose) and how they look. A
@@ -956,7 +982,7 @@ void WorldSystem::PrepareFrame() {
     if (smoothPending_) {
         ++smoothSteps_;
         for (Shown& f : frame_)
-            if (f.camera->depthTest) Mix(f.content, smoothSteps_);
+            if (f.camera->depthTest || KeptWaiting(kept_, f.camera)) Mix(f.content, smoothSteps_);
         if (e) e->WakeAt(now);
     }
     uint64_t h = ids;
@@ -975,6 +1001,7 @@ void WorldSystem::Render(Renderer& r) {
     Paper paper;
     bool pending = false;
     const Camera* main = Camera::main();
+    bool busy = false;
     for (Shown f : frame_) {
         // A camera whose viewport lies outside the region drawn has nothing to draw.
         CameraView v;
@@ -985,11 +1012,13 @@ void WorldSystem::Render(Renderer& r) {
                 if (it == kept_.end()) it = kept_.insert(kept_.end(), KeptPicture{f.camera, 0, {}, nullptr});
                 kept = &*it;
             }
-            uint64_t key = f.content;
+            // What a kept picture shows: without the steps of pictures under way.
+            uint64_t key = f.still;
+            if (f.camera->depthTest) Mix(key, moving_);
             Mix(key, f.look);
             const TexturePtr before = kept ? kept->texture : nullptr;
             DrawCameraOn(r, *f.camera, moving_, paper, f.camera == main ? f.still : 0, kSmoothStepSeconds, &pending, kept,
-                         key);
+                         key, spreadKept_ ? &busy : nullptr);
             if (kept && kept->texture != before) ++keptDrawn_;
         }
         f.bounds = CameraBounds(r, *f.camera);

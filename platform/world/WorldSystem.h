@@ -30,6 +30,7 @@ struct KeptPicture {
     uint64_t key = 0;
     PixelRect clip;
     TexturePtr texture;
+    bool waiting = false;  // shown by the GPU's picture until it is made
 };
 
 // The 3D world in the frame: sends presses to colliders, draws the screen cameras by
@@ -57,6 +58,9 @@ public:
     // How many pictures of cameras that keep theirs have been drawn: one per change of what
     // such a camera shows.
     int keptPicturesDrawn() const { return keptDrawn_; }
+    // On one thread a frame makes at most one kept picture, and none in the frame the main
+    // view starts its smooth picture; the GPU's picture (where there is one) shows meanwhile.
+    void SetSpreadKeptPictures(bool on) { spreadKept_ = on; }
 
 private:
     uint64_t signature_ = 0, ids_ = 0, pose_ = 0;  // ids_, pose_: of what the depth views show
@@ -75,6 +79,8 @@ private:
     std::vector<Shown> frame_, drawn_;
     std::vector<KeptPicture> kept_;
     int keptDrawn_ = 0;
+    bool spreadKept_ = DefaultSpreadKept();
+    static bool DefaultSpreadKept();
     // Working memory of every frame, kept: each object's hash by layer, the cameras, a line.
     struct Part {
         uint32_t layerBit;

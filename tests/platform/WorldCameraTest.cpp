@@ -908,3 +908,59 @@ TEST_F(WorldTest, OnAGpuTheSmoothPictureAtRestIsDrawnInStepsAndKept) {
     while (DrawCameraInSteps(gpu, *cam, 8, 0.0)) ASSERT_LT(++steps, 2000);
     EXPECT_EQ(gpu.picture, cpu.picture) << "a new view is drawn anew";
 }
+
+// On one thread with a GPU, the first frame of a view with cards that keep their pictures
+// shows them through the GPU; their pictures are made one a frame after, as made whole.
+TEST_F(WorldTest, OnOneThreadKeptPicturesFollowTheFirstFrameOneAFrame) {
+    const int task = 20;
+    Camera* main = MakeCamera("main", {0, 0, -10});
+    main->depthTest = true;
+    main->cullingMask = Layers::Bit(0);
+    std::vector<Camera*> cards;
+    for (int i = 0; i < 2; ++i) {
+        Camera* view = MakeCamera("view" + std::to_string(i), {100, 0, -10});
+        view->orthographic = true;
+        view->orthographicSize = 1.0f;
+        view->cullingMask = Layers::Bit(task);
+        view->rect = {0.25f * i, 0.75f, 0.25f, 0.25f};
+        view->depth = 1.0f + i;
+        view->backgroundColor = Color::RGB(0xffffff);
+        view->keepPicture = true;
+        cards.push_back(view);
+    }
+    Primitive(PrimitiveType::Sphere, {100, 0, 0}, 0.9f, Color::RGB(0x202840))->SetLayer(task);
+    Primitive(PrimitiveType::Cube, {0, -1, 0}, 2.0f, Color::RGB(0xc03030));
+    RecordingScreen cpu(false), gpu(true);
+    DrawCamera(cpu, *cards[0], false);
+    const std::vector<uint8_t> whole = cpu.picture;
+    ASSERT_FALSE(whole.empty());
+
+    WorldSystem* world = app.engine().GetSystem<WorldSystem>();
+    world->SetSpreadKeptPictures(true);
+    world->PrepareFrame();
+    world->Render(gpu);
+    EXPECT_EQ(world->keptPicturesDrawn(), 0) << "the first frame makes no kept picture";
+    EXPECT_FALSE(gpu.corners.empty());
+    std::vector<int> madeAt;
+    for (int frame = 1; frame <= 40 && madeAt.size() < cards.size(); ++frame) {
+        gpu.picture.clear();
+        const int before = world->keptPicturesDrawn();
+        world->PrepareFrame();
+        world->Render(gpu);
+        ASSERT_LE(world->keptPicturesDrawn() - before, 1) << "at most one a frame";
+        if (world->keptPicturesDrawn() > before) {
+            madeAt.push_back(frame);
+            if (madeAt.size() == 1) {
+                EXPECT_EQ(gpu.picture, whole);
+            }
+        }
+    }
+    EXPECT_EQ(madeAt.size(), cards.size());
+    // Once made they are kept.
+    const int made = world->keptPicturesDrawn();
+    for (int i = 0; i < 50; ++i) {
+        world->PrepareFrame();
+        world->Render(gpu);
+    }
+    EXPECT_EQ(world->keptPicturesDrawn(), made);
+}
