@@ -15,6 +15,9 @@
 #include <condition_variable>
 #include <thread>
 #include <vector>
+#if defined(__unix__)
+#include <pthread.h>
+#endif
 #endif
 
 namespace orv {
@@ -62,12 +65,22 @@ unsigned Processors() {
     return std::thread::hardware_concurrency();
 }
 
+class Pool;
+Pool& ThePool();
+
 class Pool {
 public:
     Pool() {
         unsigned hw = Processors();
         size_t helpers = hw > 1 ? std::min<size_t>(hw - 1, 7) : 0;
         for (size_t i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
+#if defined(__unix__)
+        // A fork while a helper is busy (even freeing its per-thread state after a batch)
+        // can leave the child's allocator locked for good by a thread the child does not
+        // have: the fork waits until every helper sleeps. In the child the caller does
+        // every piece itself.
+        pthread_atfork([] { ThePool().HoldIdle(); }, [] { ThePool().Release(); }, [] { ThePool().Release(); });
+#endif
     }
     ~Pool() {
         {
@@ -78,6 +91,13 @@ public:
         for (auto& t : threads_) t.join();
     }
     size_t threads() const { return threads_.size() + 1; }
+
+    void HoldIdle() {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return sleeping_ == threads_.size(); });
+        lock.release();
+    }
+    void Release() { m_.unlock(); }
 
     void Run(size_t count, const std::function<void(size_t)>& fn, const std::function<void()>* between = nullptr) {
         std::lock_guard<std::mutex> one(run_);  // one batch at a time
@@ -120,7 +140,9 @@ private:
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(m_);
+                if (++sleeping_ == threads_.size()) idle_.notify_all();
                 wake_.wait(lock, [&] { return stop_ || batch_ != seen; });
+                --sleeping_;
                 if (stop_) return;
                 seen = batch_;
             }
@@ -160,7 +182,8 @@ private:
 
     std::vector<std::thread> threads_;
     std::mutex run_, m_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_, done_, idle_;
+    size_t sleeping_ = 0;  // helpers waiting for a batch, caught up with the last one
     const std::function<void(size_t)>* fn_ = nullptr;
     size_t next_ = 0;
     size_t end_ = 0;  // pieces [next_, end_) are still to take
@@ -172,11 +195,13 @@ private:
     bool stop_ = false;
 };
 
+}  // namespace
+
+namespace {
 Pool& ThePool() {
     static Pool pool;
     return pool;
 }
-
 }  // namespace
 
 void ParallelFor(size_t count, const std::function<void(size_t)>& fn) {
